@@ -1,0 +1,252 @@
+#include "engine/actions/ActionManager.h"
+
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+struct ActionManager::Element {
+    Node* target = nullptr;       // retained while the element is alive
+    std::vector<Action*> actions; // retained; null once removed (while updating)
+    bool paused = false;
+    bool dead = false;
+    size_t freshFrom = 0;         // actions at or after this index were added during this update
+};
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() {
+    updating = false;
+    removeAllActions();
+    compact();
+}
+
+ActionManager::Element* ActionManager::find(const Node* target) const {
+    auto it = elementIndex.find(target);
+    return it == elementIndex.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    assert(action && target && "addAction: action and target are required");
+    if (!action || !target) {
+        return;
+    }
+    Element* element = find(target);
+    if (!element) {
+        auto fresh = std::make_unique<Element>();
+        fresh->target = target;
+        fresh->paused = paused;
+        fresh->freshFrom = updating ? 0 : SIZE_MAX;
+        target->retain();
+        element = fresh.get();
+        elements.push_back(std::move(fresh));
+        elementIndex[target] = element;
+    } else if (updating && element->freshFrom == SIZE_MAX) {
+        element->freshFrom = element->actions.size();
+    }
+    assert(std::find(element->actions.begin(), element->actions.end(), action) == element->actions.end() &&
+           "addAction: the action is already running on this target");
+    action->retain();
+    element->actions.push_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeActionAt(Element& element, size_t index) {
+    Action* action = element.actions[index];
+    if (!action) {
+        return;
+    }
+    action->markCancelled();
+    if (updating) {
+        element.actions[index] = nullptr;
+        pendingRelease.push_back(action);
+        needsCompaction = true;
+    } else {
+        element.actions.erase(element.actions.begin() + static_cast<long>(index));
+        action->release();
+        if (element.actions.empty()) {
+            element.dead = true;
+            needsCompaction = true;
+        }
+    }
+}
+
+void ActionManager::removeAllActions() {
+    for (auto& element : elements) {
+        if (!element->dead) {
+            removeAllActionsFromTarget(element->target);
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Element* element = find(target);
+    if (!element) {
+        return;
+    }
+    for (size_t i = element->actions.size(); i-- > 0;) {
+        removeActionAt(*element, i);
+    }
+    element->dead = true;
+    elementIndex.erase(target);
+    needsCompaction = true;
+    if (!updating) {
+        compact();
+    }
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) {
+        return;
+    }
+    Node* target = action->getOriginalTarget();
+    Element* element = find(target);
+    if (!element) {
+        return;
+    }
+    auto it = std::find(element->actions.begin(), element->actions.end(), action);
+    if (it != element->actions.end()) {
+        removeActionAt(*element, static_cast<size_t>(it - element->actions.begin()));
+    }
+    if (!updating) {
+        compact();
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Element* element = find(target);
+    if (!element) {
+        return;
+    }
+    for (size_t i = 0; i < element->actions.size(); ++i) {
+        Action* action = element->actions[i];
+        if (action && action->getTag() == tag) {
+            removeActionAt(*element, i);
+            break;
+        }
+    }
+    if (!updating) {
+        compact();
+    }
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (Element* element = find(target)) {
+        for (Action* action : element->actions) {
+            if (action && action->getTag() == tag) {
+                return action;
+            }
+        }
+    }
+    return nullptr;
+}
+
+unsigned ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
+    unsigned count = 0;
+    if (Element* element = find(target)) {
+        for (Action* action : element->actions) {
+            count += action != nullptr;
+        }
+    }
+    return count;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Element* element = find(target)) {
+        element->paused = true;
+    }
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Element* element = find(target)) {
+        element->paused = false;
+    }
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+    Element* element = find(target);
+    return element && element->paused;
+}
+
+void ActionManager::update(float dt) {
+    assert(!updating && "ActionManager::update re-entered");
+    updating = true;
+    const size_t count = elements.size();
+    for (size_t i = 0; i < count; ++i) {
+        Element* element = elements[i].get();
+        if (element->dead || element->paused) {
+            continue;
+        }
+        const size_t limit = std::min(element->actions.size(), element->freshFrom);
+        for (size_t j = 0; j < limit; ++j) {
+            if (element->dead || element->paused) {
+                break;
+            }
+            Action* action = element->actions[j];
+            if (!action) {
+                continue;
+            }
+            action->retain();
+            action->step(dt);
+            // The step may have removed the action (or all of the target's actions).
+            if (element->actions[j] == action && action->isDone()) {
+                action->stop();
+                if (element->actions[j] == action) {
+                    removeActionAt(*element, j);
+                }
+            }
+            action->release();
+        }
+    }
+    updating = false;
+    for (auto& element : elements) {
+        element->freshFrom = SIZE_MAX;
+    }
+    compact();
+}
+
+void ActionManager::compact() {
+    if (!needsCompaction || updating) {
+        return;
+    }
+    needsCompaction = false;
+    std::vector<Node*> releasedTargets;
+    for (auto& element : elements) {
+        auto& actions = element->actions;
+        actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
+        if (actions.empty()) {
+            element->dead = true;
+        }
+        if (element->dead) {
+            auto it = elementIndex.find(element->target);
+            if (it != elementIndex.end() && it->second == element.get()) {
+                elementIndex.erase(it);
+            }
+        }
+    }
+    auto firstDead = std::stable_partition(elements.begin(), elements.end(), [](const auto& e) { return !e->dead; });
+    std::vector<std::unique_ptr<Element>> deadElements;
+    for (auto it = firstDead; it != elements.end(); ++it) {
+        deadElements.push_back(std::move(*it));
+    }
+    elements.erase(firstDead, elements.end());
+    std::vector<Action*> actionsToRelease;
+    actionsToRelease.swap(pendingRelease);
+    // Releasing may destroy nodes whose destructors come back here; the lists are consistent now.
+    for (Action* action : actionsToRelease) {
+        action->release();
+    }
+    for (auto& element : deadElements) {
+        for (Action* action : element->actions) {
+            if (action) {
+                action->release();
+            }
+        }
+        element->target->release();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Steps every running action once per frame, target by target in the order targets first got an
+// action and, within a target, in the order actions were started.
+//
+// A running action and its target are retained until the action finishes or is removed. An action
+// started during a frame is first stepped in the next one. Removing actions (even the one whose
+// callback is executing, or all of a target's) is safe at any time: the removed action is cancelled
+// and released once it has returned.
+//
+// Pausing applies to the actions a target has at that moment; a target whose last action went away
+// forgets its paused state, so an action started later on it runs unless the node is off-scene.
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAllActions();
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    // Removes the first action with the tag.
+    void removeActionByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    unsigned numberOfRunningActionsInTarget(const Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(float dt);
+
+private:
+    struct Element;
+
+    Element* find(const Node* target) const;
+    void removeActionAt(Element& element, size_t index);
+    void compact();
+
+    std::vector<std::unique_ptr<Element>> elements;        // in first-action order
+    std::unordered_map<const Node*, Element*> elementIndex; // live entries of `elements`
+    bool updating = false;                                 // inside update(): defer erasure
+    bool needsCompaction = false;                          // removed slots are waiting
+    std::vector<Action*> pendingRelease;                   // removed while updating
+};
+
+} // namespace engine

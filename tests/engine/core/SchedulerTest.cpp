@@ -1,0 +1,141 @@
+#include "engine/EngineFixture.h"
+
+#include "engine/scene/Node.h"
+#include "engine/scheduler/Scheduler.h"
+
+#include <vector>
+
+using engine::Node;
+
+namespace {
+
+// A node whose scheduled callbacks record the frame they ran in.
+class TimerNode : public Node {
+public:
+    static TimerNode* create(engine::Director* d) {
+        auto* n = new TimerNode(d);
+        n->init();
+        n->autorelease();
+        return n;
+    }
+    void tick(float) { ticks.push_back(director->getTotalFrames() + 1); } // the frame being stepped
+    void tickAndStop(float) {
+        ticks.push_back(director->getTotalFrames() + 1);
+        unschedule(&TimerNode::tickAndStop);
+    }
+    void removeSelf(float) {
+        ticks.push_back(director->getTotalFrames() + 1);
+        removeFromParentAndCleanup(true);
+    }
+    void update(float) override { updates.push_back(director->getTotalFrames() + 1); }
+
+    std::vector<uint64_t> ticks;
+    std::vector<uint64_t> updates;
+
+private:
+    explicit TimerNode(engine::Director* d) : director(d) {}
+    engine::Director* director;
+};
+
+class SchedulerTest : public EngineFixture {
+protected:
+    TimerNode* addTimerNode() {
+        TimerNode* n = TimerNode::create(&director);
+        scene->addChild(n);
+        return n;
+    }
+    uint64_t frame() const { return director.getTotalFrames(); }
+};
+
+TEST_F(SchedulerTest, OneSecondTimerFiresEverySixtyStepsWithoutDrift) {
+    TimerNode* n = addTimerNode();
+    uint64_t start = frame();
+    n->schedule(&TimerNode::tick, 1.0f);
+    step(59);
+    EXPECT_TRUE(n->ticks.empty());
+    step(1);
+    ASSERT_EQ(n->ticks.size(), 1u);
+    EXPECT_EQ(n->ticks[0], start + 60);
+    step(60 * 99);
+    ASSERT_EQ(n->ticks.size(), 100u);
+    EXPECT_EQ(n->ticks.back(), start + 6000);
+}
+
+TEST_F(SchedulerTest, DelayRepeatAndOnceCountCalls) {
+    TimerNode* n = addTimerNode();
+    uint64_t start = frame();
+    n->schedule(&TimerNode::tick, 0.5f, 2, 1.0f); // at 1.0, 1.5, 2.0 s
+    step(240);
+    std::vector<uint64_t> expected{start + 60, start + 90, start + 120};
+    EXPECT_EQ(n->ticks, expected);
+
+    TimerNode* once = addTimerNode();
+    start = frame();
+    once->scheduleOnce(&TimerNode::tick, 0.25f);
+    step(120);
+    expected = {start + 15};
+    EXPECT_EQ(once->ticks, expected);
+    EXPECT_FALSE(once->isScheduled(&TimerNode::tick));
+}
+
+TEST_F(SchedulerTest, NegativeDelayAndZeroIntervalRunEveryFrame) {
+    TimerNode* n = addTimerNode();
+    uint64_t start = frame();
+    n->schedule(&TimerNode::tick, 0, engine::kRepeatForever, -3.0f);
+    step(3);
+    std::vector<uint64_t> expected{start + 1, start + 2, start + 3};
+    EXPECT_EQ(n->ticks, expected);
+}
+
+TEST_F(SchedulerTest, PauseStopsTimersAndUpdatesUntilResumed) {
+    TimerNode* n = addTimerNode();
+    n->schedule(&TimerNode::tick, 0);
+    n->scheduleUpdate();
+    step(2);
+    n->pauseSchedulerAndActions();
+    step(5);
+    EXPECT_EQ(n->ticks.size(), 2u);
+    EXPECT_EQ(n->updates.size(), 2u);
+    n->resumeSchedulerAndActions();
+    step(1);
+    EXPECT_EQ(n->ticks.size(), 3u);
+    EXPECT_EQ(n->updates.size(), 3u);
+}
+
+TEST_F(SchedulerTest, NodeOffSceneDoesNotTick) {
+    engine::RefPtr<TimerNode> n(TimerNode::create(&director));
+    n->schedule(&TimerNode::tick, 0);
+    step(3);
+    EXPECT_TRUE(n->ticks.empty());
+    scene->addChild(n);
+    step(1);
+    EXPECT_EQ(n->ticks.size(), 1u);
+    n->removeFromParentAndCleanup(true);
+}
+
+TEST_F(SchedulerTest, CallbacksMayUnscheduleThemselvesOrRemoveTheirNode) {
+    TimerNode* a = addTimerNode();
+    a->schedule(&TimerNode::tickAndStop, 0);
+    TimerNode* b = addTimerNode();
+    b->retain();
+    b->schedule(&TimerNode::removeSelf, 0);
+    b->schedule(&TimerNode::tick, 0); // never runs: the first callback cleans the node up
+    step(5);
+    EXPECT_EQ(a->ticks.size(), 1u);
+    EXPECT_EQ(b->ticks.size(), 1u);
+    EXPECT_EQ(b->getParent(), nullptr);
+    EXPECT_FALSE(b->isScheduled(&TimerNode::tick));
+    b->release();
+}
+
+TEST_F(SchedulerTest, DestroyedNodeLeavesNoTimerBehind) {
+    {
+        engine::AutoreleasePool local;
+        TimerNode* n = TimerNode::create(&director);
+        n->schedule(&TimerNode::tick, 0);
+    }
+    step(3); // would touch freed memory under the sanitizer if a timer survived
+    SUCCEED();
+}
+
+} // namespace
