@@ -1,0 +1,7 @@
+#include "engine/services/Analytics.h"
+
+namespace engine {
+
+Analytics::~Analytics() = default;
+
+} // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/services/AudioEngine.h"
+
+namespace engine {
+
+AudioEngine::~AudioEngine() = default;
+
+} // namespace engine

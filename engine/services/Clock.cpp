@@ -1,0 +1,7 @@
+#include "engine/services/Clock.h"
+
+namespace engine {
+
+Clock::~Clock() = default;
+
+} // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/services/StaticMethod.h"
+
+namespace engine {
+
+StaticMethod::~StaticMethod() = default;
+
+} // namespace engine
