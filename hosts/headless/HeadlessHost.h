@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/base/Rect.h"
+#include "engine/base/Vec2.h"
+#include "hosts/headless/AppJavaSide.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Director;
+class FileUtils;
+class JsonLinesAnalytics;
+class ManualClock;
+class Node;
+class RecordingAudioEngine;
+class SqliteKeyValueStore;
+class StandInJavaBridge;
+} // namespace engine
+
+// What a headless run is set up with.
+struct HeadlessOptions {
+    float frameWidth = 1136;                 // surface size in pixels
+    float frameHeight = 640;
+    std::string profilePath;                 // empty: a throw-away profile in memory
+    std::vector<std::string> extraAssetDirs; // searched before the generated asset tree
+    std::optional<double> clockSeconds;      // the Java side's seconds clock; default: the real time
+    std::string analyticsPath;               // empty: events kept in memory only
+};
+
+// Runs the game module with no window: owns the platform services (asset lookup, the SQLite
+// profile, a recording audio engine, analytics, the stand-in for the app's Java side, clocks) and
+// a director, steps fixed frames and drives input the way a player would. Tests, the `morvek`
+// command line, the autopilot and benchmarks all build on it.
+class HeadlessHost {
+public:
+    explicit HeadlessHost(const HeadlessOptions& options = {});
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    // The generated asset tree: $MORVEK_ASSETS when set, else the build tree's.
+    static std::string defaultAssetDir();
+
+    engine::Director& director() { return *directorPtr; }
+    engine::FileUtils& fileUtils() { return *files; }
+    engine::SqliteKeyValueStore& profile() { return *store; }
+    engine::RecordingAudioEngine& audio() { return *audioEngine; }
+    engine::JsonLinesAnalytics& analytics() { return *analyticsLog; }
+    engine::StandInJavaBridge& bridge() { return *javaBridge; }
+    AppJavaSide& javaSide() { return *appSide; }
+    engine::ManualClock& timeOfDay() { return *timeOfDayClock; }
+
+    // --- time ---
+    // One fixed 1/60 s frame; the Java side's clock and the time of day move with it.
+    void stepFrame();
+    void stepFrames(int frames);
+    // Steps whole frames until `seconds` of game time have passed (rounded to the nearest frame).
+    void advanceSeconds(double seconds);
+    // Runs frames until the predicate holds or `maxSeconds` pass; true when it held.
+    bool runUntil(const std::function<bool()>& done, double maxSeconds);
+
+    // --- input, the way a player gives it ---
+    // A point given as fractions of the visible area (0,0 lower-left, 1,1 upper-right) in world
+    // coordinates.
+    engine::Vec2 visiblePoint(float fx, float fy) const;
+    // Finger down and up at a world point, before the next frame.
+    void tapAt(const engine::Vec2& world);
+    void tap(float fx, float fy) { tapAt(visiblePoint(fx, fy)); }
+    // A drag from one world point to another in `steps` moves, one frame apart.
+    void dragAt(const engine::Vec2& from, const engine::Vec2& to, int steps = 8);
+    // Taps the centre of a node's box on screen.
+    void tapNode(const engine::Node* node);
+    void pressBack();
+
+    // --- looking at the running scene ---
+    // Every node of the running scene, depth first in drawing order.
+    std::vector<engine::Node*> allNodes(bool visibleOnly = false) const;
+    engine::Node* findByTag(int tag) const;
+    std::vector<engine::Node*> findByClass(const std::string& className) const;
+    // The node's box in world coordinates (its content box through its world transform).
+    static engine::Rect worldBox(const engine::Node* node);
+    // True when the node and all its ancestors are visible.
+    static bool isShown(const engine::Node* node);
+
+private:
+    std::unique_ptr<engine::FileUtils> files;
+    std::unique_ptr<engine::SqliteKeyValueStore> store;
+    std::unique_ptr<engine::RecordingAudioEngine> audioEngine;
+    std::unique_ptr<engine::JsonLinesAnalytics> analyticsLog;
+    std::unique_ptr<engine::StandInJavaBridge> javaBridge;
+    std::unique_ptr<AppJavaSide> appSide;
+    std::unique_ptr<engine::ManualClock> timeOfDayClock;
+    std::unique_ptr<engine::Director> directorPtr;
+    engine::Director* previousDirector = nullptr; // restored when this host goes away
+    int nextTouchId = 1;                          // a fresh finger per tap
+};
