@@ -1,7 +1,41 @@
-#include <cstdio>
+// The `morvek` command line: runs the game module headless for play, tests and support.
+#include "hosts/headless/DemoCommand.h"
 
-// The `morvek` command line. Its verbs arrive with the headless host.
-int main() {
-    std::puts("morvek: nothing to run yet");
-    return 0;
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Verb {
+    const char* name;
+    int (*run)(int argc, char** argv);
+    const char* summary;
+};
+
+const Verb kVerbs[] = {
+    {"demo", &DemoCommand::run, "run a few seconds of the game and report what happened"},
+};
+
+void printUsage() {
+    std::fprintf(stderr, "usage: morvek VERB [options]\n\nverbs:\n");
+    for (const Verb& verb : kVerbs) {
+        std::fprintf(stderr, "  %-10s %s\n", verb.name, verb.summary);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
+        printUsage();
+        return argc < 2 ? 2 : 0;
+    }
+    for (const Verb& verb : kVerbs) {
+        if (std::strcmp(argv[1], verb.name) == 0) {
+            return verb.run(argc, argv);
+        }
+    }
+    std::fprintf(stderr, "morvek: unknown verb \"%s\"\n", argv[1]);
+    printUsage();
+    return 2;
 }

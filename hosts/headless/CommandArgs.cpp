@@ -1,0 +1,143 @@
+#include "hosts/headless/CommandArgs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+bool contains(const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+} // namespace
+
+std::optional<int> parseInt(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+std::optional<double> parseDouble(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    errno = 0;
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+CommandArgs::CommandArgs(int argc, char** argv, int first, const Spec& spec) {
+    for (int i = first; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+            std::string name = arg.substr(2);
+            std::string inlineValue;
+            bool hasInline = false;
+            if (auto eq = name.find('='); eq != std::string::npos) {
+                inlineValue = name.substr(eq + 1);
+                name = name.substr(0, eq);
+                hasInline = true;
+            }
+            if (contains(spec.flags, name)) {
+                if (hasInline) {
+                    problem = "option --" + name + " takes no value";
+                    return;
+                }
+                options[name].push_back("");
+                continue;
+            }
+            bool single = contains(spec.valueOptions, name);
+            bool repeat = contains(spec.repeatOptions, name);
+            if (!single && !repeat) {
+                problem = "unknown option --" + name;
+                return;
+            }
+            std::string value;
+            if (hasInline) {
+                value = inlineValue;
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                problem = "option --" + name + " needs a value";
+                return;
+            }
+            if (single && options.count(name)) {
+                problem = "option --" + name + " given twice";
+                return;
+            }
+            options[name].push_back(value);
+        } else {
+            words.push_back(arg);
+        }
+    }
+}
+
+bool CommandArgs::has(const std::string& name) const { return options.count(name) > 0; }
+
+std::optional<std::string> CommandArgs::value(const std::string& name) const {
+    auto it = options.find(name);
+    if (it == options.end() || it->second.empty()) {
+        return std::nullopt;
+    }
+    return it->second.back();
+}
+
+std::vector<std::string> CommandArgs::values(const std::string& name) const {
+    auto it = options.find(name);
+    return it == options.end() ? std::vector<std::string>{} : it->second;
+}
+
+std::optional<int> CommandArgs::intValue(const std::string& name) {
+    auto text = value(name);
+    if (!text) {
+        return std::nullopt;
+    }
+    auto parsed = parseInt(*text);
+    if (!parsed && problem.empty()) {
+        problem = "option --" + name + " needs a whole number, not \"" + *text + "\"";
+    }
+    return parsed;
+}
+
+std::optional<double> CommandArgs::doubleValue(const std::string& name) {
+    auto text = value(name);
+    if (!text) {
+        return std::nullopt;
+    }
+    auto parsed = parseDouble(*text);
+    if (!parsed && problem.empty()) {
+        problem = "option --" + name + " needs a number, not \"" + *text + "\"";
+    }
+    return parsed;
+}
+
+bool CommandArgs::sizeValue(const std::string& name, float& width, float& height) {
+    auto text = value(name);
+    if (!text) {
+        return true;
+    }
+    auto x = text->find('x');
+    auto w = x == std::string::npos ? std::nullopt : parseInt(text->substr(0, x));
+    auto h = x == std::string::npos ? std::nullopt : parseInt(text->substr(x + 1));
+    if (!w || !h || *w <= 0 || *h <= 0 || *w > 16384 || *h > 16384) {
+        if (problem.empty()) {
+            problem = "option --" + name + " needs WIDTHxHEIGHT, e.g. 1136x640, not \"" + *text + "\"";
+        }
+        return false;
+    }
+    width = static_cast<float>(*w);
+    height = static_cast<float>(*h);
+    return true;
+}
