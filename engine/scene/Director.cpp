@@ -5,11 +5,16 @@
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TextInputDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/ImageInfo.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/text/FontLibrary.h"
 
 namespace engine {
 
@@ -24,7 +29,8 @@ void Director::setCurrent(Director* director) { currentDirector = director; }
 Director::Director()
     : scheduler(std::make_unique<Scheduler>()), actionManager(std::make_unique<ActionManager>()),
       touchDispatcher(std::make_unique<TouchDispatcher>()), keypadDispatcher(std::make_unique<KeypadDispatcher>()),
-      notificationCenter(std::make_unique<NotificationCenter>()), textureCache(std::make_unique<TextureCache>()) {
+      notificationCenter(std::make_unique<NotificationCenter>()), textureCache(std::make_unique<TextureCache>()),
+      textInputDispatcher(std::make_unique<TextInputDispatcher>()) {
     if (!currentDirector) {
         currentDirector = this;
     }
@@ -34,6 +40,7 @@ Director::~Director() {
     Director* previous = currentDirector;
     currentDirector = this; // node destructors below reach the scheduler through current()
     nextScene.reset();
+    textInputDispatcher->focus(nullptr);
     if (runningScene) {
         RefPtr<Scene> scene = runningScene;
         runningScene.reset();
@@ -50,6 +57,37 @@ Director::~Director() {
 
 void Director::setServices(const Services& s) {
     services = s;
+    textureCache->setResolver([this](const std::string& name) -> std::optional<TextureInfo> {
+        FileUtils* files = services.fileUtils;
+        std::string path = files ? files->fullPathForFilename(name) : std::string();
+        if (path.empty()) {
+            return std::nullopt;
+        }
+        std::optional<std::vector<uint8_t>> bytes = files->getFileData(path);
+        std::optional<Size> size = bytes ? ImageInfo::readImageSize(*bytes) : std::nullopt;
+        if (!size) {
+            return std::nullopt;
+        }
+        return TextureInfo{name, path, *size, true};
+    });
+    fontLibrary.reset();
+}
+
+FontLibrary& Director::getFontLibrary() {
+    if (!fontLibrary) {
+        fontLibrary = std::make_unique<FontLibrary>([this](const std::string& fontName) {
+            FileUtils* files = services.fileUtils;
+            if (!files || fontName.empty()) {
+                return std::string();
+            }
+            std::string path = files->fullPathForFilename(fontName);
+            if (path.empty()) {
+                path = files->fullPathForFilename(fontName + ".ttf");
+            }
+            return path;
+        });
+    }
+    return *fontLibrary;
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -107,21 +145,22 @@ void Director::mainLoop() {
         return;
     }
     applyPendingScene();
-    if (ended) {
-        AutoreleasePool::current().drain();
-        return;
-    }
-    actionManager->update(static_cast<float>(kFrameStep));
-    scheduler->update(kFrameStep);
-    gameTime += kFrameStep;
-    ++totalFrames;
+    if (!ended) {
+        actionManager->update(static_cast<float>(kFrameStep));
+        scheduler->update(kFrameStep);
+        gameTime += kFrameStep;
+        ++totalFrames;
 
-    drawList.clear();
-    if (runningScene) {
-        RenderContext context(drawList);
-        runningScene->visit(context);
+        drawList.clear();
+        if (runningScene) {
+            RenderContext context(drawList);
+            runningScene->visit(context);
+        }
     }
     AutoreleasePool::current().drain();
+    if (services.userDefault) {
+        services.userDefault->commitPending();
+    }
 }
 
 void Director::handleTouchBegan(int id, float x, float y) {

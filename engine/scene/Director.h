@@ -14,12 +14,14 @@ class Analytics;
 class AudioEngine;
 class Clock;
 class FileUtils;
+class FontLibrary;
 class JavaBridge;
 class KeypadDispatcher;
 class KeyValueStore;
 class NotificationCenter;
 class Scene;
 class Scheduler;
+class TextInputDispatcher;
 class TextureCache;
 class TouchDispatcher;
 
@@ -100,8 +102,14 @@ public:
     KeypadDispatcher& getKeypadDispatcher() { return *keypadDispatcher; }
     NotificationCenter& getNotificationCenter() { return *notificationCenter; }
     TextureCache& getTextureCache() { return *textureCache; }
+    // Label fonts, looked up through the file utilities (the name, then the name + ".ttf");
+    // created on first use.
+    FontLibrary& getFontLibrary();
+    // Where the host's typing goes (the focused edit box).
+    TextInputDispatcher& getTextInputDispatcher() { return *textInputDispatcher; }
 
     // --- platform services ---
+    // Also points the texture cache and the fonts at the new file utilities (both start afresh).
     void setServices(const Services& services);
     const Services& getServices() const { return services; }
     FileUtils* getFileUtils() const { return services.fileUtils; }
@@ -122,6 +130,8 @@ private:
     std::unique_ptr<KeypadDispatcher> keypadDispatcher;
     std::unique_ptr<NotificationCenter> notificationCenter;
     std::unique_ptr<TextureCache> textureCache;
+    std::unique_ptr<FontLibrary> fontLibrary;               // made by getFontLibrary
+    std::unique_ptr<TextInputDispatcher> textInputDispatcher;
     RefPtr<Scene> runningScene;
     RefPtr<Scene> nextScene;                                // replacement waiting for the next frame
     bool endRequested = false;
