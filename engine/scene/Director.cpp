@@ -14,6 +14,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/ImageInfo.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/skeleton/SkeletonDataCache.h"
 #include "engine/text/FontLibrary.h"
 
 namespace engine {
@@ -71,6 +72,22 @@ void Director::setServices(const Services& s) {
         return TextureInfo{name, path, *size, true};
     });
     fontLibrary.reset();
+    skeletonDataCache.reset();
+}
+
+SkeletonDataCache& Director::getSkeletonDataCache() {
+    if (!skeletonDataCache) {
+        skeletonDataCache = std::make_unique<SkeletonDataCache>([this](const std::string& name, std::string& contents) {
+            FileUtils* files = services.fileUtils;
+            std::optional<std::string> text = files ? files->getStringFromFile(name) : std::nullopt;
+            if (!text) {
+                return false;
+            }
+            contents = std::move(*text);
+            return true;
+        });
+    }
+    return *skeletonDataCache;
 }
 
 FontLibrary& Director::getFontLibrary() {

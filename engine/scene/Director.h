@@ -15,6 +15,7 @@ class AudioEngine;
 class Clock;
 class FileUtils;
 class FontLibrary;
+class SkeletonDataCache;
 class JavaBridge;
 class KeypadDispatcher;
 class KeyValueStore;
@@ -105,6 +106,8 @@ public:
     // Label fonts, looked up through the file utilities (the name, then the name + ".ttf");
     // created on first use.
     FontLibrary& getFontLibrary();
+    // Parsed skeleton files shared by every node made from the same pair (read through FileUtils).
+    SkeletonDataCache& getSkeletonDataCache();
     // Where the host's typing goes (the focused edit box).
     TextInputDispatcher& getTextInputDispatcher() { return *textInputDispatcher; }
 
@@ -131,6 +134,7 @@ private:
     std::unique_ptr<NotificationCenter> notificationCenter;
     std::unique_ptr<TextureCache> textureCache;
     std::unique_ptr<FontLibrary> fontLibrary;               // made by getFontLibrary
+    std::unique_ptr<SkeletonDataCache> skeletonDataCache;   // made by getSkeletonDataCache
     std::unique_ptr<TextInputDispatcher> textInputDispatcher;
     RefPtr<Scene> runningScene;
     RefPtr<Scene> nextScene;                                // replacement waiting for the next frame
