@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// A timed input script for headless runs: one command per line, `SECONDS VERB ARGS...`, where
+// SECONDS is a non-negative number (seconds on the run's clock: since launch for `morvek play`,
+// since START for `morvek battle`). Blank lines and lines starting with '#' are skipped. Lines run
+// in time order (lines with the same time in file order). A quoted argument ("...") may hold
+// blanks; \" and \\ escape inside it.
+class Script {
+public:
+    struct Line {
+        int lineNumber = 0;            // 1-based, in the file
+        double seconds = 0;            // when it runs
+        std::string verb;              // what it does
+        std::vector<std::string> args; // its arguments, unquoted
+    };
+
+    // What a verb accepts: the number of arguments and an optional check of their values that
+    // returns an error text ("" when fine).
+    struct Verb {
+        size_t minArgs = 0;
+        size_t maxArgs = 0;
+        std::function<std::string(const std::vector<std::string>&)> check;
+    };
+    using VerbTable = std::map<std::string, Verb>;
+
+    // Parses the whole text; on any malformed line returns false with "line N: why" in `error`.
+    static bool parse(const std::string& text, const VerbTable& verbs, Script& out, std::string& error);
+    // Reads and parses a file; a missing file is an error too.
+    static bool load(const std::string& path, const VerbTable& verbs, Script& out, std::string& error);
+
+    const std::vector<Line>& lines() const { return all; }
+    bool empty() const { return all.empty(); }
+    // The time of the last line (0 for an empty script).
+    double lastSeconds() const { return all.empty() ? 0 : all.back().seconds; }
+    bool finished() const { return next >= all.size(); }
+    // Runs, in order, every line not run yet whose time is at or before `now`.
+    void runDue(double now, const std::function<void(const Line&)>& run);
+
+    // Argument checks for verb tables.
+    static std::string checkFractions(const std::vector<std::string>& args); // numbers in 0..1
+    static std::string checkInts(const std::vector<std::string>& args);      // whole numbers
+
+private:
+    std::vector<Line> all; // sorted by time, stable
+    size_t next = 0;       // first line not run yet
+};
