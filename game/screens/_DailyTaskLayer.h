@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/scene/LayerColor.h"
+
+namespace engine {
+class Scene;
+} // namespace engine
+
+// A stand-in for the daily tasks layer while it is being built: a plain layer that names itself, so the screens
+// that lead here already work. Replaced by the real class.
+class _DailyTaskLayer : public engine::LayerColor {
+public:
+    static _DailyTaskLayer* create();
+    bool init() override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/scene/LayerColor.h"
+
+namespace engine {
+class Scene;
+} // namespace engine
+
+// A stand-in for the campaign map while it is being built: a plain layer that names itself, so the screens
+// that lead here already work. Replaced by the real class.
+class _MapLayer : public engine::LayerColor {
+public:
+    static engine::Scene* createScene();
+    static _MapLayer* create();
+    bool init() override;
+};
