@@ -107,6 +107,8 @@ FontLibrary& Director::getFontLibrary() {
     return *fontLibrary;
 }
 
+void Director::handleSurfaceRecreated() { notificationCenter->postNotification(kSurfaceRecreatedEvent, nullptr); }
+
 void Director::runWithScene(Scene* scene) {
     if (runningScene || nextScene) {
         replaceScene(scene);

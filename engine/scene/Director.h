@@ -64,6 +64,15 @@ public:
     Size getWinSize() const { return view.getDesignResolutionSize(); }
     Size getVisibleSize() const { return view.getVisibleSize(); }
     Vec2 getVisibleOrigin() const { return view.getVisibleOrigin(); }
+    // The view is attached once the application has launched on it. Until then the host may set
+    // its frame size freely; a renderer initialisation that finds it attached is a surface rebuilt.
+    void attachOpenGLView() { viewAttached = true; }
+    bool isOpenGLViewAttached() const { return viewAttached; }
+    // The drawing surface was lost and made again (the app came back from the background): posts
+    // kSurfaceRecreatedEvent with no object so renderers reload what they keep on the GPU. Scenes,
+    // actions and the profile are left as they are.
+    static constexpr const char* kSurfaceRecreatedEvent = "event_come_to_foreground";
+    void handleSurfaceRecreated();
 
     // --- scenes ---
     // Both take effect at the start of the next frame; a second request in the same frame wins.
@@ -126,6 +135,7 @@ private:
     void applyPendingScene();
 
     GLView view;                                            // frame and design resolution
+    bool viewAttached = false;                              // the application launched on the view
     Services services;                                      // host-owned
     std::unique_ptr<Scheduler> scheduler;
     std::unique_ptr<ActionManager> actionManager;

@@ -11,6 +11,7 @@
 #include "engine/services/RecordingAudioEngine.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "engine/services/StandInJavaBridge.h"
+#include "game/main/AppEntry.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -44,6 +45,8 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
     // The seconds clock is the one thing read from the real world, and only when not given.
     double clock = options.clockSeconds ? *options.clockSeconds : static_cast<double>(std::time(nullptr));
     appSide = std::make_unique<AppJavaSide>(*javaBridge, clock);
+    // A completed purchase reaches the module the way the store's callback does.
+    appSide->setPurchaseCompletedHandler([](int pack) { AppEntry::purchaseCompleted(pack); });
     timeOfDayClock = std::make_unique<engine::ManualClock>(clock);
 
     previousDirector = engine::Director::current();
@@ -68,6 +71,15 @@ HeadlessHost::~HeadlessHost() {
         store->commitPending();
     }
 }
+
+void HeadlessHost::launchGame() {
+    const engine::Size frame = directorPtr->getOpenGLView().getFrameSize();
+    AppEntry::rendererInit(static_cast<int>(frame.width), static_cast<int>(frame.height));
+}
+
+void HeadlessHost::enterBackground() { AppEntry::enterBackground(); }
+
+void HeadlessHost::enterForeground() { AppEntry::enterForeground(); }
 
 void HeadlessHost::stepFrame() {
     directorPtr->mainLoop();

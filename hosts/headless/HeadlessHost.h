@@ -54,6 +54,14 @@ public:
     AppJavaSide& javaSide() { return *appSide; }
     engine::ManualClock& timeOfDay() { return *timeOfDayClock; }
 
+    // --- the game module ---
+    // The renderer's initialisation with the frame size: the first call launches the game on this
+    // host (first-run profile, design resolution, first scene); later calls are a rebuilt surface.
+    void launchGame();
+    // The activity pausing and resuming, as the platform reports them.
+    void enterBackground();
+    void enterForeground();
+
     // --- time ---
     // One fixed 1/60 s frame; the Java side's clock and the time of day move with it.
     void stepFrame();

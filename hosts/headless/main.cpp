@@ -1,5 +1,7 @@
 // The `morvek` command line: runs the game module headless for play, tests and support.
 #include "hosts/headless/DemoCommand.h"
+#include "hosts/headless/LaunchCommand.h"
+#include "hosts/headless/ProfileCommand.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,8 @@ struct Verb {
 
 const Verb kVerbs[] = {
     {"demo", &DemoCommand::run, "run a few seconds of the game and report what happened"},
+    {"launch", &LaunchCommand::run, "launch the game on a frame size and report its layout"},
+    {"profile", &ProfileCommand::run, "show, read or change a player profile"},
 };
 
 void printUsage() {

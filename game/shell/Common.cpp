@@ -1,0 +1,72 @@
+#include "game/shell/Common.h"
+
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/scene/Director.h"
+#include "engine/skeleton/SkeletonNode.h"
+
+using engine::Rect;
+using engine::Vec2;
+
+int32_t Common::isGameOver = 2;
+int32_t Common::currentLevel = 0;
+int32_t Common::selectedPopUpType = 0;
+int32_t Common::selectedPopUpTypeNumber = 0;
+int32_t Common::gameWinTimeRemain = 0;
+bool Common::isTutorial = false;
+bool Common::isGameWinLooseContinueClick = false;
+
+Rect Common::getRect(const engine::Node* node) {
+    if (!node) {
+        return Rect();
+    }
+    engine::Director* director = engine::Director::current();
+    const Vec2 origin = director ? director->getVisibleOrigin() : Vec2();
+    const engine::Size& size = node->getContentSize();
+    return Rect(node->getPositionX() + origin.x - 0.5f * size.width,
+                node->getPositionY() + origin.y - 0.5f * size.height, size.width, size.height);
+}
+
+Rect Common::resizeRect(const Rect& rect, float fx, float fy) {
+    const float width = rect.size.width;
+    const float height = rect.size.height;
+    return Rect(rect.getMinX() - fx * width * 0.5f, rect.getMinY() - fy * height * 0.5f, (fx + 1) * width,
+                (fy + 1) * height);
+}
+
+engine::SkeletonNode* Common::getSkeletonAnimationObject(const std::string& skeletonFile,
+                                                         const std::string& atlasFile,
+                                                         const std::string& animationName, float timeScale,
+                                                         const Vec2& position,
+                                                         const engine::Size& contentSize, bool loop) {
+    engine::SkeletonNode* skeleton = engine::SkeletonNode::create(skeletonFile, atlasFile, 1.0f);
+    if (!skeleton) {
+        return nullptr;
+    }
+    skeleton->setContentSize(contentSize);
+    skeleton->setPosition(position);
+    skeleton->setTimeScale(timeScale);
+    skeleton->setAnimation(animationName, loop);
+    return skeleton;
+}
+
+void Common::removeNodeFromParentWithCleanUp(engine::Node* sender) {
+    if (sender) {
+        sender->removeFromParentAndCleanup(true);
+    }
+}
+
+void Common::rotateScaleAniamtion(engine::Node* node) {
+    if (!node) {
+        return;
+    }
+    node->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::RotateBy::create(1.0f, 5.0f), engine::DelayTime::create(0.0f),
+                                  engine::RotateBy::create(1.0f, -5.0f)})));
+    node->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::ScaleTo::create(1.0f, 0.95f), engine::DelayTime::create(0.0f),
+                                  engine::ScaleTo::create(1.0f, 1.0f)})));
+}

@@ -1,0 +1,128 @@
+#include "game/shell/ErrorMessageLayer.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Array.h"
+#include "engine/scene/Director.h"
+#include "engine/widgets/Label.h"
+#include "game/shell/Common.h"
+#include "game/shell/GlobalCommon.h"
+
+using engine::Label;
+using engine::Vec2;
+
+ErrorMessageLayer* ErrorMessageLayer::create() {
+    auto* layer = new ErrorMessageLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+ErrorMessageLayer::~ErrorMessageLayer() = default;
+
+bool ErrorMessageLayer::init() {
+    if (!initWithColor(engine::Color4B(255, 255, 255, 0))) {
+        return false;
+    }
+    messageQueue = engine::Array::create();
+    return messageQueue != nullptr;
+}
+
+Label* ErrorMessageLayer::addLabelWithStroke(const std::string& text, const std::string& fontFile,
+                                             float fontSize, const Vec2& position,
+                                             const engine::Color3B& faceColor,
+                                             const engine::Color3B& shadowColor) {
+    const float s = fontSize;
+    Label* main = Label::create(text, fontFile, s);
+    if (!main) {
+        return nullptr;
+    }
+    main->setColor(shadowColor);
+    main->setPosition(position + Vec2(-0.025f * s, 0.025f * s));
+    const Vec2 centre(0.5f * main->getContentSize().width, 0.5f * main->getContentSize().height);
+    struct Copy {
+        Vec2 offset;
+        bool face;
+    };
+    const Copy copies[] = {{Vec2(0, -0.125f * s), false},
+                           {Vec2(0.085f * s, -0.065f * s), false},
+                           {Vec2(0.045f * s, -0.045f * s), false},
+                           {Vec2(0.025f * s, -0.025f * s), true}};
+    for (const Copy& copy : copies) {
+        Label* layer = Label::create(text, fontFile, s);
+        if (!layer) {
+            continue;
+        }
+        layer->setColor(copy.face ? faceColor : shadowColor);
+        layer->setPosition(centre + copy.offset);
+        main->addChild(layer);
+    }
+    return main;
+}
+
+void ErrorMessageLayer::makeErrorMessageLabel(const std::string& message, float y,
+                                              const std::string& fontFile, float fontSize,
+                                              const engine::Color3B& color) {
+    GlobalCommon::playEffectSound("error.mp3");
+    Label* label =
+        addLabelWithStroke(message, fontFile, fontSize, Vec2(0, 0), color, engine::Color3B(0, 0, 0));
+    if (!label) {
+        return;
+    }
+    messageQueue->addObject(label);
+    if (messageQueue->count() > static_cast<size_t>(kMaxMessages)) {
+        Label* oldest = messageQueue->at<Label>(0);
+        oldest->pauseSchedulerAndActions();
+        oldest->removeFromParentAndCleanup(true);
+        messageQueue->removeObjectAtIndex(0);
+    }
+    showErrorMessage(y);
+    if (messageQueue->count() == 1 && !isScheduled(&ErrorMessageLayer::fadeOutErrorMessage)) {
+        schedule(&ErrorMessageLayer::fadeOutErrorMessage, kFadeInterval);
+    }
+}
+
+void ErrorMessageLayer::showErrorMessage(float y) {
+    engine::Director* director = engine::Director::current();
+    const float width = director ? director->getVisibleSize().width : getContentSize().width;
+    for (size_t i = messageQueue->count(); i-- > 0;) {
+        Label* label = messageQueue->at<Label>(i);
+        label->setPosition(0.5f * width, y);
+        if (label->getParent()) {
+            label->removeFromParentAndCleanup(false);
+        }
+        addChild(label, 5);
+        y += 1.1f * label->getContentSize().height;
+    }
+}
+
+void ErrorMessageLayer::fadeOutErrorMessage(float) {
+    if (messageQueue->empty()) {
+        unschedule(&ErrorMessageLayer::fadeOutErrorMessage);
+        return;
+    }
+    engine::RefPtr<Label> oldest(messageQueue->at<Label>(0));
+    messageQueue->removeObjectAtIndex(0);
+    fadeOutLabel(oldest.get(), kFadeDuration);
+}
+
+void ErrorMessageLayer::fadeOutLabel(engine::Node* label, float duration) {
+    for (engine::Node* child : label->getChildren()) {
+        child->runAction(engine::FadeOut::create(duration));
+    }
+    label->runAction(
+        engine::Sequence::create({engine::FadeOut::create(duration),
+                                  engine::CallFuncN::create(&Common::removeNodeFromParentWithCleanUp)}));
+}
+
+void ErrorMessageLayer::resetErrorMsgLabelArray() {
+    unschedule(&ErrorMessageLayer::fadeOutErrorMessage);
+    for (engine::Ref* object : messageQueue->snapshot()) {
+        static_cast<Label*>(object)->removeFromParentAndCleanup(true);
+    }
+    messageQueue->removeAllObjects();
+}

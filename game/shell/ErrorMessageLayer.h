@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/LayerColor.h"
+
+#include <string>
+
+namespace engine {
+class Array;
+class Label;
+} // namespace engine
+
+// Short warnings as a stack of at most three extruded labels, the newest lowest, fading out one
+// after another. It takes no touches.
+//
+// Idle (nothing queued, no timer) or showing (a 2 s timer running). The first message in the idle
+// state starts the timer; each tick fades the oldest queued message over 1 s and takes it out of
+// the queue; the first tick that finds the queue empty stops the timer. A message posted while the
+// timer runs keeps its rhythm, so it may start fading sooner than 2 s after it appeared.
+class ErrorMessageLayer : public engine::LayerColor {
+public:
+    static constexpr int kMaxMessages = 3;
+    static constexpr float kFadeInterval = 2.0f;
+    static constexpr float kFadeDuration = 1.0f;
+
+    static ErrorMessageLayer* create();
+    bool init() override;
+
+    // Plays "error.mp3" and shows one more message at height y (the newest, lowest); a fourth
+    // queued message removes the oldest at once.
+    void makeErrorMessageLabel(const std::string& message, float y, const std::string& fontFile,
+                               float fontSize, const engine::Color3B& color);
+    // Removes every queued message at once and stops the timer.
+    void resetErrorMsgLabelArray();
+    // One extruded label: the text in the shadow colour with three shadow copies and the face copy
+    // drawn over it. Not added to the layer.
+    engine::Label* addLabelWithStroke(const std::string& text, const std::string& fontFile, float fontSize,
+                                      const engine::Vec2& position, const engine::Color3B& faceColor,
+                                      const engine::Color3B& shadowColor);
+
+    // The labels shown and not yet fading, oldest first.
+    const engine::Array* getMessageQueue() const { return messageQueue.get(); }
+    // True while the fading timer runs.
+    bool isShowing() const { return isScheduled(&ErrorMessageLayer::fadeOutErrorMessage); }
+
+protected:
+    ErrorMessageLayer() = default;
+    ~ErrorMessageLayer() override;
+
+private:
+    // Lays the queue out from the newest (at y) upwards.
+    void showErrorMessage(float y);
+    // Fades the label and each of its children; the faded label then leaves the layer.
+    void fadeOutLabel(engine::Node* label, float duration);
+    // The timer tick.
+    void fadeOutErrorMessage(float dt);
+
+    engine::RefPtr<engine::Array> messageQueue; // labels shown and not fading, oldest first
+};

@@ -1,0 +1,253 @@
+#include "hosts/headless/ProfileCommand.h"
+
+#include "engine/base/Json.h"
+#include "engine/services/ModifiedUtf8.h"
+#include "engine/services/SqliteKeyValueStore.h"
+#include "game/shell/ProfileKeys.h"
+#include "hosts/headless/CommandArgs.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+using Store = engine::SqliteKeyValueStore;
+using Type = engine::KeyValueStore::ValueType;
+using Value = engine::KeyValueStore::Value;
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kFailure = 1;
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "morvek profile: %s\n", problem.c_str());
+    std::fprintf(stderr,
+                 "usage: morvek profile show [--json] --profile FILE\n"
+                 "       morvek profile get KEY --profile FILE\n"
+                 "       morvek profile set KEY VALUE [--type int|bool|double|string] --profile FILE\n");
+    return kUsageError;
+}
+
+engine::JsonValue toJson(const Value& value) {
+    switch (engine::KeyValueStore::typeOfValue(value)) {
+    case Type::Integer:
+        return engine::JsonValue(std::get<int>(value));
+    case Type::Bool:
+        return engine::JsonValue(std::get<bool>(value));
+    case Type::Double:
+        return engine::JsonValue(std::get<double>(value));
+    case Type::String:
+        // JSON text must be valid UTF-8, whatever bytes the profile holds.
+        return engine::JsonValue(engine::toValidUtf8(std::get<std::string>(value)));
+    }
+    return engine::JsonValue();
+}
+
+// The value as one line of text: numbers as JSON writes them, strings quoted and escaped.
+std::string displayText(const Value& value) {
+    return toJson(value).dump();
+}
+
+// The value as `get` prints it: strings as they are (made valid UTF-8), the rest as displayText.
+std::string plainText(const Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return engine::toValidUtf8(*text);
+    }
+    return displayText(value);
+}
+
+std::optional<Value> parseValue(Type type, const std::string& text, std::string& problem) {
+    switch (type) {
+    case Type::Integer:
+        if (auto number = parseInt(text)) {
+            return Value(*number);
+        }
+        problem = "\"" + text + "\" is not a whole number in the int range";
+        return std::nullopt;
+    case Type::Bool:
+        if (text == "true" || text == "1") {
+            return Value(true);
+        }
+        if (text == "false" || text == "0") {
+            return Value(false);
+        }
+        problem = "\"" + text + "\" is not a bool: use true, false, 1 or 0";
+        return std::nullopt;
+    case Type::Double:
+        if (auto number = parseDouble(text)) {
+            return Value(*number);
+        }
+        problem = "\"" + text + "\" is not a finite number";
+        return std::nullopt;
+    case Type::String:
+        if (engine::toValidUtf8(text) != text) {
+            problem = "the text is not valid UTF-8";
+            return std::nullopt;
+        }
+        return Value(text);
+    }
+    return std::nullopt;
+}
+
+void store(Store& profile, const std::string& key, const Value& value) {
+    switch (engine::KeyValueStore::typeOfValue(value)) {
+    case Type::Integer:
+        profile.setIntegerForKey(key, std::get<int>(value));
+        break;
+    case Type::Bool:
+        profile.setBoolForKey(key, std::get<bool>(value));
+        break;
+    case Type::Double:
+        profile.setDoubleForKey(key, std::get<double>(value));
+        break;
+    case Type::String:
+        profile.setStringForKey(key, std::get<std::string>(value));
+        break;
+    }
+}
+
+std::optional<Value> find(Store& profile, const std::string& key) {
+    for (auto& entry : profile.entries()) {
+        if (entry.key == key) {
+            return entry.value;
+        }
+    }
+    return std::nullopt;
+}
+
+int show(Store& profile, bool json) {
+    auto entries = profile.entries();
+    if (json) {
+        engine::JsonValue out = engine::JsonValue::makeObject();
+        for (const auto& entry : entries) {
+            out.set(engine::toValidUtf8(entry.key), toJson(entry.value));
+        }
+        std::printf("%s\n", out.dump().c_str());
+        return 0;
+    }
+    for (const auto& entry : entries) {
+        std::printf("%s (%s) = %s\n", engine::toValidUtf8(entry.key).c_str(),
+                    ProfileKeys::typeName(entry.type), displayText(entry.value).c_str());
+    }
+    return 0;
+}
+
+int get(Store& profile, const std::string& key) {
+    std::optional<Value> value = find(profile, key);
+    if (!value) {
+        std::fprintf(stderr, "morvek profile: the profile has no key \"%s\"\n", key.c_str());
+        return kFailure;
+    }
+    std::printf("%s\n", plainText(*value).c_str());
+    return 0;
+}
+
+int set(Store& profile, const std::string& key, const std::string& text, Type type) {
+    std::string problem;
+    std::optional<Value> value = parseValue(type, text, problem);
+    if (!value) {
+        std::fprintf(stderr, "morvek profile: refused to set %s (%s): %s\n", key.c_str(),
+                     ProfileKeys::typeName(type), problem.c_str());
+        return kUsageError;
+    }
+    store(profile, key, *value);
+    profile.flush();
+    if (profile.lastFlushFailed()) {
+        std::fprintf(stderr, "morvek profile: could not save the profile: %s\n", profile.lastError().c_str());
+        return kFailure;
+    }
+    std::printf("%s (%s) = %s\n", key.c_str(), ProfileKeys::typeName(type), displayText(*value).c_str());
+    return 0;
+}
+
+} // namespace
+
+int ProfileCommand::run(int argc, char** argv) {
+    CommandArgs args(argc, argv, 2, {{"profile", "type"}, {}, {"json"}});
+    if (!args.ok()) {
+        return usage(args.error());
+    }
+    const std::vector<std::string>& words = args.positional();
+    if (words.empty()) {
+        return usage("say show, get or set");
+    }
+    const std::string& action = words[0];
+    const size_t expected = action == "show" ? 1 : action == "get" ? 2 : action == "set" ? 3 : 0;
+    if (expected == 0) {
+        return usage("unknown action \"" + action + "\"");
+    }
+    if (words.size() != expected) {
+        return usage(action == "show"  ? "show takes no key"
+                     : action == "get" ? "get takes one KEY"
+                                       : "set takes a KEY and a VALUE");
+    }
+    if (args.has("json") && action != "show") {
+        return usage("--json goes with show");
+    }
+    if (args.has("type") && action != "set") {
+        return usage("--type goes with set");
+    }
+    std::optional<std::string> path = args.value("profile");
+    if (!path || path->empty()) {
+        return usage("--profile FILE is required");
+    }
+
+    // Resolve the key's type before touching the file, so a refused command changes nothing.
+    Type type = Type::Integer;
+    if (action == "set") {
+        const std::string& key = words[1];
+        if (key.empty()) {
+            return usage("the key is empty");
+        }
+        std::optional<Type> known = ProfileKeys::typeOf(key);
+        std::optional<Type> given;
+        if (auto name = args.value("type")) {
+            given = ProfileKeys::typeFromName(*name);
+            if (!given) {
+                return usage("--type must be int, bool, double or string, not \"" + *name + "\"");
+            }
+        }
+        if (known && given && *known != *given) {
+            std::fprintf(stderr, "morvek profile: %s is a %s key; refusing to store it as %s\n", key.c_str(),
+                         ProfileKeys::typeName(*known), ProfileKeys::typeName(*given));
+            return kUsageError;
+        }
+        if (!known && !given) {
+            std::fprintf(
+                stderr,
+                "morvek profile: %s is not a key of the profile; give --type int|bool|double|string to "
+                "store it anyway\n",
+                key.c_str());
+            return kUsageError;
+        }
+        type = known ? *known : *given;
+    } else {
+        std::error_code error;
+        if (!std::filesystem::exists(*path, error)) {
+            std::fprintf(stderr, "morvek profile: there is no profile at %s\n", path->c_str());
+            return kFailure;
+        }
+    }
+
+    std::unique_ptr<Store> profile = Store::open(*path);
+    if (profile->wasRecovered()) {
+        std::fprintf(
+            stderr,
+            "morvek profile: %s was not a readable profile; the store kept it aside as %s and started a "
+            "fresh one\n",
+            path->c_str(), profile->recoveredPath().c_str());
+    } else if (!profile->isPersistent()) {
+        std::fprintf(stderr, "morvek profile: cannot open %s: %s\n", path->c_str(),
+                     profile->lastError().c_str());
+        return kFailure;
+    }
+    if (action == "show") {
+        return show(*profile, args.has("json"));
+    }
+    if (action == "get") {
+        return get(*profile, words[1]);
+    }
+    return set(*profile, words[1], words[2], type);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/base/AutoreleasePool.h"
+#include "game/shell/Common.h"
+#include "game/shell/GlobalCommon.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace hosttest {
+
+struct CommandResult {
+    int code = -1;
+    std::string out; // stdout
+    std::string err; // stderr, engine log lines included
+};
+
+// Runs a `morvek` verb in this process as the command line would, capturing what it prints.
+inline CommandResult runVerb(int (*verb)(int, char**), const std::string& name,
+                             std::vector<std::string> args) {
+    GlobalCommon::isSoundOn = 1;
+    GlobalCommon::isBackgroundMusic = false;
+    args.insert(args.begin(), {"morvek", name});
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    engine::AutoreleasePool pool;
+    CommandResult result;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    result.code = verb(static_cast<int>(args.size()), argv.data());
+    result.err = ::testing::internal::GetCapturedStderr();
+    result.out = ::testing::internal::GetCapturedStdout();
+    return result;
+}
+
+// A fresh temporary folder, removed with its contents at the end.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "morvek-hosts-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "cannot create a temporary directory";
+        }
+        root = pattern;
+    }
+    ~TempDir() {
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+    std::string path(const std::string& name) const { return (root / name).string(); }
+
+    std::filesystem::path root;
+};
+
+} // namespace hosttest

@@ -1,0 +1,165 @@
+#include "CommandRunner.h"
+
+#include "engine/base/Json.h"
+#include "engine/services/SqliteKeyValueStore.h"
+#include "hosts/headless/ProfileCommand.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+using hosttest::CommandResult;
+using hosttest::runVerb;
+
+namespace {
+
+class ProfileCommandTest : public ::testing::Test {
+protected:
+    ProfileCommandTest() : path(dir.path("player.db")) {
+        auto store = engine::SqliteKeyValueStore::open(path);
+        store->setIntegerForKey("total_gold", 1200);
+        store->setBoolForKey("is_tutorial_show", true);
+        store->setDoubleForKey("DAILY_TASK_TIME", 913600.5);
+        store->setStringForKey("DAILY_TASK_COLLECTED_NUMBERS", ",2,5");
+        store->setStringForKey("RN_IS_TITLE", "Say \"hi\"\n\\ caf\xC3\xA9 \xFF");
+        store->flush();
+    }
+
+    CommandResult profile(std::vector<std::string> args) {
+        args.push_back("--profile");
+        args.push_back(path);
+        return runVerb(&ProfileCommand::run, "profile", std::move(args));
+    }
+    std::unique_ptr<engine::SqliteKeyValueStore> reopen() { return engine::SqliteKeyValueStore::open(path); }
+
+    hosttest::TempDir dir;
+    std::string path;
+};
+
+TEST_F(ProfileCommandTest, ShowJsonIsOneObjectOfTypedValues) {
+    CommandResult result = profile({"show", "--json"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    engine::JsonValue json;
+    engine::JsonError error;
+    ASSERT_TRUE(engine::JsonValue::parse(result.out, json, &error)) << error.describe() << "\n" << result.out;
+    ASSERT_TRUE(json.isObject());
+    EXPECT_EQ(json.size(), 5u);
+    EXPECT_TRUE(json["total_gold"].isNumber());
+    EXPECT_EQ(json["total_gold"].asNumber(), 1200);
+    EXPECT_TRUE(json["is_tutorial_show"].isBool());
+    EXPECT_TRUE(json["is_tutorial_show"].asBool());
+    EXPECT_EQ(json["DAILY_TASK_TIME"].asNumber(), 913600.5);
+    EXPECT_EQ(json["DAILY_TASK_COLLECTED_NUMBERS"].asString(), ",2,5");
+    // Quotes, line feeds and backslashes escaped; bytes that are not UTF-8 replaced.
+    EXPECT_EQ(json["RN_IS_TITLE"].asString(), "Say \"hi\"\n\\ caf\xC3\xA9 \xEF\xBF\xBD");
+}
+
+TEST_F(ProfileCommandTest, ShowListsKeyTypeAndValuePerLine) {
+    CommandResult result = profile({"show"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.out.find("total_gold (int) = 1200\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("is_tutorial_show (bool) = true\n"), std::string::npos);
+    EXPECT_NE(result.out.find("DAILY_TASK_TIME (double) = 913600.5\n"), std::string::npos);
+    EXPECT_NE(result.out.find("DAILY_TASK_COLLECTED_NUMBERS (string) = \",2,5\"\n"), std::string::npos);
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 5);
+}
+
+TEST_F(ProfileCommandTest, GetPrintsTheValue) {
+    EXPECT_EQ(profile({"get", "total_gold"}).out, "1200\n");
+    EXPECT_EQ(profile({"get", "is_tutorial_show"}).out, "true\n");
+    EXPECT_EQ(profile({"get", "DAILY_TASK_COLLECTED_NUMBERS"}).out, ",2,5\n");
+    CommandResult absent = profile({"get", "total_gems"});
+    EXPECT_EQ(absent.code, 1);
+    EXPECT_NE(absent.err.find("no key \"total_gems\""), std::string::npos);
+}
+
+TEST_F(ProfileCommandTest, SetStoresWithTheTablesTypeAndFlushes) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* key;
+        engine::KeyValueStore::Value value;
+    };
+    const Case cases[] = {
+        {{"set", "total_gems", "250"}, "total_gems", 250},
+        {{"set", "attack_count_3", "-4"}, "attack_count_3", -4},
+        {{"set", "is_rate_us_show", "0"}, "is_rate_us_show", false},
+        {{"set", "life_saver_taken_12", "true"}, "life_saver_taken_12", true},
+        {{"set", "last_reward_time", "12.25"}, "last_reward_time", 12.25},
+        {{"set", "RN_KEY", "gems and gold"}, "RN_KEY", std::string("gems and gold")},
+        {{"set", "LEVEL_PLAYED_7", "1"}, "LEVEL_PLAYED_7", 1},
+        {{"set", "debug_note", "hello", "--type", "string"}, "debug_note", std::string("hello")},
+        {{"set", "total_gold", "5", "--type", "int"}, "total_gold", 5},
+    };
+    for (const Case& c : cases) {
+        CommandResult result = profile(c.args);
+        EXPECT_EQ(result.code, 0) << c.key << ": " << result.err;
+        auto store = reopen();
+        bool found = false;
+        for (const auto& entry : store->entries()) {
+            if (entry.key == c.key) {
+                found = true;
+                EXPECT_EQ(entry.value, c.value) << c.key;
+            }
+        }
+        EXPECT_TRUE(found) << c.key;
+    }
+}
+
+TEST_F(ProfileCommandTest, BadValuesAndKeysAreRefusedWithExitCodeTwoAndChangeNothing) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"set", "total_gold", "lots"},
+        {"set", "total_gold", "12.5"},
+        {"set", "total_gold", "99999999999"},
+        {"set", "is_tutorial_show", "yes"},
+        {"set", "DAILY_TASK_TIME", "nan"},
+        {"set", "DAILY_TASK_TIME", "1e999"},
+        {"set", "mystery_key", "1"},                    // not in the table, no --type
+        {"set", "mystery_key", "1", "--type", "float"}, // no such type
+        {"set", "total_gold", "1", "--type", "string"}, // contradicts the table
+        {"set", "attack_count_9", "1"},                 // outside the item range
+        {"set", "RN_KEY", "bad \xFF bytes"},
+        {"set", "total_gold"},
+        {"get"},
+        {"show", "total_gold"},
+        {"show", "--type", "int"},
+        {"get", "total_gold", "--json"},
+        {"frobnicate"},
+        {},
+    };
+    for (const auto& args : refused) {
+        CommandResult result = profile(args);
+        EXPECT_EQ(result.code, 2) << ::testing::PrintToString(args) << "\n" << result.err;
+        EXPECT_NE(result.err.find("morvek profile:"), std::string::npos);
+    }
+    auto store = reopen();
+    EXPECT_EQ(store->getIntegerForKey("total_gold"), 1200);
+    EXPECT_FALSE(store->hasKey("mystery_key"));
+    EXPECT_EQ(store->entries().size(), 5u);
+}
+
+TEST_F(ProfileCommandTest, TheProfileOptionIsRequiredAndAMissingFileIsReported) {
+    CommandResult noOption = runVerb(&ProfileCommand::run, "profile", {"show"});
+    EXPECT_EQ(noOption.code, 2);
+    EXPECT_NE(noOption.err.find("--profile FILE is required"), std::string::npos);
+
+    const std::string missing = dir.path("nobody.db");
+    CommandResult absent = runVerb(&ProfileCommand::run, "profile", {"show", "--profile", missing});
+    EXPECT_EQ(absent.code, 1);
+    EXPECT_FALSE(std::filesystem::exists(missing)); // reading does not create a profile
+    // Setting creates one.
+    CommandResult created =
+        runVerb(&ProfileCommand::run, "profile", {"set", "total_gold", "9", "--profile", missing});
+    EXPECT_EQ(created.code, 0) << created.err;
+    EXPECT_EQ(engine::SqliteKeyValueStore::open(missing)->getIntegerForKey("total_gold"), 9);
+}
+
+TEST_F(ProfileCommandTest, ACorruptProfileIsReportedAndKeptAside) {
+    std::ofstream(path, std::ios::trunc) << "garbage that is certainly not an SQLite database, for sure";
+    CommandResult result = profile({"show", "--json"});
+    EXPECT_NE(result.err.find("was not a readable profile"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(path + ".corrupt-1"), std::string::npos) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(path + ".corrupt-1"));
+    EXPECT_EQ(result.out, "{}\n");
+}
+
+} // namespace
