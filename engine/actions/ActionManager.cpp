@@ -75,10 +75,16 @@ void ActionManager::removeActionAt(Element& element, size_t index) {
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& element : elements) {
+    // Each removal compacts the element list (and may destroy nodes), so work from a snapshot of
+    // the targets; an element keeps its target alive until the element itself is removed.
+    std::vector<Node*> targets;
+    for (const auto& element : elements) {
         if (!element->dead) {
-            removeAllActionsFromTarget(element->target);
+            targets.push_back(element->target);
         }
+    }
+    for (Node* target : targets) {
+        removeAllActionsFromTarget(target);
     }
 }
 

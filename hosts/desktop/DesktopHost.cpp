@@ -1,0 +1,458 @@
+#include "hosts/desktop/DesktopHost.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/input/TextInputDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/JsonLinesAnalytics.h"
+#include "engine/services/SqliteKeyValueStore.h"
+#include "engine/services/StandInJavaBridge.h"
+#include "engine/services/SystemClock.h"
+#include "hosts/desktop/DesktopDemo.h"
+#include "hosts/desktop/ScreenOpener.h"
+#include "hosts/desktop/ScriptLineRunner.h"
+#include "hosts/desktop/SdlAudioEngine.h"
+#include "hosts/desktop/SdlInputRouter.h"
+#include "hosts/desktop/SdlRenderer.h"
+#include "hosts/headless/AppJavaSide.h"
+#include "hosts/headless/HeadlessHost.h"
+#include "hosts/headless/Script.h"
+
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+namespace {
+
+constexpr double kStep = engine::Director::kFrameStep;
+constexpr double kDay = 24 * 60 * 60;
+
+// Seconds since the epoch with fractions: the Java side's clock is the real one on the desktop.
+double realSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// The design resolution the game picks for a frame, for the demo (the game picks its own).
+engine::Size designSizeFor(const engine::Size& frame) {
+    const double ratio = static_cast<double>(frame.width / frame.height);
+    if (ratio < 1.4) {
+        return {1024, 768};
+    }
+    return ratio <= 1.6 ? engine::Size(960, 640) : engine::Size(1136, 640);
+}
+
+} // namespace
+
+std::string DesktopHost::userDataDir() {
+    char* path = SDL_GetPrefPath("Quendral", "Morvek");
+    if (!path) {
+        return "";
+    }
+    std::string dir = path;
+    SDL_free(path);
+    return dir;
+}
+
+DesktopHost::DesktopHost(const DesktopOptions& options) : offscreen(options.offscreen), demo(options.demo) {
+    files = std::make_unique<engine::FileUtils>();
+    for (const auto& dir : options.extraAssetDirs) {
+        files->addResourceRoot(dir);
+    }
+    files->addResourceRoot(HeadlessHost::defaultAssetDir());
+
+    profileFile = options.profilePath;
+    if (profileFile.empty() && !offscreen) {
+        const std::string dir = userDataDir();
+        if (dir.empty()) {
+            engine::log("DesktopHost: no user data directory (%s); the profile stays in memory", SDL_GetError());
+        } else {
+            profileFile = (std::filesystem::path(dir) / "profile.sqlite").string();
+        }
+    }
+    store = engine::SqliteKeyValueStore::open(profileFile.empty() ? ":memory:" : profileFile);
+    if (!profileFile.empty()) {
+        engine::log("DesktopHost: profile %s", profileFile.c_str());
+    }
+    const std::string analyticsFile =
+        profileFile.empty() ? std::string()
+                            : (std::filesystem::path(profileFile).parent_path() / "analytics.jsonl").string();
+    analyticsLog = analyticsFile.empty() ? std::make_unique<engine::JsonLinesAnalytics>()
+                                         : std::make_unique<engine::JsonLinesAnalytics>(analyticsFile);
+    audioEngine = std::make_unique<SdlAudioEngine>(files.get(), !offscreen);
+    javaBridge = std::make_unique<engine::StandInJavaBridge>();
+    offscreenClock = realSeconds();
+    appSide = std::make_unique<AppJavaSide>(*javaBridge, offscreenClock);
+    appSide->setPurchaseCompletedHandler([](int pack) {
+        engine::log("DesktopHost: purchase of pack %d completed (the demo credits nothing)", pack);
+    });
+    timeOfDayClock = std::make_unique<engine::SystemClock>();
+
+    previousDirector = engine::Director::current();
+    directorPtr = std::make_unique<engine::Director>();
+    engine::Director::setCurrent(directorPtr.get());
+    engine::Services services;
+    services.fileUtils = files.get();
+    services.userDefault = store.get();
+    services.audio = audioEngine.get();
+    services.analytics = analyticsLog.get();
+    services.javaBridge = javaBridge.get();
+    services.clock = timeOfDayClock.get();
+    directorPtr->setServices(services);
+
+    if ((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & (IMG_INIT_PNG | IMG_INIT_JPG)) != (IMG_INIT_PNG | IMG_INIT_JPG)) {
+        engine::log("DesktopHost: picture decoding incomplete (%s)", IMG_GetError());
+    }
+    if (!(offscreen ? createSurface(options) : createWindow(options))) {
+        return;
+    }
+    sdlRenderer = std::make_unique<SdlRenderer>(sdlRendererHandle, *directorPtr);
+    router = std::make_unique<SdlInputRouter>(*directorPtr);
+    if (window) {
+        // The keyboard shows (text input runs) only while an edit box has the focus.
+        SDL_StopTextInput();
+        directorPtr->getTextInputDispatcher().setFocusListener([](engine::EditBox* focused) {
+            if (focused) {
+                SDL_StartTextInput();
+            } else {
+                SDL_StopTextInput();
+            }
+        });
+    }
+}
+
+DesktopHost::~DesktopHost() {
+    if (launched) {
+        quit();
+    }
+    if (directorPtr) {
+        directorPtr->getTextInputDispatcher().setFocusListener(nullptr);
+    }
+    router.reset();
+    sdlRenderer.reset();
+    directorPtr.reset();
+    engine::AutoreleasePool::current().drain();
+    engine::Director::setCurrent(previousDirector);
+    if (store) {
+        store->commitPending();
+    }
+    if (sdlRendererHandle) {
+        SDL_DestroyRenderer(sdlRendererHandle);
+    }
+    if (window) {
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (surface) {
+        SDL_FreeSurface(surface);
+    }
+    audioEngine.reset();
+}
+
+bool DesktopHost::createWindow(const DesktopOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        problem = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window = SDL_CreateWindow("Morvek", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        problem = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    sdlRendererHandle = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRendererHandle) {
+        engine::log("DesktopHost: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        sdlRendererHandle = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdlRendererHandle) {
+        problem = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdlRendererHandle, &info) == 0) {
+        engine::log("DesktopHost: renderer %s%s", info.name,
+                    (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? " with vsync" : "");
+    }
+    return true;
+}
+
+bool DesktopHost::createSurface(const DesktopOptions& options) {
+    if (options.width <= 0 || options.height <= 0) {
+        problem = "the frame size must be positive";
+        return false;
+    }
+    surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdlRendererHandle = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdlRendererHandle) {
+        problem = std::string("cannot make an offscreen frame: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void DesktopHost::syncFrameSize() {
+    int pixelWidth = 0, pixelHeight = 0;
+    if (SDL_GetRendererOutputSize(sdlRendererHandle, &pixelWidth, &pixelHeight) != 0 || pixelWidth <= 0 ||
+        pixelHeight <= 0) {
+        return;
+    }
+    directorPtr->getOpenGLView().setFrameSize(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+    if (window) {
+        int unitsWide = 0, unitsHigh = 0;
+        SDL_GetWindowSize(window, &unitsWide, &unitsHigh);
+        if (unitsWide > 0 && unitsHigh > 0) {
+            router->setPixelsPerWindowUnit(static_cast<float>(pixelWidth) / static_cast<float>(unitsWide),
+                                           static_cast<float>(pixelHeight) / static_cast<float>(unitsHigh));
+        }
+    }
+}
+
+void DesktopHost::launch() {
+    if (!ok() || launched) {
+        return;
+    }
+    launched = true;
+    int pixelWidth = 0, pixelHeight = 0;
+    SDL_GetRendererOutputSize(sdlRendererHandle, &pixelWidth, &pixelHeight);
+    updateJavaClock();
+    engine::GLView& view = directorPtr->getOpenGLView();
+    view.setFrameSize(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+    const engine::Size design = designSizeFor(view.getFrameSize());
+    view.setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
+    DesktopDemo::setSearchPaths();
+    directorPtr->runWithScene(DesktopDemo::createScene());
+    syncFrameSize();
+}
+
+bool DesktopHost::openStart(ScreenOpener& opener, const std::string& start, int level, std::string& why) {
+    if (!launched) {
+        why = "the game has not been launched";
+        return false;
+    }
+    return opener.open(start, level, why);
+}
+
+void DesktopHost::setScript(Script* lines, ScriptLineRunner* runner) {
+    script = lines;
+    scriptRunner = runner;
+}
+
+void DesktopHost::updateJavaClock() {
+    if (offscreen) {
+        appSide->setClock(offscreenClock + clockOffset);
+    } else {
+        appSide->setClock(realSeconds() + clockOffset);
+    }
+}
+
+void DesktopHost::stepFrame() {
+    if (script && scriptRunner) {
+        const double now = static_cast<double>(framesSinceLaunch) * kStep;
+        script->runDue(now, [this](const Script::Line& line) { scriptRunner->run(line); });
+    }
+    updateJavaClock();
+    directorPtr->mainLoop();
+    if (directorPtr->isAnimating()) {
+        ++framesSinceLaunch;
+        offscreenClock += kStep;
+    }
+    updateJavaClock();
+}
+
+void DesktopHost::renderFrame() {
+    if (sdlRenderer) {
+        sdlRenderer->renderFrame();
+    }
+}
+
+void DesktopHost::enterBackground() {
+    if (inBackground || !launched) {
+        return;
+    }
+    inBackground = true;
+    router->cancelTouches();
+    directorPtr->stopAnimation();
+    store->commitPending();
+}
+
+void DesktopHost::enterForeground() {
+    if (!inBackground) {
+        return;
+    }
+    inBackground = false;
+    directorPtr->startAnimation();
+}
+
+void DesktopHost::surfaceRecreated() {
+    // The textures of a lost render device are gone; the engine's notification has them rebuilt.
+    directorPtr->getNotificationCenter().postNotification("event_come_to_foreground");
+}
+
+void DesktopHost::advanceClockOneDay() {
+    clockOffset += kDay;
+    updateJavaClock();
+    engine::log("DesktopHost: the Java side's clock moved 24 hours on (%.0f hours ahead of real time)",
+                clockOffset / 3600);
+}
+
+bool DesktopHost::completePendingPurchase() {
+    if (appSide->pendingPurchases().empty()) {
+        engine::log("DesktopHost: no purchase is pending");
+        return false;
+    }
+    return appSide->completePurchase();
+}
+
+std::string DesktopHost::writeDeveloperScreenshot() {
+    std::filesystem::path dir = profileFile.empty() ? std::filesystem::path(userDataDir())
+                                                    : std::filesystem::path(profileFile).parent_path();
+    if (dir.empty()) {
+        dir = std::filesystem::current_path();
+    }
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::filesystem::path file = dir / (std::string("screenshot-") + stamp + ".png");
+    for (int n = 2; std::filesystem::exists(file); ++n) {
+        file = dir / (std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png");
+    }
+    renderFrame();
+    if (!sdlRenderer->saveScreenshot(file.string())) {
+        return "";
+    }
+    engine::log("DesktopHost: screenshot written to %s", file.string().c_str());
+    return file.string();
+}
+
+void DesktopHost::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        quitRequested = true;
+        return;
+    case SDL_APP_WILLENTERBACKGROUND:
+        enterBackground();
+        return;
+    case SDL_APP_DIDENTERFOREGROUND:
+        enterForeground();
+        return;
+    case SDL_RENDER_DEVICE_RESET:
+        surfaceRecreated();
+        return;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: syncFrameSize(); break;
+        case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: enterForeground(); break;
+        case SDL_WINDOWEVENT_CLOSE: quitRequested = true; break;
+        default: break;
+        }
+        return;
+    case SDL_KEYDOWN:
+        if (!event.key.repeat) {
+            switch (event.key.keysym.sym) {
+            case SDLK_F5: advanceClockOneDay(); return;
+            case SDLK_F6: completePendingPurchase(); return;
+            case SDLK_F12: writeDeveloperScreenshot(); return;
+            default: break;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    if (!inBackground) {
+        router->handleEvent(event);
+    }
+}
+
+int DesktopHost::runWindow() {
+    if (!ok() || !window) {
+        engine::log("DesktopHost: %s", ok() ? "no window to run" : problem.c_str());
+        return 1;
+    }
+    launch();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    double due = 0; // real seconds not yet stepped
+    while (!quitRequested && !directorPtr->hasEnded()) {
+        SDL_Event event;
+        if (inBackground) {
+            // Nothing runs in the background; wait for the window to come back.
+            if (SDL_WaitEventTimeout(&event, 250)) {
+                handleEvent(event);
+            }
+            last = Clock::now();
+            due = 0;
+            continue;
+        }
+        while (SDL_PollEvent(&event)) {
+            handleEvent(event);
+        }
+        const Clock::time_point now = Clock::now();
+        due += std::chrono::duration<double>(now - last).count();
+        last = now;
+        // A display refresh a little shorter than the step still steps once (vsync jitter).
+        const double tolerance = 0.002;
+        int frames = 0;
+        while (due >= kStep - tolerance && frames < kMaxFramesPerDisplay && !directorPtr->hasEnded()) {
+            stepFrame();
+            due -= kStep;
+            ++frames;
+        }
+        if (due >= kStep) {
+            due = 0; // fallen behind: drop the backlog rather than race to catch up
+        }
+        renderFrame();
+        SDL_RenderPresent(sdlRendererHandle);
+        // Presenting waits for the display when vsync works; when it does not (or the display
+        // runs faster than 60 Hz), sleep until the next step is due.
+        const double elapsed = std::chrono::duration<double>(Clock::now() - last).count();
+        const double wait = kStep - due - elapsed;
+        if (wait > 0.001) {
+            SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
+    }
+    quit();
+    return 0;
+}
+
+int DesktopHost::runScreenshot(double seconds, const std::string& pngPath) {
+    if (!ok()) {
+        engine::log("DesktopHost: %s", problem.c_str());
+        return 1;
+    }
+    launch();
+    const long frames = std::lround(seconds / kStep);
+    for (long i = 0; i < frames && !directorPtr->hasEnded(); ++i) {
+        stepFrame();
+    }
+    renderFrame();
+    const bool saved = sdlRenderer->saveScreenshot(pngPath);
+    if (saved) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdlRendererHandle, &w, &h);
+        engine::log("DesktopHost: %dx%d frame after %.2f s written to %s", w, h, directorPtr->getGameTime(),
+                    pngPath.c_str());
+    }
+    quit();
+    return saved ? 0 : 1;
+}
+
+void DesktopHost::quit() {
+    if (!launched) {
+        return;
+    }
+    enterBackground();
+    launched = false;
+    store->commitPending();
+}

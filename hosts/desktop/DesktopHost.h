@@ -1,0 +1,145 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AudioEngine;
+class Director;
+class FileUtils;
+class JsonLinesAnalytics;
+class SqliteKeyValueStore;
+class StandInJavaBridge;
+class SystemClock;
+} // namespace engine
+
+class AppJavaSide;
+class Script;
+class ScriptLineRunner;
+class ScreenOpener;
+class SdlInputRouter;
+class SdlRenderer;
+
+// How a desktop run is set up.
+struct DesktopOptions {
+    int width = 1136;                        // window: its size in window units; offscreen: the frame in pixels
+    int height = 640;
+    bool offscreen = false;                  // draw into a software surface: no window, no display, no audio
+    std::string profilePath;                 // empty: "profile.sqlite" in the user's data directory, or a
+                                             // throw-away profile in memory when offscreen
+    std::vector<std::string> extraAssetDirs; // searched before the generated asset tree
+    bool demo = false;                       // show the engine demo in place of the game
+};
+
+// Runs the game module on a Linux desktop. Owns the platform services (asset lookup, the SQLite
+// profile, SDL_mixer audio, analytics as JSON lines beside the profile, the stand-in for the app's
+// Java side with a real seconds clock, the system clock for the time of day), the director, and
+// either a resizable high-DPI window or an offscreen surface, and drives the module through its
+// entry points: the renderer initialisation with the frame's pixel size, fixed 1/60 s frames,
+// background and foreground.
+//
+// The window loop steps game time in fixed frames paced to the display: each displayed frame
+// runs the frames that real time has made due, at most kMaxFramesPerDisplay, and drops the rest
+// of a backlog, so game time never runs ahead of real time. Minimising the window sends the game
+// to the background, restoring it brings it back; closing the window or the director ending quits
+// (the profile is committed).
+//
+// Developer keys (they change no game rule): F5 moves the Java side's clock 24 hours on (the daily
+// reward and tasks), F6 completes the oldest pending purchase, F12 writes a PNG screenshot beside
+// the profile and logs its path.
+class DesktopHost {
+public:
+    static constexpr int kMaxFramesPerDisplay = 4;
+
+    explicit DesktopHost(const DesktopOptions& options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // False when the window or the surface could not be made; `error` says why.
+    bool ok() const { return problem.empty(); }
+    const std::string& error() const { return problem; }
+
+    // Where profiles live by default ("" when the system has no place for them).
+    static std::string userDataDir();
+
+    engine::Director& director() { return *directorPtr; }
+    engine::FileUtils& fileUtils() { return *files; }
+    engine::SqliteKeyValueStore& profile() { return *store; }
+    AppJavaSide& javaSide() { return *appSide; }
+    SdlRenderer& renderer() { return *sdlRenderer; }
+    SdlInputRouter& input() { return *router; }
+    // The profile file, "" when the profile is in memory.
+    const std::string& profilePath() const { return profileFile; }
+
+    // Starts the game as on the phone (or the demo): the renderer initialisation with the frame's
+    // pixel size. Once per host.
+    void launch();
+    // After launch: replaces the first scene by a start screen; false with the reason when the
+    // start cannot be opened.
+    bool openStart(ScreenOpener& opener, const std::string& start, int level, std::string& why);
+    // Lines of the script run when their time on the run's clock (seconds since launch) comes.
+    void setScript(Script* script, ScriptLineRunner* runner);
+
+    // Shows the window until it is closed or the game ends; the exit code.
+    int runWindow();
+    // Offscreen: steps whole frames until `seconds` of game time have passed, then draws the
+    // frame and writes it as a PNG of the frame's pixel size; the exit code.
+    int runScreenshot(double seconds, const std::string& pngPath);
+
+    // One fixed frame of game time (scripts due by then run first).
+    void stepFrame();
+    // Draws the last frame into the window or surface (not presented).
+    void renderFrame();
+
+    // --- lifecycle, as the phone would report it ---
+    void enterBackground();
+    void enterForeground();
+    bool isInBackground() const { return inBackground; }
+    // The window's pixel size changed: the frame follows, the design resolution stays.
+    void syncFrameSize();
+
+    // --- developer keys ---
+    void advanceClockOneDay();
+    bool completePendingPurchase();
+    // A screenshot beside the profile; its path, "" on failure.
+    std::string writeDeveloperScreenshot();
+
+private:
+    bool createWindow(const DesktopOptions& options);
+    bool createSurface(const DesktopOptions& options);
+    void handleEvent(const SDL_Event& event);
+    void surfaceRecreated();
+    void updateJavaClock();
+    void quit();
+
+    std::unique_ptr<engine::FileUtils> files;
+    std::unique_ptr<engine::SqliteKeyValueStore> store;
+    std::unique_ptr<engine::AudioEngine> audioEngine;
+    std::unique_ptr<engine::JsonLinesAnalytics> analyticsLog;
+    std::unique_ptr<engine::StandInJavaBridge> javaBridge;
+    std::unique_ptr<AppJavaSide> appSide;
+    std::unique_ptr<engine::SystemClock> timeOfDayClock;
+    std::unique_ptr<engine::Director> directorPtr;
+    SDL_Window* window = nullptr;                 // null offscreen
+    SDL_Surface* surface = nullptr;               // the offscreen frame, null with a window
+    SDL_Renderer* sdlRendererHandle = nullptr;    // the window's or the surface's renderer
+    std::unique_ptr<SdlRenderer> sdlRenderer;
+    std::unique_ptr<SdlInputRouter> router;
+    std::string profileFile;                      // "" when in memory
+    std::string problem;                          // why the host cannot run, "" when it can
+    bool offscreen = false;                       // drawing into `surface`
+    bool demo = false;                            // the demo in place of the game
+    bool launched = false;                        // launch() ran
+    bool inBackground = false;                    // the game was sent to the background
+    bool quitRequested = false;                   // the window was closed
+    double clockOffset = 0;                       // seconds F5 added to the Java side's clock
+    double offscreenClock = 0;                    // offscreen: the Java side's clock, moved by frames
+    Script* script = nullptr;                     // input lines to run, not owned
+    ScriptLineRunner* scriptRunner = nullptr;     // what runs them, not owned
+    uint64_t framesSinceLaunch = 0;               // the script's clock
+    engine::Director* previousDirector = nullptr; // restored when this host goes away
+};

@@ -1,0 +1,3 @@
+#include "hosts/desktop/ScreenOpener.h"
+
+ScreenOpener::~ScreenOpener() = default;

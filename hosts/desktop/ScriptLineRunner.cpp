@@ -1,0 +1,3 @@
+#include "hosts/desktop/ScriptLineRunner.h"
+
+ScriptLineRunner::~ScriptLineRunner() = default;

@@ -1,0 +1,101 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#ifndef MORVEK_DESKTOP_PROGRAM
+#define MORVEK_DESKTOP_PROGRAM "morvek-desktop"
+#endif
+
+namespace {
+
+struct ProgramRun {
+    int exitCode;
+    std::string output;
+};
+
+// Runs the program with the arguments; stdout and stderr together.
+ProgramRun runProgram(const std::string& arguments, const std::filesystem::path& logFile) {
+    const std::string command = std::string("\"") + MORVEK_DESKTOP_PROGRAM + "\" " + arguments + " >\"" +
+                                logFile.string() + "\" 2>&1";
+    const int status = std::system(command.c_str());
+    std::string output;
+    if (FILE* log = std::fopen(logFile.string().c_str(), "rb")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, log)) > 0) {
+            output.append(buffer, n);
+        }
+        std::fclose(log);
+    }
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+class ScreenshotModeTest : public ::testing::Test {
+protected:
+    ScreenshotModeTest() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "morvek-shot-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "cannot create a temporary directory";
+        }
+        dir = pattern;
+    }
+    ~ScreenshotModeTest() override {
+        std::error_code error;
+        std::filesystem::remove_all(dir, error);
+    }
+    std::filesystem::path dir;
+};
+
+} // namespace
+
+// The screenshot mode with no display: the frame of a launched game as a PNG of the frame's size
+// that shows a real picture (many colours, not a blank or a single placeholder).
+TEST_F(ScreenshotModeTest, WritesAFramePngWithoutADisplay) {
+    const std::filesystem::path png = dir / "frame.png";
+    ProgramRun run = runProgram("--frame 1280x720 --screenshot-at 1.5 --out \"" + png.string() + "\"", dir / "log.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(std::filesystem::exists(png)) << run.output;
+
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* frame = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->w, 1280);
+    EXPECT_EQ(frame->h, 720);
+    std::set<Uint32> colours;
+    for (int y = 0; y < frame->h; y += 4) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame->pixels) + y * frame->pitch);
+        for (int x = 0; x < frame->w; x += 4) {
+            colours.insert(row[x] | 0xFF000000u);
+        }
+    }
+    SDL_FreeSurface(frame);
+    EXPECT_GT(colours.size(), 50u);
+}
+
+TEST_F(ScreenshotModeTest, RefusesStartsThatAreNotAvailableAndBadOptions) {
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--start battle --screenshot-at 1 --out x.png", "not available yet"},
+        {"--start castle --screenshot-at 1 --out x.png", "unknown start"},
+        {"--screenshot-at 1", "go together"},
+        {"--frame 0x640 --screenshot-at 1 --out x.png", "WIDTHxHEIGHT"},
+        {"--level 99 --start map --screenshot-at 1 --out x.png", "--level"},
+        {"--script /no/such/script.txt --screenshot-at 1 --out x.png", "cannot read the script"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = runProgram(c.arguments, dir / "log.txt");
+        EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists("x.png"));
+}

@@ -1,0 +1,228 @@
+#include "RendererFixture.h"
+
+#include "engine/events/NotificationCenter.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Sprite.h"
+
+#include <set>
+#include <tuple>
+
+namespace {
+
+const SDL_Color kBlack{0, 0, 0, 255};
+const SDL_Color kRed{255, 0, 0, 255};
+const SDL_Color kGreen{0, 255, 0, 255};
+const SDL_Color kBlue{0, 0, 255, 255};
+const SDL_Color kWhite{255, 255, 255, 255};
+
+// Quadrants: top-left red, top-right green, bottom-left blue, bottom-right white.
+SDL_Color quadrants(int x, int y, int width, int height) {
+    const bool left = x < width / 2, top = y < height / 2;
+    return top ? (left ? kRed : kGreen) : (left ? kBlue : kWhite);
+}
+
+// A clipping layer as the game's clip layer draws: its clip rectangle is in world points and
+// replaces whatever clip encloses it.
+class ClipBox : public engine::LayerColor {
+public:
+    static ClipBox* create(const engine::Rect& clip) {
+        auto* box = new ClipBox();
+        box->init();
+        box->clipRect = clip;
+        box->autorelease();
+        return box;
+    }
+    void visit(engine::RenderContext& context) override {
+        context.getDrawList().pushClip(this, clipRect);
+        engine::LayerColor::visit(context);
+        context.getDrawList().popClip(this);
+    }
+
+private:
+    engine::Rect clipRect; // world points
+};
+
+} // namespace
+
+TEST_F(RendererFixture, ColourLayerFillsExactlyItsRectangle) {
+    engine::LayerColor* layer = engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), 200, 100);
+    layer->setPosition(100, 100);
+    scene->addChild(layer);
+    draw();
+    EXPECT_TRUE(colorNear(at(101, 101), kRed));
+    EXPECT_TRUE(colorNear(at(298, 198), kRed));
+    EXPECT_TRUE(colorNear(at(200, 150), kRed));
+    for (auto [x, y] : {std::pair{97.0f, 150.0f}, {303.0f, 150.0f}, {200.0f, 97.0f}, {200.0f, 203.0f}}) {
+        EXPECT_TRUE(colorNear(at(x, y), kBlack)) << "at " << x << ", " << y;
+    }
+}
+
+TEST_F(RendererFixture, SpriteShowsItsPictureUprightAndTinted) {
+    writePicture("quads.png", 64, 64, [](int x, int y) { return quadrants(x, y, 64, 64); });
+    engine::Sprite* sprite = engine::Sprite::create("quads.png");
+    sprite->setPosition(400, 300); // box 368..432 x 268..332
+    scene->addChild(sprite);
+    draw();
+    EXPECT_TRUE(colorNear(at(378, 322), kRed));
+    EXPECT_TRUE(colorNear(at(422, 322), kGreen));
+    EXPECT_TRUE(colorNear(at(378, 278), kBlue));
+    EXPECT_TRUE(colorNear(at(422, 278), kWhite));
+    EXPECT_TRUE(colorNear(at(364, 300), kBlack));
+
+    // The tint multiplies every channel of the picture.
+    sprite->setColor(engine::Color3B(255, 128, 0));
+    draw();
+    EXPECT_TRUE(colorNear(at(422, 278), SDL_Color{255, 128, 0, 255}));
+    EXPECT_TRUE(colorNear(at(378, 322), kRed));
+    EXPECT_TRUE(colorNear(at(422, 322), SDL_Color{0, 128, 0, 255}));
+    EXPECT_TRUE(colorNear(at(378, 278), kBlack));
+
+    // Dropping the textures (the context came back) reloads them on the next frame.
+    EXPECT_EQ(renderer->pictureCount(), 1u);
+    director.getNotificationCenter().postNotification("event_come_to_foreground");
+    EXPECT_EQ(renderer->pictureCount(), 0u);
+    draw();
+    EXPECT_EQ(renderer->pictureCount(), 1u);
+    EXPECT_TRUE(colorNear(at(422, 278), SDL_Color{255, 128, 0, 255}));
+}
+
+TEST_F(RendererFixture, RotatedSpriteTurnsClockwiseAboutItsAnchor) {
+    writePicture("bar.png", 100, 40, [](int x, int y) { return quadrants(x, y, 100, 40); });
+    engine::Sprite* sprite = engine::Sprite::create("bar.png");
+    sprite->setPosition(600, 300);
+    sprite->setRotation(90); // the box becomes 40 wide and 100 high: 580..620 x 250..350
+    scene->addChild(sprite);
+    draw();
+    // Clockwise: the picture's top-left corner goes to the top-right, and so on round.
+    EXPECT_TRUE(colorNear(at(614, 344), kRed));
+    EXPECT_TRUE(colorNear(at(614, 256), kGreen));
+    EXPECT_TRUE(colorNear(at(586, 256), kWhite));
+    EXPECT_TRUE(colorNear(at(586, 344), kBlue));
+    // Where the unrotated picture would be, outside the turned one.
+    EXPECT_TRUE(colorNear(at(560, 300), kBlack));
+    EXPECT_TRUE(colorNear(at(640, 300), kBlack));
+    EXPECT_TRUE(colorNear(at(600, 356), kBlack));
+}
+
+TEST_F(RendererFixture, ClipCutsChildrenAndReplacesTheEnclosingClip) {
+    // Outer clip 200..300 x 200..300 over a white layer reaching 100..400; an inner clip to its
+    // right (350..450 x 220..280) over a green layer, and after it a blue layer back in the outer clip.
+    ClipBox* outer = ClipBox::create(engine::Rect(200, 200, 100, 100));
+    engine::LayerColor* white = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), 300, 300);
+    white->setPosition(100, 100);
+    outer->addChild(white);
+    ClipBox* inner = ClipBox::create(engine::Rect(350, 220, 100, 60));
+    engine::LayerColor* green = engine::LayerColor::create(engine::Color4B(0, 255, 0, 255), 400, 100);
+    green->setPosition(100, 200);
+    inner->addChild(green);
+    outer->addChild(inner);
+    engine::LayerColor* blue = engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), 60, 300);
+    blue->setPosition(270, 100);
+    outer->addChild(blue);
+    scene->addChild(outer);
+    draw();
+
+    EXPECT_TRUE(colorNear(at(230, 250), kWhite));
+    EXPECT_TRUE(colorNear(at(150, 250), kBlack)); // the white layer, clipped away
+    EXPECT_TRUE(colorNear(at(250, 350), kBlack));
+    EXPECT_TRUE(colorNear(at(400, 250), kGreen)); // the inner clip is not cut by the outer one
+    EXPECT_TRUE(colorNear(at(250, 250), kWhite)); // ... and only shows inside its own rectangle
+    EXPECT_TRUE(colorNear(at(400, 300), kBlack));
+    EXPECT_TRUE(colorNear(at(285, 250), kBlue));  // the outer clip holds again after the inner pop
+    EXPECT_TRUE(colorNear(at(315, 250), kBlack));
+    EXPECT_TRUE(colorNear(at(285, 150), kBlack));
+    EXPECT_TRUE(colorNear(at(500, 500), kBlack));
+}
+
+TEST_F(RendererFixture, EmptyClipShowsNothing) {
+    ClipBox* box = ClipBox::create(engine::Rect());
+    box->addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), 300, 300));
+    scene->addChild(box);
+    draw();
+    EXPECT_TRUE(colorNear(at(150, 150), kBlack));
+}
+
+TEST_F(RendererFixture, LabelDrawsTextInsideItsBoxOnly) {
+    engine::Label* label = engine::Label::create("MWMW", "no-such-font.ttf", 48);
+    label->setPosition(568, 320);
+    scene->addChild(label);
+    draw();
+    const engine::Size box = label->getContentSize();
+    ASSERT_GT(box.width, 40);
+    const int left = static_cast<int>(568 - box.width / 2), right = static_cast<int>(568 + box.width / 2);
+    const int bottom = static_cast<int>(320 - box.height / 2), top = static_cast<int>(320 + box.height / 2);
+    int inside = 0, outside = 0;
+    for (int y = 200; y < 440; ++y) {
+        for (int x = 400; x < 736; ++x) {
+            SDL_Color c = at(static_cast<float>(x), static_cast<float>(y));
+            const bool lit = c.r > 128 && c.g > 128 && c.b > 128;
+            const bool inBox = x >= left - 2 && x <= right + 2 && y >= bottom - 2 && y <= top + 2;
+            (inBox ? inside : outside) += lit ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, static_cast<int>(box.width * box.height / 10)); // real strokes, not a speck
+    EXPECT_EQ(outside, 0);
+
+    // Drawing the same label again reuses its picture; a new string makes a new one, and pictures
+    // that are not drawn any more are freed after a while.
+    draw();
+    EXPECT_EQ(renderer->textCount(), 1u);
+    label->setString("Other");
+    draw();
+    EXPECT_EQ(renderer->textCount(), 2u);
+    for (uint64_t i = 0; i <= SdlRenderer::kTextIdleFrames; ++i) {
+        draw();
+    }
+    EXPECT_EQ(renderer->textCount(), 1u);
+}
+
+TEST_F(RendererFixture, OpacityFadesLayersSpritesAndLabels) {
+    writePicture("white.png", 40, 40, [](int, int) { return kWhite; });
+    engine::LayerColor* layer = engine::LayerColor::create(engine::Color4B(255, 255, 255, 128), 100, 100);
+    layer->setPosition(100, 100);
+    scene->addChild(layer);
+    engine::Sprite* sprite = engine::Sprite::create("white.png");
+    sprite->setPosition(400, 150);
+    sprite->setOpacity(64);
+    scene->addChild(sprite);
+    engine::Label* label = engine::Label::create("IIII", "no-such-font.ttf", 60);
+    label->setPosition(700, 150);
+    scene->addChild(label);
+    auto brightest = [&]() {
+        int best = 0;
+        for (int y = 100; y < 200; ++y) {
+            for (int x = 640; x < 760; ++x) {
+                best = std::max(best, int(at(static_cast<float>(x), static_cast<float>(y)).r));
+            }
+        }
+        return best;
+    };
+    draw();
+    EXPECT_TRUE(colorNear(at(150, 150), SDL_Color{128, 128, 128, 255}));
+    EXPECT_TRUE(colorNear(at(400, 150), SDL_Color{64, 64, 64, 255}));
+    EXPECT_GT(brightest(), 240);
+    label->setOpacity(100);
+    draw();
+    EXPECT_NEAR(brightest(), 100, 4);
+}
+
+TEST_F(RendererFixture, MissingPictureDrawsTheCheckerPlaceholder) {
+    engine::Sprite* sprite = engine::Sprite::create("not-there.png");
+    sprite->setPosition(300, 300);
+    scene->addChild(sprite);
+    draw();
+    const float size = engine::TextureCache::kMissingPictureSize, half = size / 2;
+    std::set<std::tuple<int, int, int>> colours;
+    for (int y = 0; y < static_cast<int>(size); ++y) {
+        for (int x = 0; x < static_cast<int>(size); ++x) {
+            SDL_Color c = at(300 - half + static_cast<float>(x), 300 - half + static_cast<float>(y));
+            colours.insert({c.r, c.g, c.b});
+        }
+    }
+    EXPECT_EQ(colours, (std::set<std::tuple<int, int, int>>{{255, 0, 255}, {0, 0, 0}}));
+    EXPECT_TRUE(colorNear(at(300 - half + 1, 300), SDL_Color{255, 0, 255, 255})); // the frame
+    EXPECT_TRUE(colorNear(at(300 + half - 2, 300 + half - 2), SDL_Color{255, 0, 255, 255}));
+}
