@@ -2,7 +2,6 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/events/NotificationCenter.h"
 #include "engine/input/TextInputDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
@@ -10,6 +9,7 @@
 #include "engine/services/SqliteKeyValueStore.h"
 #include "engine/services/StandInJavaBridge.h"
 #include "engine/services/SystemClock.h"
+#include "game/main/AppEntry.h"
 #include "hosts/desktop/DesktopDemo.h"
 #include "hosts/desktop/ScreenOpener.h"
 #include "hosts/desktop/ScriptLineRunner.h"
@@ -87,9 +87,8 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : offscreen(options.offs
     javaBridge = std::make_unique<engine::StandInJavaBridge>();
     offscreenClock = realSeconds();
     appSide = std::make_unique<AppJavaSide>(*javaBridge, offscreenClock);
-    appSide->setPurchaseCompletedHandler([](int pack) {
-        engine::log("DesktopHost: purchase of pack %d completed (the demo credits nothing)", pack);
-    });
+    // The store's callback, as the app's purchase manager would make it.
+    appSide->setPurchaseCompletedHandler([](int pack) { AppEntry::purchaseCompleted(pack); });
     timeOfDayClock = std::make_unique<engine::SystemClock>();
 
     previousDirector = engine::Director::current();
@@ -222,12 +221,18 @@ void DesktopHost::launch() {
     int pixelWidth = 0, pixelHeight = 0;
     SDL_GetRendererOutputSize(sdlRendererHandle, &pixelWidth, &pixelHeight);
     updateJavaClock();
-    engine::GLView& view = directorPtr->getOpenGLView();
-    view.setFrameSize(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
-    const engine::Size design = designSizeFor(view.getFrameSize());
-    view.setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
-    DesktopDemo::setSearchPaths();
-    directorPtr->runWithScene(DesktopDemo::createScene());
+    if (demo) {
+        engine::GLView& view = directorPtr->getOpenGLView();
+        view.setFrameSize(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+        const engine::Size design = designSizeFor(view.getFrameSize());
+        view.setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
+        directorPtr->attachOpenGLView();
+        DesktopDemo::setSearchPaths();
+        directorPtr->runWithScene(DesktopDemo::createScene());
+    } else {
+        // The game picks its design resolution from this size, once, as on the phone.
+        AppEntry::rendererInit(pixelWidth, pixelHeight);
+    }
     syncFrameSize();
 }
 
@@ -278,7 +283,11 @@ void DesktopHost::enterBackground() {
     }
     inBackground = true;
     router->cancelTouches();
-    directorPtr->stopAnimation();
+    if (demo) {
+        directorPtr->stopAnimation();
+    } else {
+        AppEntry::enterBackground();
+    }
     store->commitPending();
 }
 
@@ -287,12 +296,23 @@ void DesktopHost::enterForeground() {
         return;
     }
     inBackground = false;
-    directorPtr->startAnimation();
+    if (demo) {
+        directorPtr->startAnimation();
+    } else {
+        AppEntry::enterForeground();
+    }
 }
 
 void DesktopHost::surfaceRecreated() {
-    // The textures of a lost render device are gone; the engine's notification has them rebuilt.
-    directorPtr->getNotificationCenter().postNotification("event_come_to_foreground");
+    // The textures of a lost render device are gone. As on the phone, the renderer initialisation
+    // runs again; finding the game launched, it has renderers reload.
+    if (demo) {
+        directorPtr->handleSurfaceRecreated();
+        return;
+    }
+    int pixelWidth = 0, pixelHeight = 0;
+    SDL_GetRendererOutputSize(sdlRendererHandle, &pixelWidth, &pixelHeight);
+    AppEntry::rendererInit(pixelWidth, pixelHeight);
 }
 
 void DesktopHost::advanceClockOneDay() {

@@ -17,8 +17,6 @@
 
 namespace {
 
-const char* const kForegroundNotification = "event_come_to_foreground";
-
 SDL_Color toSdl(const engine::Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
 } // namespace
@@ -36,7 +34,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer, engine::Director& owner)
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    director.getNotificationCenter().addObserver(observer.get(), kForegroundNotification,
+    director.getNotificationCenter().addObserver(observer.get(), engine::Director::kSurfaceRecreatedEvent,
                                                  [this](engine::Ref*) { reloadTextures(); });
 }
 
