@@ -35,6 +35,10 @@ public:
     virtual void setBoolForKey(const std::string& key, bool value) = 0;
     virtual void setDoubleForKey(const std::string& key, double value) = 0;
     virtual void setStringForKey(const std::string& key, const std::string& value) = 0;
+    // Adds `delta` to an integer in one step (the read and the write cannot be split by another
+    // thread), saturating at the int limits, and returns the new value. Currency and stock changes
+    // use it: the purchase callback credits from another thread while the game may be spending.
+    virtual int addToIntegerForKey(const std::string& key, int delta) = 0;
 
     virtual bool hasKey(const std::string& key) = 0;
     virtual std::optional<ValueType> typeOf(const std::string& key) = 0;

@@ -106,6 +106,18 @@ void SqliteKeyValueStore::setIntegerForKey(const std::string& key, int value) {
     write(key, Value(std::in_place_index<0>, value));
 }
 
+int SqliteKeyValueStore::addToIntegerForKey(const std::string& key, int delta) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = values.find(key);
+    const long long current = found == values.end() ? 0 : toInteger(found->second);
+    const long long sum = std::clamp(current + delta, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX));
+    const int result = static_cast<int>(sum);
+    values[key] = Value(std::in_place_index<0>, result);
+    dirtyKeys.insert(key);
+    writesSinceCommit.fetch_add(1, std::memory_order_relaxed);
+    return result;
+}
+
 void SqliteKeyValueStore::setBoolForKey(const std::string& key, bool value) {
     write(key, Value(std::in_place_index<1>, value));
 }

@@ -40,6 +40,7 @@ public:
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") override;
 
     void setIntegerForKey(const std::string& key, int value) override;
+    int addToIntegerForKey(const std::string& key, int delta) override;
     void setBoolForKey(const std::string& key, bool value) override;
     void setDoubleForKey(const std::string& key, double value) override;
     void setStringForKey(const std::string& key, const std::string& value) override;

@@ -58,12 +58,6 @@ std::optional<JavaValue> callActivity(const char* method, const char* signature,
     return bridge->callStaticMethod(GlobalCommon::kActivityClass, method, signature, args);
 }
 
-// The credit cannot wrap a total around to a negative number.
-int addSaturating(int total, int credit) {
-    int64_t sum = static_cast<int64_t>(total) + credit;
-    return sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
-}
-
 struct PackCredit {
     int gold;
     int gems;
@@ -364,18 +358,17 @@ void GlobalCommon::updateAfterPurchase(int pack) {
         engine::log("GlobalCommon::updateAfterPurchase: no profile, pack %d not credited", pack);
         return;
     }
-    const int gold = store->getIntegerForKey("total_gold");
-    const int gems = store->getIntegerForKey("total_gems");
-    const int lifeSavers = store->getIntegerForKey("life_saver_count");
+    // Each credit is one atomic add: this runs on the store's callback thread while the game
+    // thread may be changing the same totals.
     const PackCredit& credit = kPackCredits[pack - 1];
     if (credit.gold > 0) {
-        store->setIntegerForKey("total_gold", addSaturating(gold, credit.gold));
+        store->addToIntegerForKey("total_gold", credit.gold);
     }
     if (credit.gems > 0) {
-        store->setIntegerForKey("total_gems", addSaturating(gems, credit.gems));
+        store->addToIntegerForKey("total_gems", credit.gems);
     }
     if (credit.lifeSavers > 0) {
-        store->setIntegerForKey("life_saver_count", addSaturating(lifeSavers, credit.lifeSavers));
+        store->addToIntegerForKey("life_saver_count", credit.lifeSavers);
     }
 }
 

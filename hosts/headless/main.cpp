@@ -1,6 +1,7 @@
 // The `morvek` command line: runs the game module headless for play, tests and support.
 #include "hosts/headless/DemoCommand.h"
 #include "hosts/headless/LaunchCommand.h"
+#include "hosts/headless/PlayCommand.h"
 #include "hosts/headless/ProfileCommand.h"
 
 #include <cstdio>
@@ -18,6 +19,7 @@ const Verb kVerbs[] = {
     {"demo", &DemoCommand::run, "run a few seconds of the game and report what happened"},
     {"launch", &LaunchCommand::run, "launch the game on a frame size and report its layout"},
     {"profile", &ProfileCommand::run, "show, read or change a player profile"},
+    {"play", &PlayCommand::run, "run the game from launch and play a timed input script"},
 };
 
 void printUsage() {

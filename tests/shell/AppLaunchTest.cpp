@@ -36,6 +36,11 @@ public:
         writes.push_back(k + "=" + std::to_string(v));
         inner->setIntegerForKey(k, v);
     }
+    int addToIntegerForKey(const std::string& k, int delta) override {
+        int result = inner->addToIntegerForKey(k, delta);
+        writes.push_back(k + "=" + std::to_string(result));
+        return result;
+    }
     void setBoolForKey(const std::string& k, bool v) override {
         writes.push_back(k + "=" + (v ? "true" : "false"));
         inner->setBoolForKey(k, v);
