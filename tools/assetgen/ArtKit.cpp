@@ -153,7 +153,7 @@ void ArtKit::tick(Painter& p, double cx, double cy, double size) {
 void ArtKit::spear(Painter& p, double x0, double x1, double y, double t, const std::string& kind, int level) {
     double line = std::max(1.2, t * 0.08);
     double length = x1 - x0;
-    double headLength = std::min(length * (kind == "trident" ? 0.2 : 0.17), t * 2.4);
+    double headLength = std::min(length * (kind == "trident" ? 0.24 : 0.2), t * 2.4);
     double shaftEnd = x1 - headLength * 0.85;
     Rgb shaft = kind == "arrow" ? Rgb::hex(0xc89a5a) : palette::wood;
     Rgb metal = level >= 5 ? palette::gold : level >= 3 ? palette::steel.lighter(0.2) : palette::steel;

@@ -58,6 +58,13 @@ void HumanoidRig::build(SkeletonRig& rig, const Figure& s) {
     double legBox = s.legLength + s.legWidth * 0.3;
     double armBox = s.armLength + s.armWidth * 0.4;
 
+    double shadow = s.shadowWidth < 0 ? std::max(s.torsoWidth * 1.5, s.legSpread * 6) : s.shadowWidth;
+    if (shadow > 0) {
+        // On the root, not the body, so it stays on the ground when the figure bobs or falls.
+        rig.part("shadow", shadow, shadow * 0.22, groundShadow());
+        rig.slot("shadow", "root", "shadow");
+        rig.attach("shadow", "shadow", 0, s.hipY - s.legLength);
+    }
     addExtras(rig, s, Layer::Behind);
     if (!s.armBack.empty()) {
         rig.slot("arm_back", "arm_back", s.armBack[0].part);
@@ -179,6 +186,10 @@ SkeletonRig::Draw HumanoidRig::limb(const Rgb& color, const Rgb& end, bool foot,
             p.shape(Painter::circle(w - r * 1.1, cy, r * 1.15), end, line, 0.18);
         }
     };
+}
+
+SkeletonRig::Draw HumanoidRig::groundShadow() {
+    return [](Painter& p, double w, double h) { p.dropShadow(w / 2, h / 2, w / 2, h / 2, 0.45); };
 }
 
 SkeletonRig::Draw HumanoidRig::iceCrust() {

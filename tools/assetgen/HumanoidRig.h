@@ -49,6 +49,7 @@ public:
         std::vector<Extra> extras;
         std::vector<SkeletonRig::Bone> bones;   // further bones, made after the standard ones
         double iceWidth = 0, iceHeight = 0, iceY = 0; // the freeze crust, centred on the root + iceY
+        double shadowWidth = -1;           // ground shadow under the feet; -1 sizes it from the torso, 0 none
     };
 
     static void build(SkeletonRig& rig, const Figure& figure);
@@ -67,6 +68,7 @@ public:
     static SkeletonRig::Draw limb(const Rgb& color, const Rgb& end, bool foot, double facing,
                                   const Rgb& band = Rgb{0, 0, 0, 0});
     static SkeletonRig::Draw iceCrust();
+    static SkeletonRig::Draw groundShadow();
 };
 
 } // namespace assetgen

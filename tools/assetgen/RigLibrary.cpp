@@ -218,6 +218,7 @@ Figure archerFigure() {
     s.iceWidth = 320;
     s.iceHeight = 720;
     s.iceY = 360;
+    s.shadowWidth = 0; // the game puts its own shadow under the archer
     return s;
 }
 
@@ -785,7 +786,10 @@ void buildHorseman(SkeletonRig& rig) {
                 palette::knight, 1.2);
     });
     rig.part("ice_crust", 180, 160, HumanoidRig::iceCrust());
+    rig.part("shadow", 170, 34, HumanoidRig::groundShadow());
 
+    rig.slot("shadow", "root", "shadow");
+    rig.attach("shadow", "shadow", 8, -80);
     rig.slot("leg_fb", "leg_fb", "leg_far");
     rig.attach("leg_fb", "leg_far", 25, 0);
     rig.slot("leg_bb", "leg_bb", "leg_far");
@@ -909,7 +913,10 @@ void buildCannon(SkeletonRig& rig) {
         p.shape(Painter::roundRect(w * 0.8, 0, w * 0.2, h, 2), palette::woodDark, 1.2);
     });
     rig.part("ice_crust", 220, 150, HumanoidRig::iceCrust());
+    rig.part("shadow", 190, 36, HumanoidRig::groundShadow());
 
+    rig.slot("shadow", "frame", "shadow");
+    rig.attach("shadow", "shadow", 20, 2);
     rig.slot("gunner_leg_back", "gunner_leg_back", "gunner_leg");
     rig.attach("gunner_leg_back", "gunner_leg", 22, 0);
     rig.slot("gunner_torso", "gunner", "gunner_torso");

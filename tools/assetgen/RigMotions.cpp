@@ -4,6 +4,9 @@ namespace assetgen {
 
 void RigMotions::freeze(const SkeletonRig& rig, SkeletonAnimationBuilder& anim, double d) {
     for (const SkeletonRig::Slot& slot : rig.slotList()) {
+        if (slot.name == "shadow") {
+            continue;
+        }
         if (slot.name == kIceSlot) {
             anim.show(kIceSlot, 0, "ice_crust");
             anim.color(kIceSlot, {{0, "ffffff00"}, {d * 0.5, "ffffffd0"}, {d, "ffffffd0"}});
