@@ -30,7 +30,6 @@
 namespace {
 
 constexpr double kStep = engine::Director::kFrameStep;
-constexpr double kDay = 24 * 60 * 60;
 
 // Seconds since the epoch with fractions: the Java side's clock is the real one on the desktop.
 double realSeconds() {
@@ -260,6 +259,7 @@ void DesktopHost::updateJavaClock() {
 void DesktopHost::stepFrame() {
     if (script && scriptRunner) {
         const double now = static_cast<double>(framesSinceLaunch) * kStep;
+        scriptRunner->beforeFrame();
         script->runDue(now, [this](const Script::Line& line) { scriptRunner->run(line); });
     }
     updateJavaClock();
@@ -315,10 +315,10 @@ void DesktopHost::surfaceRecreated() {
     AppEntry::rendererInit(pixelWidth, pixelHeight);
 }
 
-void DesktopHost::advanceClockOneDay() {
-    clockOffset += kDay;
+void DesktopHost::advanceClock(double seconds) {
+    clockOffset += seconds;
     updateJavaClock();
-    engine::log("DesktopHost: the Java side's clock moved 24 hours on (%.0f hours ahead of real time)",
+    engine::log("DesktopHost: the Java side's clock moved %.0f s on (%.1f hours ahead of real time)", seconds,
                 clockOffset / 3600);
 }
 

@@ -103,7 +103,9 @@ public:
     void syncFrameSize();
 
     // --- developer keys ---
-    void advanceClockOneDay();
+    // Moves the Java side's clock on (F5: a day).
+    void advanceClock(double seconds);
+    void advanceClockOneDay() { advanceClock(24 * 60 * 60); }
     bool completePendingPurchase();
     // A screenshot beside the profile; its path, "" on failure.
     std::string writeDeveloperScreenshot();

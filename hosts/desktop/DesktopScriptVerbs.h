@@ -6,27 +6,30 @@
 #include <map>
 #include <string>
 
-namespace engine {
-class Director;
-}
+class DesktopHost;
 
-// The script verbs of a desktop run, given the way a player gives input (touches in frame pixels
-// through the director):
-//   tap FX FY     a finger down and up at a point given as fractions of the visible area, from
-//                 the lower-left corner (0 0) to the upper-right (1 1), as in headless scripts
-//   back          the back key
-//   text "TEXT"   typing into the focused edit box, then Return
-// Verbs that need the game's screens (buying, choosing an arrow, ...) are added with `addVerb`
-// by the code that knows those screens.
+// The script verbs of a desktop run, the same as the headless `morvek play` verbs, given the way a
+// player gives input (touches in frame pixels through the director):
+//   tap FX FY             a finger down and up at a point given as fractions of the visible area,
+//                         from the lower-left corner (0 0) to the upper-right (1 1)
+//   drag FX FY TX TY      a finger moved from one point to another over kDragFrames frames
+//   back                  the back key
+//   clock +SECONDS        the Java side's clock jumps on
+//   purchase PACK         the store completes the purchase of a pack
+//   text "TEXT"           typing into the focused edit box
+//   dump                  the running scene as one JSON line on standard output
+// Verbs that need the game's screens are added with `addVerb` by the code that knows them.
 class DesktopScriptVerbs : public ScriptLineRunner {
 public:
     using Action = std::function<void(const Script::Line& line)>;
+    static constexpr int kDragFrames = 8;
 
-    // The director must outlive the runner.
-    explicit DesktopScriptVerbs(engine::Director& director);
+    // The host must outlive the runner.
+    explicit DesktopScriptVerbs(DesktopHost& host);
 
     Script::VerbTable verbs() const override;
     void run(const Script::Line& line) override;
+    void beforeFrame() override;
 
     // Adds or replaces a verb.
     void addVerb(const std::string& name, const Script::Verb& spec, Action action);
@@ -36,8 +39,18 @@ private:
         Script::Verb spec; // argument count and check
         Action action;     // what the line does
     };
+    struct Drag {
+        int id = 0;             // the dragging finger, 0 when none
+        float fromX = 0, fromY = 0, toX = 0, toY = 0; // frame pixels
+        int step = 0;           // moves made so far
+    };
 
-    engine::Director& director;         // where input goes
+    // A point given as visible fractions, in frame pixels.
+    void framePoint(const std::string& fx, const std::string& fy, float& x, float& y) const;
+    void finishDrag();
+
+    DesktopHost& host;                  // the run the lines act on
     std::map<std::string, Entry> table; // by verb name
-    int nextTouchId = 100;              // a fresh finger per tap, clear of the mouse and real fingers
+    Drag drag;                          // a drag in progress
+    int nextTouchId = 100;              // a fresh finger per gesture, clear of the mouse and real fingers
 };

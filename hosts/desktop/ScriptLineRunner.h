@@ -13,4 +13,6 @@ public:
     virtual Script::VerbTable verbs() const = 0;
     // Runs one line that was parsed against `verbs()`.
     virtual void run(const Script::Line& line) = 0;
+    // Called before every frame, for gestures that last several frames.
+    virtual void beforeFrame() {}
 };

@@ -19,8 +19,8 @@ void printUsage() {
                  "                       frame in pixels\n"
                  "  --start NAME         open that screen directly after the launch\n"
                  "  --level N            the campaign day for --start battle or prepare (0 to 15)\n"
-                 "  --script FILE        timed input lines, SECONDS VERB ARGS (verbs: tap FX FY, back,\n"
-                 "                       text \"TEXT\")\n"
+                 "  --script FILE        timed input lines, SECONDS VERB ARGS, as for morvek play (tap,\n"
+                 "                       drag, back, clock, purchase, text, dump)\n"
                  "  --profile FILE       the SQLite profile (default: in the user's data directory;\n"
                  "                       with --screenshot-at, a throw-away profile)\n"
                  "  --assets DIR         an asset folder searched before the generated tree (repeatable)\n"
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         return fail(host.error());
     }
 
-    DesktopScriptVerbs verbs(host.director());
+    DesktopScriptVerbs verbs(host);
     Script script;
     if (auto file = args.value("script")) {
         std::string why;

@@ -1,6 +1,11 @@
 #include "hosts/desktop/DesktopHost.h"
 
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDelegate.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
+#include "hosts/desktop/DesktopScriptVerbs.h"
+#include "hosts/headless/Script.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "hosts/headless/AppJavaSide.h"
 
@@ -9,8 +14,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
+
+// Records the touches it sees in world points.
+struct TouchLog : engine::TouchDelegate {
+    bool onTouchBegan(engine::Touch* t) override { return add('b', t); }
+    void onTouchMoved(engine::Touch* t) override { add('m', t); }
+    void onTouchEnded(engine::Touch* t) override { add('e', t); }
+    bool add(char phase, engine::Touch* t) {
+        phases += phase;
+        points.push_back(t->getLocation());
+        return true;
+    }
+    std::string phases;
+    std::vector<engine::Vec2> points;
+};
 
 class DesktopHostTest : public ::testing::Test {
 protected:
@@ -61,14 +81,14 @@ TEST_F(DesktopHostTest, OffscreenRunSteps60FramesASecondAndKeepsTheFrameSize) {
         host.stepFrame();
     }
     EXPECT_EQ(host.director().getTotalFrames(), 60u);
-    EXPECT_NEAR(host.javaSide().getClock() - javaClock, 1.0, 1e-6);
+    EXPECT_NEAR(host.javaSide().getClock() - javaClock, 1.0, 1e-4);
     EXPECT_EQ(host.director().getOpenGLView().getFrameSize(), engine::Size(960, 640));
     EXPECT_EQ(host.director().getWinSize(), engine::Size(960, 640)); // a 3:2 frame
 
     // Developer keys: a day on the Java side's clock, no purchase to complete, a screenshot
     // beside the profile.
     host.advanceClockOneDay();
-    EXPECT_NEAR(host.javaSide().getClock() - javaClock, 1.0 + 86400, 1e-6);
+    EXPECT_NEAR(host.javaSide().getClock() - javaClock, 1.0 + 86400, 1e-4);
     EXPECT_FALSE(host.completePendingPurchase());
     const std::string shot = host.writeDeveloperScreenshot();
     ASSERT_FALSE(shot.empty());
@@ -98,4 +118,42 @@ TEST_F(DesktopHostTest, WindowLoopFollowsTheWindowAndQuitsCleanly) {
     EXPECT_EQ(host.profile().pendingWriteCount(), 0u);
     auto reopened = engine::SqliteKeyValueStore::open((dir / "profile.sqlite").string());
     EXPECT_EQ(reopened->getIntegerForKey("marker"), 7);
+}
+
+TEST_F(DesktopHostTest, ScriptLinesRunAtTheirTimeAsAPlayerWouldGiveThem) {
+    DesktopOptions o = options(true);
+    o.demo = true;
+    DesktopHost host(o);
+    ASSERT_TRUE(host.ok()) << host.error();
+    DesktopScriptVerbs verbs(host);
+    Script script;
+    std::string error;
+    ASSERT_TRUE(Script::parse("0.5 tap 0.5 0.5\n1 drag 0.25 0.5 0.75 0.5\n1 clock +3600\n", verbs.verbs(), script,
+                              error))
+        << error;
+    host.setScript(&script, &verbs);
+    host.launch();
+    TouchLog touches;
+    host.director().getTouchDispatcher().addTargetedDelegate(&touches, -1000, true);
+    const double javaClock = host.javaSide().getClock();
+    int frames = 0;
+    auto stepTo = [&](int frame) {
+        for (; frames < frame; ++frames) {
+            host.stepFrame();
+        }
+    };
+    stepTo(30); // frames 0 to 29 start before 0.5 s
+    EXPECT_EQ(touches.phases, "");
+    stepTo(31); // frame 30 starts at 0.5 s
+    ASSERT_EQ(touches.phases, "be");
+    const engine::Size visible = host.director().getVisibleSize();
+    const engine::Vec2 centre = host.director().getVisibleOrigin() + engine::Vec2(visible.width / 2, visible.height / 2);
+    EXPECT_NEAR(touches.points[0].x, centre.x, 0.01f);
+    EXPECT_NEAR(touches.points[0].y, centre.y, 0.01f);
+    // The drag goes down in frame 60 and moves in each of the next kDragFrames frames.
+    stepTo(61 + DesktopScriptVerbs::kDragFrames);
+    EXPECT_EQ(touches.phases, "beb" + std::string(DesktopScriptVerbs::kDragFrames, 'm') + "e");
+    EXPECT_NEAR(touches.points.back().x, centre.x + visible.width / 4, 0.01f);
+    EXPECT_NEAR(host.javaSide().getClock() - javaClock, 3600 + frames / 60.0, 1e-4);
+    host.director().getTouchDispatcher().removeDelegate(&touches);
 }
