@@ -235,7 +235,8 @@ void DesktopHost::launch() {
     syncFrameSize();
 }
 
-bool DesktopHost::openStart(ScreenOpener& opener, const std::string& start, int level, std::string& why) {
+bool DesktopHost::openStart(ScreenOpener& opener, const std::string& start, std::optional<int> level,
+                            std::string& why) {
     if (!launched) {
         why = "the game has not been launched";
         return false;

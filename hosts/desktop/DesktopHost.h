@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,7 @@ public:
     void launch();
     // After launch: replaces the first scene by a start screen; false with the reason when the
     // start cannot be opened.
-    bool openStart(ScreenOpener& opener, const std::string& start, int level, std::string& why);
+    bool openStart(ScreenOpener& opener, const std::string& start, std::optional<int> level, std::string& why);
     // Lines of the script run when their time on the run's clock (seconds since launch) comes.
     void setScript(Script* script, ScriptLineRunner* runner);
 

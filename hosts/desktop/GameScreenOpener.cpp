@@ -1,32 +1,42 @@
 #include "hosts/desktop/GameScreenOpener.h"
 
-#include <algorithm>
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/shell/Common.h"
+#include "hosts/headless/StartScreen.h"
 
-GameScreenOpener::GameScreenOpener() : names{"battle", "map", "prepare", "home"} {
-    // Each screen adds its entry to `openers` here once it is built. The stand-in layers that hold
-    // the screens' places meanwhile are not offered: a screenshot of one shows nothing a player sees.
+GameScreenOpener::GameScreenOpener() {
+    // Each screen adds its name here once it replaces its stand-in layer.
 }
 
-std::vector<std::string> GameScreenOpener::knownStarts() const { return names; }
+std::vector<std::string> GameScreenOpener::knownStarts() const { return StartScreen::names(); }
 
-bool GameScreenOpener::isAvailable(const std::string& start) const { return openers.count(start) != 0; }
+bool GameScreenOpener::isAvailable(const std::string& start) const { return built.count(start) != 0; }
 
-bool GameScreenOpener::open(const std::string& start, int level, std::string& error) {
-    if (std::find(names.begin(), names.end(), start) == names.end()) {
-        error = "unknown start \"" + start + "\" (known: battle, map, prepare, home)";
+bool GameScreenOpener::open(const std::string& start, std::optional<int> level, std::string& error) {
+    if (!StartScreen::isKnown(start)) {
+        error = "unknown start \"" + start + "\" (home, map, prepare or battle)";
         return false;
     }
-    auto found = openers.find(start);
-    if (found == openers.end()) {
-        error = "the start \"" + start + "\" is not available yet: its screen is not built";
+    if (!isAvailable(start)) {
+        error = "the start \"" + start + "\" is not available yet: its screen is still a stand-in";
         return false;
     }
-    return found->second(level, error);
+    engine::Director* director = engine::Director::current();
+    engine::Scene* scene = StartScreen::create(start);
+    if (!director || !scene) {
+        error = "the start \"" + start + "\" could not be made";
+        return false;
+    }
+    if (level) {
+        Common::currentLevel = *level;
+    }
+    director->replaceScene(scene);
+    auto finish = finishes.find(start);
+    return finish == finishes.end() || !finish->second || finish->second(error);
 }
 
-void GameScreenOpener::setOpener(const std::string& start, Open open) {
-    if (std::find(names.begin(), names.end(), start) == names.end()) {
-        names.push_back(start);
-    }
-    openers[start] = std::move(open);
+void GameScreenOpener::setAvailable(const std::string& start, Finish finish) {
+    built.insert(start);
+    finishes[start] = std::move(finish);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ public:
     virtual std::vector<std::string> knownStarts() const = 0;
     // True when this build can open the start.
     virtual bool isAvailable(const std::string& start) const = 0;
-    // Replaces the running scene by the start (taking effect at the next frame); `level` is the
-    // campaign day for the starts that need one. False, with the reason in `error`, when it cannot.
-    virtual bool open(const std::string& start, int level, std::string& error) = 0;
+    // Replaces the running scene by the start (taking effect at the next frame); `level`, when
+    // given, is the campaign day to open it on. False, with the reason in `error`, when it cannot.
+    virtual bool open(const std::string& start, std::optional<int> level, std::string& error) = 0;
 };

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     const std::string start = args.value("start").value_or("");
     if (!start.empty() && !opener.isAvailable(start)) {
         std::string why;
-        opener.open(start, level.value_or(1), why);
+        opener.open(start, level, why);
         return fail(why);
     }
     if (level && start.empty()) {
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     host.launch();
     if (!start.empty()) {
         std::string why;
-        if (!host.openStart(opener, start, level.value_or(1), why)) {
+        if (!host.openStart(opener, start, level, why)) {
             return fail(why);
         }
     }

@@ -4,7 +4,10 @@
 #include "engine/input/TouchDelegate.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
+#include "game/shell/Common.h"
 #include "hosts/desktop/DesktopScriptVerbs.h"
+#include "hosts/desktop/GameScreenOpener.h"
+#include "hosts/headless/SceneDump.h"
 #include "hosts/headless/Script.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "hosts/headless/AppJavaSide.h"
@@ -156,4 +159,24 @@ TEST_F(DesktopHostTest, ScriptLinesRunAtTheirTimeAsAPlayerWouldGiveThem) {
     EXPECT_NEAR(touches.points.back().x, centre.x + visible.width / 4, 0.01f);
     EXPECT_NEAR(host.javaSide().getClock() - javaClock, 3600 + frames / 60.0, 1e-4);
     host.director().getTouchDispatcher().removeDelegate(&touches);
+}
+
+// Starts open only once their screens are offered; an offered one replaces the first scene on the
+// given day and runs its own finishing step.
+TEST_F(DesktopHostTest, StartScreensOpenWhenOffered) {
+    DesktopHost host(options(true));
+    ASSERT_TRUE(host.ok()) << host.error();
+    host.launch();
+    GameScreenOpener opener;
+    std::string why;
+    EXPECT_FALSE(host.openStart(opener, "map", 3, why));
+    EXPECT_NE(why.find("not available yet"), std::string::npos) << why;
+
+    bool finished = false;
+    opener.setAvailable("map", [&](std::string&) { return finished = true; });
+    ASSERT_TRUE(host.openStart(opener, "map", 3, why)) << why;
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(Common::currentLevel, 3);
+    host.stepFrame();
+    EXPECT_EQ(SceneDump::screenClass(host.director()), "_MapLayer");
 }
