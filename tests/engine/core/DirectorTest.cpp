@@ -44,7 +44,7 @@ TEST(GLViewTest, NoBorderCoversTheFrameAndCropsOneAxis) {
 }
 
 TEST_F(DirectorTest, ReplacementTakesEffectNextFrameAndTheLastRequestWins) {
-    Scene* a = Scene::create();
+    RefPtr<Scene> a(Scene::create()); // kept to check it never ran
     Scene* b = Scene::create();
     director.replaceScene(a);
     director.replaceScene(b);
@@ -57,7 +57,7 @@ TEST_F(DirectorTest, ReplacementTakesEffectNextFrameAndTheLastRequestWins) {
 
 TEST_F(DirectorTest, ReplacingFromACallbackFinishesTheFrameOnTheOldScene) {
     int afterReplace = 0;
-    Node* n = Node::create();
+    RefPtr<Node> n(Node::create()); // kept past the old scene's release
     scene->addChild(n);
     Scene* next = Scene::create();
     n->runAction(Sequence::create({CallFunc::create([&, next] { director.replaceScene(next); }),

@@ -85,16 +85,14 @@ TEST_F(NodeTest, EnterAndExitFollowTheRunningScene) {
 }
 
 TEST_F(NodeTest, RemovalWithoutCleanupKeepsActionsForLater) {
-    Node* node = Node::create();
+    engine::RefPtr<Node> node(Node::create()); // kept while it is off the scene
     scene->addChild(node);
     node->runAction(engine::MoveBy::create(1, Vec2(60, 0)));
     step(30);
-    node->retain();
     node->removeFromParentAndCleanup(false);
     step(30); // off-scene: the move does not advance
     EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
     scene->addChild(node);
-    node->release();
     step(30);
     EXPECT_NEAR(node->getPositionX(), 60, 1e-3);
     node->removeFromParentAndCleanup(true);
