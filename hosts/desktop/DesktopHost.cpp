@@ -149,6 +149,10 @@ DesktopHost::~DesktopHost() {
         SDL_FreeSurface(surface);
     }
     audioEngine.reset();
+    // Nothing of SDL is left running: free what it keeps between subsystems (events, hints).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
 }
 
 bool DesktopHost::createWindow(const DesktopOptions& options) {

@@ -41,6 +41,10 @@ SdlAudioEngine::~SdlAudioEngine() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The audio subsystem started SDL's event queue; with nothing of SDL left running, free it.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
 }
 
 void SdlAudioEngine::releaseMusic() {
@@ -121,7 +125,11 @@ Mix_Chunk* SdlAudioEngine::effectFor(const std::string& file) {
     }
     // The chunk holds decoded samples, so the file bytes may go once it is loaded.
     SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    // Closed here rather than by the loader, which leaves it open when the file does not decode.
+    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 0) : nullptr;
+    if (stream) {
+        SDL_RWclose(stream);
+    }
     if (!chunk) {
         engine::log("SdlAudioEngine: cannot decode effect %s (%s)", file.c_str(), Mix_GetError());
         return nullptr;
