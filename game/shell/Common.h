@@ -56,4 +56,11 @@ public:
     // Two endless animations at once: rotate +5 degrees in 1 s and back, and scale to 0.95 in 1 s
     // and back to 1.0.
     static void rotateScaleAniamtion(engine::Node* node);
+
+    // --- battle ---
+    // A red "-%d" of the damage at the point, added to the parent at z-order 200: it rises by
+    // 0.05 of the visible height in 0.5 s, waits 0.2 s, fades out in 0.25 s and removes itself.
+    static void animatePointLabelOnWallAttack(const engine::Vec2& at, engine::Node* parent, int damage);
+    // The end of that label: removes it from its parent with cleanup.
+    static void removeWallDamageLabelFromParent(engine::Node* label);
 };

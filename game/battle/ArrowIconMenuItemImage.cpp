@@ -1,0 +1,146 @@
+#include "game/battle/ArrowIconMenuItemImage.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Sprite.h"
+#include "game/battle/ItemStats.h"
+#include "game/shell/ProfileKeys.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kNormalFrame = "game_icon_normal.png";
+constexpr const char* kSelectedFrame = "game_icon_selected.png";
+// Contents sit above the frame, whichever frame picture is swapped in.
+constexpr int kContentZOrder = 1;
+
+} // namespace
+
+ArrowIconMenuItemImage* ArrowIconMenuItemImage::create(int kind, const std::string& picture,
+                                                       std::function<void(engine::Node*)> callback) {
+    auto* icon = new ArrowIconMenuItemImage();
+    if (!icon->init(kind, picture)) {
+        delete icon;
+        return nullptr;
+    }
+    icon->setCallback(std::move(callback));
+    icon->autorelease();
+    return icon;
+}
+
+bool ArrowIconMenuItemImage::init(int kind, const std::string& picture) {
+    if (!initWithFiles(kNormalFrame, kSelectedFrame, std::string())) {
+        return false;
+    }
+    engine::log("Arrow Type::%d", kind);
+    arrowType = kind;
+    numberOfRemainingArrows = 0;
+    arrowSelected = false;
+    animationRunning = false;
+    const engine::Size size = getContentSize();
+
+    struct Spear {
+        float scale;
+        float rotation;
+    };
+    static const Spear spears[] = {{0.25f, -135.0f}, {0.22f, -150.0f}, {0.22f, -120.0f}};
+    const int count = kind == ItemStats::TRIDENT_ARROW ? 3 : 1;
+    for (int i = 0; i < count; ++i) {
+        engine::Sprite* spear = engine::Sprite::create(picture);
+        if (!spear) {
+            continue;
+        }
+        spear->setAnchorPoint(engine::Vec2(0, 0));
+        spear->setScale(spears[i].scale);
+        spear->setRotation(spears[i].rotation);
+        spear->setPosition(size.width, 0.2f * size.height);
+        addChild(spear, kContentZOrder);
+    }
+
+    counterBadge = engine::Sprite::create("counter.png");
+    if (counterBadge) {
+        counterBadge->setPosition(0.85f * size.width, 0.85f * size.height);
+        addChild(counterBadge, kContentZOrder);
+        engine::Director* director = engine::Director::current();
+        const float visibleHeight = director ? director->getVisibleSize().height : 640.0f;
+        counterLabel = engine::Label::create("0", "GROBOLD.ttf", 0.03f * visibleHeight);
+        if (counterLabel) {
+            counterLabel->setColor(engine::Color3B(255, 255, 250));
+            const engine::Size badge = counterBadge->getContentSize();
+            counterLabel->setPosition(0.5f * badge.width, 0.5f * badge.height);
+            counterBadge->addChild(counterLabel);
+        }
+    }
+    return true;
+}
+
+void ArrowIconMenuItemImage::setNumberOfRemainingArrows(int count) {
+    numberOfRemainingArrows = count;
+    if (counterLabel) {
+        counterLabel->setString(std::to_string(count));
+    }
+}
+
+void ArrowIconMenuItemImage::decrementArrow(int n) {
+    const int before = numberOfRemainingArrows;
+    long long left = static_cast<long long>(before) - n;
+    if (left <= 0) {
+        left = 0;
+        if (counterBadge) {
+            counterBadge->setVisible(false);
+        }
+        setEnabled(false);
+        setVisible(false);
+    }
+    numberOfRemainingArrows = static_cast<int>(left);
+    const int stockKind = (arrowType >= ItemStats::TRIDENT_ARROW && arrowType <= ItemStats::ICE_ARROW)
+                              ? arrowType
+                              : ItemStats::BOMB_ARROW;
+    engine::Director* director = engine::Director::current();
+    if (engine::KeyValueStore* store = director ? director->getUserDefault() : nullptr) {
+        // Spend through the atomic add: stock changes never race with a credit on another thread.
+        const int spent = before - numberOfRemainingArrows;
+        if (spent != 0) {
+            store->addToIntegerForKey(ProfileKeys::itemKey("attack_count", stockKind), -spent);
+        }
+    }
+    if (counterLabel) {
+        counterLabel->setString(std::to_string(numberOfRemainingArrows));
+    }
+}
+
+void ArrowIconMenuItemImage::setArrowSelected(bool selected) {
+    arrowSelected = selected;
+    setNormalImageFile(selected ? kSelectedFrame : kNormalFrame);
+}
+
+void ArrowIconMenuItemImage::selected() {
+    engine::MenuItemImage::selected();
+    if (animationRunning) {
+        return;
+    }
+    savedScaleX = getScaleX();
+    savedScaleY = getScaleY();
+    animationRunning = true;
+    runAction(engine::ScaleTo::create(SCALE_ANIM_DURATION, 0.9f * savedScaleX, 0.9f * savedScaleY));
+}
+
+void ArrowIconMenuItemImage::unselected() {
+    engine::MenuItemImage::unselected();
+    if (!animationRunning) {
+        return; // no press to come back from
+    }
+    runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(SCALE_ANIM_DURATION, savedScaleX, savedScaleY),
+         engine::CallFunc::create(this, &ArrowIconMenuItemImage::unsetAnimationRunningFlag)}));
+}
+
+void ArrowIconMenuItemImage::unsetAnimationRunningFlag() {
+    animationRunning = false;
+}
