@@ -93,13 +93,30 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!element) {
         return;
     }
-    for (size_t i = element->actions.size(); i-- > 0;) {
-        removeActionAt(*element, i);
-    }
-    element->dead = true;
     elementIndex.erase(target);
+    element->dead = true;
     needsCompaction = true;
-    if (!updating) {
+    if (updating) {
+        // The element may be the one being stepped: cancel now, release after the update.
+        for (size_t i = element->actions.size(); i-- > 0;) {
+            removeActionAt(*element, i);
+        }
+        return;
+    }
+    // Let go of everything at once; the empty element is dropped at the next compaction, so
+    // tearing down a big scene does not walk the element list once per node.
+    std::vector<Action*> actions;
+    actions.swap(element->actions);
+    element->target = nullptr;
+    ++detachedSinceCompaction;
+    for (Action* action : actions) {
+        if (action) {
+            action->markCancelled();
+            action->release();
+        }
+    }
+    target->release(); // may destroy the node, whose destructor may come back here
+    if (detachedSinceCompaction > 256 && detachedSinceCompaction * 2 > elements.size()) {
         compact();
     }
 }
@@ -179,6 +196,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::update(float dt) {
     assert(!updating && "ActionManager::update re-entered");
+    compact();
     updating = true;
     const size_t count = elements.size();
     for (size_t i = 0; i < count; ++i) {
@@ -219,26 +237,33 @@ void ActionManager::compact() {
         return;
     }
     needsCompaction = false;
-    std::vector<Node*> releasedTargets;
-    for (auto& element : elements) {
+    detachedSinceCompaction = 0;
+    // Keep live elements in order; collect the dead ones whose references are still held.
+    std::vector<std::unique_ptr<Element>> deadElements;
+    size_t kept = 0;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        std::unique_ptr<Element>& element = elements[i];
         auto& actions = element->actions;
         actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
         if (actions.empty()) {
             element->dead = true;
         }
-        if (element->dead) {
+        if (!element->dead) {
+            if (kept != i) {
+                elements[kept] = std::move(element);
+            }
+            ++kept;
+            continue;
+        }
+        if (element->target) {
             auto it = elementIndex.find(element->target);
             if (it != elementIndex.end() && it->second == element.get()) {
                 elementIndex.erase(it);
             }
+            deadElements.push_back(std::move(element));
         }
     }
-    auto firstDead = std::stable_partition(elements.begin(), elements.end(), [](const auto& e) { return !e->dead; });
-    std::vector<std::unique_ptr<Element>> deadElements;
-    for (auto it = firstDead; it != elements.end(); ++it) {
-        deadElements.push_back(std::move(*it));
-    }
-    elements.erase(firstDead, elements.end());
+    elements.resize(kept);
     std::vector<Action*> actionsToRelease;
     actionsToRelease.swap(pendingRelease);
     // Releasing may destroy nodes whose destructors come back here; the lists are consistent now.

@@ -51,6 +51,7 @@ private:
     std::unordered_map<const Node*, Element*> elementIndex; // live entries of `elements`
     bool updating = false;                                 // inside update(): defer erasure
     bool needsCompaction = false;                          // removed slots are waiting
+    size_t detachedSinceCompaction = 0;                    // emptied elements not yet dropped
     std::vector<Action*> pendingRelease;                   // removed while updating
 };
 
