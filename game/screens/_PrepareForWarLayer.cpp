@@ -1,8 +1,78 @@
 #include "screens/_PrepareForWarLayer.h"
 
+#include "battle/_GamePlayLayer.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/base/String.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Menu.h"
+#include "engine/widgets/ScrollView.h"
+#include "engine/widgets/Sprite.h"
+#include "screens/ItemCatalogue.h"
+#include "screens/PrepareForWarPopUp.h"
+#include "screens/ShopLayer.h"
+#include "screens/_MapLayer.h"
+#include "shell/Common.h"
+#include "shell/CustomMenuItemImage.h"
+#include "shell/ErrorMessageLayer.h"
+#include "shell/GlobalCommon.h"
+
+#include <limits>
+#include <string>
+#include <vector>
+
+using engine::Color3B;
+using engine::Size;
+using engine::Vec2;
+
+namespace {
+
+const char* const kFont = "GROBOLD.ttf";
+const char* const kButtonSound = "button.mp3";
+constexpr float kContentScale = 0.75f;
+constexpr int kLevelMarks = 5;
+
+Size visibleSize() { return engine::Director::current()->getVisibleSize(); }
+
+// Where an item's picture, name and marks go on its button, by group (fractions of the button).
+struct ItemLayout {
+    Vec2 picture;     // centre of the hero or defence icon; lower-left of the spears
+    Vec2 name;        // the name label's anchor (0, 0.5)
+    float marksStart; // x of the first level mark
+};
+
+ItemLayout layoutFor(int group) {
+    switch (group) {
+    case ItemCatalogue::HEROES:
+        return {Vec2(0.23f, 0.6f), Vec2(0.42f, 0.65f), 0.5f};
+    case ItemCatalogue::DEFENCES:
+        return {Vec2(0.17f, 0.55f), Vec2(0.32f, 0.7f), 0.4f};
+    default:
+        return {Vec2(0.07f, 0.1f), Vec2(0.32f, 0.7f), 0.4f};
+    }
+}
+
+// A sprite scaled uniformly to the width; a picture of no width keeps its scale.
+void scaleToWidth(engine::Node* node, float width) {
+    const float own = node->getContentSize().width;
+    if (own > 0) {
+        node->setScale(width / own);
+    }
+}
+
+void scaleToHeight(engine::Node* node, float height) {
+    const float own = node->getContentSize().height;
+    if (own > 0) {
+        node->setScale(height / own);
+    }
+}
+
+} // namespace
 
 engine::Scene* _PrepareForWarLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -26,13 +96,349 @@ _PrepareForWarLayer* _PrepareForWarLayer::create() {
 }
 
 bool _PrepareForWarLayer::init() {
-    if (!engine::LayerColor::initWithColor(engine::Color4B(40, 40, 60, 255))) {
+    if (!engine::LayerColor::initWithColor(engine::Color4B(255, 255, 255, 255))) {
         return false;
     }
-    engine::Size visible = engine::Director::current()->getVisibleSize();
-    setContentSize(visible);
-    engine::Label* name = engine::Label::create("_PrepareForWarLayer", "GROBOLD.ttf", visible.height / 10);
-    name->setPosition(visible.width / 2, visible.height / 2);
-    addChild(name);
+    setKeypadEnabled(true);
+    store = engine::Director::current()->getUserDefault();
+    if (!store) {
+        engine::log("_PrepareForWarLayer: no player profile to show");
+        return false;
+    }
+    initializeComponents();
+    createComponents();
+    GlobalCommon::showVistrelAds();
     return true;
 }
+
+void _PrepareForWarLayer::initializeComponents() {
+    scrolled = false;
+    heroesMenu = nullptr;
+    defenceMenu = nullptr;
+    attackMenu = nullptr;
+    heroesScrollView = nullptr;
+    defenceScrollView = nullptr;
+    attackScrollView = nullptr;
+}
+
+void _PrepareForWarLayer::createComponents() {
+    const Size visible = visibleSize();
+    const float vw = visible.width;
+    const float vh = visible.height;
+
+    itemNameColor = Color3B(235, 89, 27);
+    errorMessageLayer = ErrorMessageLayer::create();
+    addChild(errorMessageLayer, 9999);
+
+    engine::Sprite* background = engine::Sprite::create("prepare_For_War_bg.jpg");
+    const Size backgroundSize = background->getContentSize();
+    if (backgroundSize.width > 0 && backgroundSize.height > 0) {
+        background->setScale(vw / backgroundSize.width, vh / backgroundSize.height);
+    }
+    background->setPosition(0.5f * vw, 0.5f * vh);
+    addChild(background);
+
+    contentLayer = engine::LayerColor::create(engine::Color4B(255, 0, 0, 0), vw, vh);
+    contentLayer->setScale(kContentScale);
+    contentLayer->setAnchorPoint(Vec2(0, 0));
+    contentLayer->ignoreAnchorPointForPosition(false);
+    contentLayer->setPosition((vw - contentLayer->boundingBox().size.width) / 2, 0);
+    addChild(contentLayer);
+    // Four equal gaps around the three panels, measured in the content layer's own units.
+    engine::Sprite* measure = engine::Sprite::create("defense_bg.png");
+    measure->setScale(kContentScale);
+    panelGap = (vw - 3 * measure->boundingBox().size.width) / (kContentScale * 4);
+
+    engine::Sprite* ribbon = engine::Sprite::create("prepareforwar_ribbon.png");
+    ribbon->setAnchorPoint(Vec2(0, 0));
+    scaleToHeight(ribbon, 0.2f * vh);
+    const Size ribbonBox = ribbon->boundingBox().size;
+    ribbon->setPosition(vw / 2 - ribbonBox.width / 2, vh - ribbonBox.height);
+    addChild(ribbon);
+
+    gemsLabel = addTotal("war_gem_icon.png", "total_gems", 0.89f);
+    goldLabel = addTotal("war_gold_icon.png", "total_gold", 0.1f);
+
+    addHeroesScroller();
+    addDefenceScroller();
+    addAttackScroller();
+
+    CustomMenuItemImage* back =
+        CustomMenuItemImage::create("button.png", "button.png", true, this, &_PrepareForWarLayer::backButtonClicked);
+    back->setPosition(0.13f * vw, 0.05f * vh);
+    scaleToWidth(back, 0.17f * vw);
+    back->addLabel("Back", kFont, vh / 10 * 0.5f, Color3B(186, 174, 171));
+
+    CustomMenuItemImage* shop =
+        CustomMenuItemImage::create("shop_btn.png", "shop_btn.png", true, this, &_PrepareForWarLayer::shopButtonClicked);
+    shop->setPosition(0.5f * vw, 0.05f * vh);
+    shop->setScale(back->getScaleX());
+
+    CustomMenuItemImage* next = CustomMenuItemImage::create("button.png", "button.png", true, this,
+                                                            &_PrepareForWarLayer::continueButtonClicked);
+    next->setPosition(0.87f * vw, 0.05f * vh);
+    scaleToWidth(next, 0.17f * vw);
+    next->addLabel("Continue", kFont, vh / 10 * 0.5f, Color3B(255, 198, 0));
+
+    engine::Menu* buttons = engine::Menu::create({back, shop, next});
+    buttons->setPosition(0, 0);
+    addChild(buttons);
+}
+
+engine::Label* _PrepareForWarLayer::addTotal(const char* picture, const char* totalKey, float fx) {
+    const Size visible = visibleSize();
+    engine::Sprite* icon = engine::Sprite::create(picture);
+    icon->setPosition(fx * visible.width, 0.94f * visible.height);
+    scaleToHeight(icon, 0.12f * visible.height);
+    const Size iconSize = icon->getContentSize();
+    engine::Label* total = GlobalCommon::makeLabel(engine::format("%d", store->getIntegerForKey(totalKey)), kFont,
+                                                   visible.height / 10 * 0.4f,
+                                                   Vec2(0.4f * iconSize.width, 0.45f * iconSize.height),
+                                                   Color3B(255, 255, 255), false);
+    total->setAnchorPoint(Vec2(0, 0.5f));
+    icon->addChild(total);
+    addChild(icon);
+    return total;
+}
+
+void _PrepareForWarLayer::addHeroesScroller() {
+    const float vw = visibleSize().width;
+    const float x = -((vw - contentLayer->boundingBox().size.width) / 2) / kContentScale + panelGap;
+    heroesPanel = addScroller(ItemCatalogue::HEROES, "hero_bg.png", x, heroesMenu, heroesScrollView);
+}
+
+void _PrepareForWarLayer::addDefenceScroller() {
+    const float x = heroesPanel->getPositionX() + heroesPanel->getContentSize().width + panelGap;
+    defencePanel = addScroller(ItemCatalogue::DEFENCES, "defense_bg.png", x, defenceMenu, defenceScrollView);
+}
+
+void _PrepareForWarLayer::addAttackScroller() {
+    const float x = defencePanel->getPositionX() + defencePanel->getContentSize().width + panelGap;
+    attackPanel = addScroller(ItemCatalogue::ATTACK, "attack_bg.png", x, attackMenu, attackScrollView);
+}
+
+engine::Sprite* _PrepareForWarLayer::addScroller(int group, const char* panelPicture, float panelX,
+                                                 engine::Menu*& menu, engine::ScrollView*& scrollView) {
+    void (_PrepareForWarLayer::*handler)(engine::Node*) =
+        group == ItemCatalogue::HEROES     ? &_PrepareForWarLayer::onClickHeroesIcon
+        : group == ItemCatalogue::DEFENCES ? &_PrepareForWarLayer::onClickDefenceIcon
+                                           : &_PrepareForWarLayer::onClickAttackIcon;
+    const int last = ItemCatalogue::itemCount(group);
+    const int unlocked = store->getIntegerForKey(ItemCatalogue::unlockCounterKey(group));
+
+    menu = engine::Menu::create();
+    float listHeight = 0;
+    for (int number = last; number >= 1; --number) {
+        const int level = ItemCatalogue::clampLevel(store->getIntegerForKey(ItemCatalogue::levelKey(group, number)));
+        const bool locked = !ItemCatalogue::isUnlocked(group, number, unlocked);
+        const char* image = group != ItemCatalogue::HEROES ? "war_preparation_icon.png"
+                            : locked                      ? "war_preparation_hero_icon_disable.png"
+                                                          : "war_preparation_hero_icon.png";
+        CustomMenuItemImage* button = CustomMenuItemImage::create(image, image, true, this, handler);
+        button->setTag(number);
+        const float step = button->boundingBox().size.height * 1.1f;
+        button->setAnchorPoint(Vec2(0, 0));
+        button->setPosition(0, static_cast<float>(last - number) * step);
+        menu->addChild(button);
+        decorateItemButton(button, group, number, level, locked);
+        listHeight += step;
+    }
+
+    engine::Sprite* panel = engine::Sprite::create(panelPicture);
+    panel->setAnchorPoint(Vec2(0, 0));
+    panel->setPosition(panelX, 0.16f * visibleSize().height);
+    contentLayer->addChild(panel);
+
+    // The scroll view must see a touch before the item buttons do, so the menu is asked last.
+    menu->setPosition(0, 0);
+    menu->setTouchPriority(std::numeric_limits<int>::max());
+
+    const Size panelSize = panel->getContentSize();
+    scrollView = engine::ScrollView::create(Size(panelSize.width, 0.7f * panelSize.height), menu);
+    scrollView->setContentSize(Size(panelSize.width, listHeight));
+    scrollView->setBounceable(false);
+    scrollView->setDirection(engine::ScrollView::Direction::Vertical);
+    scrollView->setPosition(0.1f * panelSize.width, 0);
+    // Clamped: the list's bottom edge starts on the view's bottom, item 1 above it.
+    scrollView->setContentOffset(Vec2(0, listHeight), false);
+    scrollView->setDelegate(this);
+    panel->addChild(scrollView);
+    return panel;
+}
+
+void _PrepareForWarLayer::decorateItemButton(engine::Node* button, int group, int number, int level,
+                                             bool locked) {
+    const float vh = visibleSize().height;
+    const Size size = button->getContentSize();
+    const float w = size.width;
+    const float h = size.height;
+    const ItemLayout layout = layoutFor(group);
+
+    const std::string picture = locked ? ItemCatalogue::lockedIconPicture(group, number, level)
+                                       : ItemCatalogue::iconPicture(group, number, level);
+    if (group == ItemCatalogue::ATTACK) {
+        struct Spear {
+            float width;
+            float rotation;
+        };
+        const std::vector<Spear> spears = number == 1
+                                              ? std::vector<Spear>{{0.3f, -45}, {0.25f, -30}, {0.25f, -60}}
+                                              : std::vector<Spear>{{0.3f, -45}};
+        for (const Spear& spear : spears) {
+            engine::Sprite* sprite = engine::Sprite::create(picture);
+            sprite->setAnchorPoint(Vec2(0, 0));
+            sprite->setPosition(layout.picture.x * w, layout.picture.y * h);
+            scaleToWidth(sprite, spear.width * w);
+            sprite->setRotation(spear.rotation);
+            button->addChild(sprite);
+        }
+    } else {
+        engine::Sprite* sprite = engine::Sprite::create(picture);
+        sprite->setPosition(layout.picture.x * w, layout.picture.y * h);
+        button->addChild(sprite);
+    }
+
+    engine::Label* name = engine::Label::create(ItemCatalogue::displayName(group, number), kFont, vh / 10 * 0.6f);
+    name->setColor(itemNameColor);
+    name->setAnchorPoint(Vec2(0, 0.5f));
+    name->setHorizontalAlignment(engine::TextHAlignment::Center);
+    name->setPosition(layout.name.x * w, layout.name.y * h);
+    button->addChild(name);
+
+    float markX = layout.marksStart * w;
+    for (int i = 0; i < kLevelMarks; ++i) {
+        engine::Sprite* mark = engine::Sprite::create(i < level ? "mark_green.png" : "mark_gray.png");
+        scaleToWidth(mark, 0.08f * w);
+        mark->setPosition(markX, 0.3f * h);
+        button->addChild(mark);
+        markX += mark->boundingBox().size.width;
+    }
+
+    const Vec2 badgePlace(0.9f * w, 0.4f * h);
+    engine::Label* count = nullptr;
+    const bool stocked = ItemCatalogue::isStocked(group, number) && group != ItemCatalogue::HEROES;
+    if (stocked) {
+        engine::Sprite* badge = engine::Sprite::create("count_button.png");
+        badge->setPosition(badgePlace);
+        const Size badgeSize = badge->getContentSize();
+        const int stock = store->getIntegerForKey(ItemCatalogue::stockKey(group, number));
+        count = engine::Label::create(engine::format("%d", stock), kFont, vh / 10 * 0.6f, badgeSize,
+                                      engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+        count->setColor(Color3B(255, 255, 255));
+        count->setPosition(0.55f * badgeSize.width, 0.5f * badgeSize.height);
+        badge->addChild(count);
+        button->addChild(badge);
+    }
+
+    if (locked) {
+        engine::Sprite* padlock = engine::Sprite::create("icon_lock.png");
+        padlock->setAnchorPoint(Vec2(0.5f, 0.5f));
+        padlock->setScale(0.7f);
+        padlock->setPosition(0.52f * padlock->getContentSize().width * 0.7f, 0.45f * h);
+        button->addChild(padlock);
+        if (count) {
+            count->setVisible(false);
+            engine::Sprite* badgeLock = engine::Sprite::create("icon_lock.png");
+            badgeLock->setScale(0.7f);
+            badgeLock->setPosition(badgePlace);
+            button->addChild(badgeLock);
+        }
+    }
+}
+
+void _PrepareForWarLayer::onClickHeroesIcon(engine::Node* item) { onClickItem(ItemCatalogue::HEROES, item); }
+
+void _PrepareForWarLayer::onClickDefenceIcon(engine::Node* item) { onClickItem(ItemCatalogue::DEFENCES, item); }
+
+void _PrepareForWarLayer::onClickAttackIcon(engine::Node* item) { onClickItem(ItemCatalogue::ATTACK, item); }
+
+void _PrepareForWarLayer::onClickItem(int group, engine::Node* item) {
+    if (scrolled) {
+        // The end of a drag, not a tap.
+        scrolled = false;
+        return;
+    }
+    const int unlocked = store->getIntegerForKey(ItemCatalogue::unlockCounterKey(group));
+    const int number = item->getTag();
+    if (unlocked < number) {
+        // Each panel names its locked items by these messages.
+        int messageItem = number;
+        if (group == ItemCatalogue::HEROES) {
+            messageItem = 2;
+        } else if (group == ItemCatalogue::DEFENCES) {
+            messageItem = number == 3 ? 3 : 4;
+        } else if (number < 1 || number > 3) {
+            messageItem = 4;
+        }
+        const float vh = visibleSize().height;
+        errorMessageLayer->makeErrorMessageLabel(ItemCatalogue::lockedMessage(group, messageItem), 0.6f * vh, kFont,
+                                                 vh / 10 * 0.7f, Color3B(255, 0, 0));
+    } else {
+        errorMessageLayer->resetErrorMsgLabelArray();
+        Common::selectedPopUpType = group;
+        Common::selectedPopUpTypeNumber = number;
+        engine::log(group == ItemCatalogue::HEROES     ? "Create Hero Pop up"
+                    : group == ItemCatalogue::DEFENCES ? "Create Defence Pop up"
+                                                       : "Create Attack Pop up");
+        openBuyOrUpgradePopUp();
+    }
+    scrolled = false;
+}
+
+void _PrepareForWarLayer::openBuyOrUpgradePopUp() {
+    // Two item taps inside one button delay would otherwise stack two popups.
+    for (engine::Node* child : getChildren()) {
+        if (dynamic_cast<PrepareForWarPopUp*>(child)) {
+            return;
+        }
+    }
+    GlobalCommon::playEffectSound(kButtonSound);
+    PrepareForWarPopUp* popup = PrepareForWarPopUp::create();
+    if (!popup) {
+        return;
+    }
+    popup->setPosition(0, 0);
+    addChild(popup);
+}
+
+void _PrepareForWarLayer::backButtonClicked(engine::Node*) { openLevelScreen(); }
+
+void _PrepareForWarLayer::shopButtonClicked(engine::Node*) {
+    GlobalCommon::playEffectSound(kButtonSound);
+    ShopLayer* shop = ShopLayer::create();
+    if (!shop) {
+        return;
+    }
+    const float vh = visibleSize().height;
+    shop->setPosition(0, vh);
+    addChild(shop, 100);
+    shop->runAction(engine::Sequence::create({engine::MoveBy::create(0.1f, Vec2(0, -vh)),
+                                              engine::MoveBy::create(0.1f, Vec2(0, 0.06f * vh)),
+                                              engine::MoveTo::create(0.1f, Vec2(0, 0))}));
+    engine::log("Testing Shop :: open Shop Layer ");
+}
+
+void _PrepareForWarLayer::continueButtonClicked(engine::Node*) { openGamePlayScreen(); }
+
+void _PrepareForWarLayer::openLevelScreen() {
+    GlobalCommon::playEffectSound(kButtonSound);
+    engine::Director::current()->replaceScene(_MapLayer::createScene());
+}
+
+void _PrepareForWarLayer::openGamePlayScreen() {
+    GlobalCommon::playEffectSound(kButtonSound);
+    GlobalCommon::pauseBackGroundMusic();
+    engine::Director::current()->replaceScene(_GamePlayLayer::createScene());
+}
+
+void _PrepareForWarLayer::onKeyBackClicked() {
+    engine::Director::current()->replaceScene(_MapLayer::createScene());
+}
+
+void _PrepareForWarLayer::scrollViewDidScroll(engine::ScrollView* view) {
+    if (view->isDragging()) {
+        scrolled = true;
+    }
+}
+
+void _PrepareForWarLayer::scrollViewDidZoom(engine::ScrollView*) {}

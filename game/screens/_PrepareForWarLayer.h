@@ -1,16 +1,107 @@
 #pragma once
 
+#include "engine/base/Color.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/widgets/ScrollViewDelegate.h"
 
 namespace engine {
+class KeyValueStore;
+class Label;
+class Menu;
+class Node;
 class Scene;
+class ScrollView;
+class Sprite;
 } // namespace engine
 
-// A stand-in for the war preparation screen while it is being built: a plain layer that names itself, so the screens
-// that lead here already work. Replaced by the real class.
-class _PrepareForWarLayer : public engine::LayerColor {
+class ErrorMessageLayer;
+
+// The war preparation screen, between the campaign map and a battle: the player's gold and gems,
+// and three scrolling panels (heroes, defences, attack items) listing every item of its group with
+// its picture, name, five level marks and, for stocked items, the number in stock. Locked items are
+// greyed and padlocked; a tap on one says when it unlocks. A tap on an unlocked item opens the buy
+// and upgrade popup on it. Back goes to the map, Shop opens the shop over the screen, Continue
+// starts the battle of the day the map chose.
+//
+// The screen reads the profile only while it is built and writes nothing itself; whatever changes
+// the totals, levels or stocks (the popup) rebuilds the screen by replacing the scene.
+//
+// Drags: each panel's scroll view sees a touch before the item buttons. Whenever a list scrolls
+// while a finger is dragging it, the scrolled flag is set, and the next item tap only clears it, so
+// lifting the finger off an item at the end of a drag does not open the popup.
+class _PrepareForWarLayer : public engine::LayerColor, public engine::ScrollViewDelegate {
 public:
     static engine::Scene* createScene();
     static _PrepareForWarLayer* create();
     bool init() override;
+
+    // Builds the whole screen; run once by the initialiser.
+    void createComponents();
+    void addHeroesScroller();
+    void addDefenceScroller();
+    void addAttackScroller();
+
+    // Taps on an item button of a panel (the button's tag is the item's number).
+    void onClickHeroesIcon(engine::Node* item);
+    void onClickDefenceIcon(engine::Node* item);
+    void onClickAttackIcon(engine::Node* item);
+    // Opens the buy and upgrade popup on the item named by Common's selected type and number.
+    void openBuyOrUpgradePopUp();
+
+    void backButtonClicked(engine::Node* item);
+    void shopButtonClicked(engine::Node* item);
+    void continueButtonClicked(engine::Node* item);
+    // Replace the scene with the campaign map (with the button sound) or the battle.
+    void openLevelScreen();
+    void openGamePlayScreen();
+
+    // The back key goes to the map, without a sound.
+    void onKeyBackClicked() override;
+
+    void scrollViewDidScroll(engine::ScrollView* view) override;
+    void scrollViewDidZoom(engine::ScrollView* view) override;
+
+    // For tests and tools: the state a player sees.
+    bool isScrolled() const { return scrolled; }
+    engine::ScrollView* getHeroesScrollView() const { return heroesScrollView; }
+    engine::ScrollView* getDefenceScrollView() const { return defenceScrollView; }
+    engine::ScrollView* getAttackScrollView() const { return attackScrollView; }
+    ErrorMessageLayer* getErrorMessageLayer() const { return errorMessageLayer; }
+    engine::Label* getGoldLabel() const { return goldLabel; }
+    engine::Label* getGemsLabel() const { return gemsLabel; }
+
+protected:
+    _PrepareForWarLayer() = default;
+
+private:
+    // Members cleared before the screen is built.
+    void initializeComponents();
+    // One panel: its item buttons (last number at the bottom), the panel picture at `panelX` in the
+    // content layer and the scroll view over the buttons. Returns the panel sprite.
+    engine::Sprite* addScroller(int group, const char* panelPicture, float panelX, engine::Menu*& menu,
+                                engine::ScrollView*& scrollView);
+    // The picture, name, marks, badge and padlocks of one item button.
+    void decorateItemButton(engine::Node* button, int group, int number, int level, bool locked);
+    // The shared tap rule of the three panels.
+    void onClickItem(int group, engine::Node* item);
+    // The currency pill at the top with its total; returns the total's label.
+    engine::Label* addTotal(const char* picture, const char* totalKey, float fx);
+
+    engine::KeyValueStore* store = nullptr;         // the player profile
+    ErrorMessageLayer* errorMessageLayer = nullptr; // child at z-order 9999, the locked-item messages
+    engine::LayerColor* contentLayer = nullptr;     // invisible, scaled 0.75; holds the three panels
+    float panelGap = 0;                             // each of the four gaps, in content-layer units
+    engine::Sprite* heroesPanel = nullptr;          // "hero_bg.png"
+    engine::Sprite* defencePanel = nullptr;         // "defense_bg.png"
+    engine::Sprite* attackPanel = nullptr;          // "attack_bg.png"
+    engine::Menu* heroesMenu = nullptr;             // the item buttons of each panel
+    engine::Menu* defenceMenu = nullptr;
+    engine::Menu* attackMenu = nullptr;
+    engine::ScrollView* heroesScrollView = nullptr; // the window onto each menu
+    engine::ScrollView* defenceScrollView = nullptr;
+    engine::ScrollView* attackScrollView = nullptr;
+    engine::Label* goldLabel = nullptr;             // "total_gold" at the top left
+    engine::Label* gemsLabel = nullptr;             // "total_gems" at the top right
+    engine::Color3B itemNameColor;                  // the item names' colour
+    bool scrolled = false;                          // a list scrolled under a dragging finger
 };
