@@ -3,13 +3,69 @@
 #include "engine/scene/LayerColor.h"
 
 namespace engine {
-class Scene;
+class EditBox;
+class Menu;
+class Node;
+class Sprite;
+class Touch;
 } // namespace engine
 
-// A stand-in for the shop while it is being built: a plain layer that names itself, so the screens
-// that lead here already work. Replaced by the real class.
+// The shop: an overlay selling eight currency packs for real money. A pack tap starts the
+// platform's purchase of SKU = button tag − 153 (pack N buys SKU N); the platform credits the
+// profile when the purchase completes. The info button turns the overlay into a form where a
+// player who paid and received nothing can send an order ID. GlobalCommon::isShopPopupOpen is
+// true from the initialiser until the shop has been removed.
+//
+// The opener places it at (0, visible height), adds it at z-order 100 and slides it in. Closing
+// takes 0.3 s (a 0.2 s wait, then a 0.1 s slide up) before the shop is gone. While open it claims
+// every touch (priority INT_MIN, swallowing); its own menus and the edit box, registered after it
+// at the same priority, are served first.
 class ShopLayer : public engine::LayerColor {
 public:
+    static constexpr int kCloseTag = 150;
+    static constexpr int kInfoTag = 151;
+    static constexpr int kSubmitTag = 152;
+    static constexpr int kCancelTag = 153;
+    // Pack N (1 … 8) has the tag kCancelTag + N.
+    static constexpr int kFirstPackTag = 154;
+    static constexpr int kPackCount = 8;
+
     static ShopLayer* create();
     bool init() override;
+
+    void createAndPlaceComponents();
+
+    // --- button callbacks ---
+    void clickOnShopItemBtns(engine::Node* item);
+    // The close cross (with its press animation), the form's Cancel, and anything else that
+    // closes the shop: the 0.3 s way out. A second call while closing does nothing.
+    void clickOnCloseBtn(engine::Node* item);
+    void clickOnInfoBtn(engine::Node* sender);
+    // Sends the edit box's text as it is (empty or not) to the order-ID service.
+    void onSubmitClick(engine::Node* sender);
+    // Removes the shop at once and clears GlobalCommon::isShopPopupOpen.
+    void removePopUp();
+
+    // Claims every touch.
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+
+    // --- for hosts and tests ---
+    engine::Sprite* getBackground() const { return background; }
+    engine::LayerColor* getContentLayer() const { return contentLayer; }
+    // Null once the info form has replaced the grid.
+    engine::Menu* getPackMenu() const { return packMenu; }
+    // Null until the info form is shown.
+    engine::EditBox* getOrderIdBox() const { return orderIdBox; }
+    bool isClosing() const { return closing; }
+
+protected:
+    ShopLayer() = default;
+
+private:
+    engine::Sprite* background = nullptr;       // "generic_popup_bg.png", unscaled
+    engine::LayerColor* contentLayer = nullptr; // pack grid, footer and info button; emptied by the form
+    engine::Menu* packMenu = nullptr;           // the eight packs and the info button
+    engine::EditBox* orderIdBox = nullptr;      // the form's order-ID field
+    bool closing = false;                       // the way out has started
 };

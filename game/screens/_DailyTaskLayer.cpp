@@ -1,8 +1,125 @@
 #include "screens/_DailyTaskLayer.h"
 
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/ProgressFromTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Menu.h"
+#include "engine/widgets/Sprite.h"
+#include "shell/CustomMenuItemImage.h"
+#include "shell/CustomProgressTimer.h"
+#include "shell/GlobalCommon.h"
+#include "shell/ProfileKeys.h"
+#include "shell/TouchDisableLayer.h"
+
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using engine::Color3B;
+using engine::Vec2;
+
+namespace {
+
+const char* const kFont = "GROBOLD.ttf";
+const char* const kButtonSound = "button.mp3";
+const char* const kCollectedKey = "DAILY_TASK_COLLECTED_NUMBERS";
+const char* const kDayStartKey = "DAILY_TASK_TIME";
+const char* const kStatusPrefix = "DAILY_TASK_COMPLETE_STATUS";
+// A task day lasts while fewer than this many whole minutes have passed since it began.
+constexpr long long kMinutesPerDay = 1440;
+
+const _DailyTaskLayer::Task kTasks[_DailyTaskLayer::kTaskCount] = {
+    {"Kill 15 enemy units", "ENEMY_KILL_COUNT_IN_A_DAY", 15, 1000},
+    {"Clear 1 new level", "UNLOCK_LEVEL_COUNT_DAILY", 1, 1500},
+    {"Perform upgrade", "PERFORM_ANY_UPGRADE_DAILY", 1, 2000},
+    {"Upgrade hero", "UPGRADE_ANY_HERO_DAILY", 1, 2500},
+    {"Kill enemy general", "KILL_ENEMY_GENERAL_DAILY", 1, 3000},
+};
+
+bool isTask(int task) {
+    return task >= 1 && task <= _DailyTaskLayer::kTaskCount;
+}
+
+// A clock value read from the profile, cut to whole seconds and kept within range.
+long long wholeSeconds(double value) {
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    return static_cast<long long>(std::trunc(std::fmax(std::fmin(value, 1e15), -1e15)));
+}
+
+engine::Label* makeRowLabel(const std::string& text, float size, const Vec2& position) {
+    engine::Label* label =
+        GlobalCommon::makeLabel(text, kFont, size, position, Color3B(255, 255, 255), false);
+    if (label) {
+        label->setAnchorPoint(Vec2(0, 0.5f));
+        label->setVerticalAlignment(engine::TextVAlignment::Center);
+    }
+    return label;
+}
+
+} // namespace
+
+const _DailyTaskLayer::Task& _DailyTaskLayer::taskAt(int task) {
+    return kTasks[isTask(task) ? task - 1 : 0];
+}
+
+bool _DailyTaskLayer::isTaskClaimed(engine::KeyValueStore* profile, int task) {
+    if (!profile) {
+        return false;
+    }
+    const std::string listed = "," + profile->getStringForKey(kCollectedKey) + ",";
+    return listed.find("," + std::to_string(task) + ",") != std::string::npos;
+}
+
+bool _DailyTaskLayer::checkTaskDay(engine::KeyValueStore* profile) {
+    if (!profile) {
+        return false;
+    }
+    int counters[kTaskCount];
+    for (int t = 1; t <= kTaskCount; ++t) {
+        counters[t - 1] = profile->getIntegerForKey(taskAt(t).counterKey);
+    }
+    engine::log("Daily Counters :: kills %d, levels %d, upgrades %d, hero upgrades %d, generals %d",
+                counters[0], counters[1], counters[2], counters[3], counters[4]);
+
+    const long long now = GlobalCommon::getElapsedTime();
+    const long long dayStart = wholeSeconds(profile->getDoubleForKey(kDayStartKey));
+    const long long minutes = (now - dayStart) / 60;
+    engine::log("Current Time::%lld ### Daily Task Time::%lld", now, dayStart);
+    // A new day once 24 hours have passed, or when the clock has gone back behind the day's start.
+    // The first minute of a day is still that day: a second map visit within it keeps the progress.
+    if (minutes < 0 || minutes >= kMinutesPerDay) {
+        profile->setDoubleForKey(kDayStartKey, static_cast<double>(now));
+        profile->setStringForKey(kCollectedKey, "");
+        for (int t = 1; t <= kTaskCount; ++t) {
+            profile->setIntegerForKey(taskAt(t).counterKey, 0);
+            profile->setIntegerForKey(ProfileKeys::itemKey(kStatusPrefix, t), 0);
+            counters[t - 1] = 0;
+        }
+        engine::log("Time Diff::%lld", minutes);
+    }
+
+    bool newlyMet = false;
+    for (int t = 1; t <= kTaskCount; ++t) {
+        const std::string status = ProfileKeys::itemKey(kStatusPrefix, t);
+        if (profile->getIntegerForKey(status) == 1) {
+            continue;
+        }
+        if (counters[t - 1] >= taskAt(t).goal) {
+            profile->setIntegerForKey(status, 1);
+            newlyMet = true;
+        }
+    }
+    return newlyMet;
+}
 
 _DailyTaskLayer* _DailyTaskLayer::create() {
     auto* layer = new _DailyTaskLayer();
@@ -15,13 +132,238 @@ _DailyTaskLayer* _DailyTaskLayer::create() {
 }
 
 bool _DailyTaskLayer::init() {
-    if (!engine::LayerColor::initWithColor(engine::Color4B(40, 40, 60, 180))) {
+    if (!initWithColor(engine::Color4B(0, 0, 0, 150))) {
         return false;
     }
-    engine::Size visible = engine::Director::current()->getVisibleSize();
-    setContentSize(visible);
-    engine::Label* name = engine::Label::create("_DailyTaskLayer", "GROBOLD.ttf", visible.height / 10);
-    name->setPosition(visible.width / 2, visible.height / 2);
-    addChild(name);
+    profile = engine::Director::current()->getUserDefault();
+    claimedCount = 0;
+    setTouchEnabled(true);
+    createAndPlaceComponent();
     return true;
+}
+
+engine::Node* _DailyTaskLayer::getRow(int task) const {
+    return rowsContainer ? rowsContainer->getChildByTag(kRowTagBase + task) : nullptr;
+}
+
+void _DailyTaskLayer::createAndPlaceComponent() {
+    const engine::Size visible = engine::Director::current()->getVisibleSize();
+    const float W = visible.width;
+    const float H = visible.height;
+
+    touchBlocker = TouchDisableLayer::create();
+    touchBlocker->setPosition(0, 0);
+    addChild(touchBlocker);
+
+    engine::Sprite* panel = engine::Sprite::create("daily_task_bg.png");
+    panel->setPosition(0.5f * W, 0.5f * H);
+    if (panel->getContentSize().width > 0) {
+        panel->setScale(0.9f * W / panel->getContentSize().width);
+    }
+    addChild(panel, 0);
+    const float w = panel->getContentSize().width;
+    const float h = panel->getContentSize().height;
+
+    if (engine::Label* title = GlobalCommon::makeLabel(
+            "DAILY TASK", kFont, H / 10 * 0.8f, Vec2(0.05f * w, 0.89f * h), Color3B(80, 160, 75), false)) {
+        title->setAnchorPoint(Vec2(0, 0.5f));
+        title->setVerticalAlignment(engine::TextVAlignment::Center);
+        panel->addChild(title);
+    }
+
+    // Registered after the touch blocker at the same priority, so served before it.
+    engine::Menu* closeMenu = engine::Menu::create();
+    closeMenu->setPosition(0, 0);
+    closeMenu->setTouchPriority(INT_MIN);
+    if (CustomMenuItemImage* close = CustomMenuItemImage::create("cross.png", "cross.png", true, this,
+                                                                 &_DailyTaskLayer::closeDailyTaskLayer)) {
+        close->setPosition(0.98f * w, 0.95f * h);
+        closeMenu->addChild(close);
+    }
+    panel->addChild(closeMenu);
+
+    rowsContainer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), w, 0.8f * h);
+    rowsContainer->setPosition(0, 0);
+    panel->addChild(rowsContainer);
+
+    // At most three rows show: the first two claims of the day take their tasks off the list, and
+    // the first unclaimed tasks fill the three places.
+    int position = 0;
+    for (int t = 1; t <= kTaskCount; ++t) {
+        if (isTaskClaimed(profile, t)) {
+            ++claimedCount;
+            if (claimedCount > 2) {
+                drawDailyRewardRow(t, ++position, true);
+            }
+        } else {
+            ++position;
+            drawDailyRewardRow(t, position, position <= 3);
+        }
+    }
+}
+
+void _DailyTaskLayer::drawDailyRewardRow(int task, int position, bool visible) {
+    const engine::Size screen = engine::Director::current()->getVisibleSize();
+    const float H = screen.height;
+    const float w = rowsContainer->getContentSize().width;
+    const float R = rowsContainer->getContentSize().height;
+    const float rowHeight = 0.3f * R;
+    const Task& about = taskAt(task);
+
+    engine::LayerColor* row = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), w, rowHeight);
+    row->setPosition(0, R - static_cast<float>(position) * rowHeight);
+    row->setVisible(visible);
+    row->setTag(kRowTagBase + task);
+    rowsContainer->addChild(row);
+
+    const float middle = 0.5f * rowHeight;
+    if (engine::Label* text = makeRowLabel(about.text, H / 10 * 0.5f, Vec2(0.05f * w, middle))) {
+        row->addChild(text);
+    }
+    engine::Sprite* coin = engine::Sprite::create("coin.png");
+    const float coinX = 0.05f * w + 0.5f * w;
+    coin->setPosition(coinX, middle);
+    coin->setScale(0.8f);
+    row->addChild(coin);
+    const float goldX = coinX + 0.5f * coin->boundingBox().size.width;
+    if (engine::Label* gold = makeRowLabel(std::to_string(about.gold), H / 10 * 0.6f, Vec2(goldX, middle))) {
+        row->addChild(gold);
+    }
+
+    CustomProgressTimer* bar =
+        CustomProgressTimer::create("health_bar_bg.png", "health_bar_yellow.png", 0, 100);
+    if (!bar) {
+        return;
+    }
+    bar->setScale(2.0f);
+    bar->setType(engine::ProgressTimer::Type::Bar);
+    bar->setPercentage(0);
+    bar->setMidpoint(Vec2(0, 0));
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setTag(task);
+    bar->setAnchorPoint(Vec2(0, 0.5f));
+    bar->setPosition(goldX + 0.14f * w, middle);
+    row->addChild(bar);
+    bar->runAction(engine::CallFuncN::create(this, &_DailyTaskLayer::updateDailyTaskProgressBar));
+}
+
+void _DailyTaskLayer::updateDailyTaskProgressBar(engine::Node* node) {
+    auto* bar = dynamic_cast<engine::ProgressTimer*>(node);
+    if (!bar) {
+        return;
+    }
+    const int task = bar->getTag();
+    float percent = 0;
+    if (isTask(task) && profile) {
+        const float counter = static_cast<float>(profile->getIntegerForKey(taskAt(task).counterKey));
+        percent = task == 1 ? counter / static_cast<float>(taskAt(1).goal) * 100.0f : counter * 100.0f;
+    }
+    engine::log("PER::%f", static_cast<double>(percent));
+    std::vector<engine::FiniteTimeAction*> steps = {engine::ProgressFromTo::create(1.0f, 0, percent)};
+    if (percent >= 100) {
+        steps.push_back(engine::DelayTime::create(1.0f));
+        steps.push_back(engine::CallFuncN::create(this, &_DailyTaskLayer::addMenuItemAfterCompleteDailyTask));
+    }
+    bar->runAction(engine::Sequence::create(steps));
+}
+
+void _DailyTaskLayer::addMenuItemAfterCompleteDailyTask(engine::Node* bar) {
+    engine::Node* row = bar ? bar->getParent() : nullptr;
+    if (!row) {
+        return;
+    }
+    bar->setVisible(false);
+    const int task = bar->getTag();
+    const Vec2 at = bar->getPosition();
+    if (isTaskClaimed(profile, task)) {
+        engine::Sprite* tick = engine::Sprite::create("tick.png");
+        const engine::Size box = tick->boundingBox().size;
+        tick->setPosition(at.x + box.width, at.y + 0.05f * box.height);
+        tick->setRotation(30);
+        row->addChild(tick);
+        return;
+    }
+    CustomMenuItemImage* claim = CustomMenuItemImage::create("purchase_btn.png", "purchase_btn.png", true,
+                                                             this, &_DailyTaskLayer::clickOnClaimDailyTask);
+    if (!claim) {
+        return;
+    }
+    if (claim->getContentSize().width > 0) {
+        claim->setScale(0.2f * getContentSize().width / claim->getContentSize().width);
+    }
+    claim->setPosition(at.x + 0.5f * claim->boundingBox().size.width, at.y);
+    claim->setTag(task);
+    const float H = engine::Director::current()->getVisibleSize().height;
+    claim->addLabel("Claim", kFont, H / 10 * 0.5f, Color3B(0, 79, 30));
+    engine::Menu* menu = engine::Menu::createWithItem(claim);
+    menu->setPosition(0, 0);
+    menu->setTouchPriority(INT_MIN);
+    row->addChild(menu);
+}
+
+void _DailyTaskLayer::clickOnClaimDailyTask(engine::Node* node) {
+    auto* button = dynamic_cast<CustomMenuItemImage*>(node);
+    if (!button || !profile) {
+        return;
+    }
+    const int task = button->getTag();
+    engine::Node* row = getRow(task);
+    // A second tap while the row slides out (or a tap on a row still rising into place) would
+    // pay again or fight the row's move: only a resting row of an unclaimed task is claimed.
+    if (!isTask(task) || !row || isTaskClaimed(profile, task) || row->numberOfRunningActions() > 0) {
+        return;
+    }
+    engine::log("Daily Task Completed Number :: %d", task);
+    ++claimedCount;
+    engine::log("Total Collected Number::%d", claimedCount);
+    const std::string collected = profile->getStringForKey(kCollectedKey);
+    button->setEnabled(false);
+
+    if (claimedCount > 2) {
+        // From the third claim of the day on, the row stays where it is and gets a tick.
+        button->setVisible(false);
+        engine::Sprite* tick = engine::Sprite::create("tick.png");
+        const engine::Size box = tick->boundingBox().size;
+        tick->setPosition(button->getPositionX() - 0.5f * box.width,
+                          button->getPositionY() + 0.05f * box.height);
+        tick->setRotation(30);
+        row->addChild(tick);
+    } else {
+        row->runAction(engine::MoveBy::create(1.0f, Vec2(1.5f * row->getContentSize().width, 0)));
+        for (int j = 1; j <= kTaskCount; ++j) {
+            if (j == task || isTaskClaimed(profile, j)) {
+                continue;
+            }
+            engine::log("I::%d", j);
+            engine::Node* other = getRow(j);
+            if (!other) {
+                continue;
+            }
+            if ((j == 5 && claimedCount > 1) || (j == 4 && claimedCount > 0)) {
+                other->setVisible(true);
+            }
+            if (task < j) {
+                // The rows below rise by one place while the claimed row slides away.
+                other->runAction(engine::Sequence::create({
+                    engine::DelayTime::create(1.0f),
+                    engine::MoveBy::create(0.5f, Vec2(0, other->getContentSize().height)),
+                }));
+            }
+        }
+    }
+
+    profile->setStringForKey(kCollectedKey, collected + "," + std::to_string(task));
+    const int gold = taskAt(task).gold;
+    const int after = profile->addToIntegerForKey("total_gold", gold);
+    engine::log("Before gold::%d", after - gold);
+    engine::log("Collected Task Numbers::%s",
+                GlobalCommon::printableText(profile->getStringForKey(kCollectedKey)).c_str());
+    engine::log("Row Tag::%d", row->getTag());
+    engine::log("After gold::%d", after);
+}
+
+void _DailyTaskLayer::closeDailyTaskLayer(engine::Node*) {
+    GlobalCommon::playEffectSound(kButtonSound);
+    removeFromParentAndCleanup(true);
+    GlobalCommon::showVistrelAds();
 }

@@ -1,25 +1,27 @@
-#include "game/screens/_SplashLayer.h"
+#include "screens/_SplashLayer.h"
 
+#include "battle/_GamePlayLayer.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/base/String.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/widgets/Label.h"
-#include "engine/widgets/Sprite.h"
-#include "game/shell/GlobalCommon.h"
-
-#include <algorithm>
+#include "engine/services/KeyValueStore.h"
+#include "engine/skeleton/SkeletonNode.h"
+#include "screens/_HomeLayer.h"
+#include "shell/Common.h"
+#include "shell/GlobalCommon.h"
 
 engine::Scene* _SplashLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    _SplashLayer* layer = create();
-    if (!scene || !layer) {
-        return scene;
-    }
-    engine::Director* director = engine::Director::current();
-    if (director) {
+    if (_SplashLayer* layer = create()) {
+        engine::Director* director = engine::Director::current();
         layer->setContentSize(director->getVisibleSize());
         layer->setPosition(director->getVisibleOrigin());
+        scene->addChild(layer);
     }
-    scene->addChild(layer);
     return scene;
 }
 
@@ -37,24 +39,44 @@ bool _SplashLayer::init() {
     if (!initWithColor(engine::Color4B(255, 255, 255, 255))) {
         return false;
     }
-    engine::Director* director = engine::Director::current();
-    const engine::Size visible = director ? director->getVisibleSize() : getContentSize();
-
-    engine::Sprite* background = engine::Sprite::create("home_bg.jpg");
-    if (background) {
-        const engine::Size picture = background->getContentSize();
-        if (picture.width > 0 && picture.height > 0) {
-            background->setScale(std::max(visible.width / picture.width, visible.height / picture.height));
-        }
-        background->setPosition(0.5f * visible.width, 0.5f * visible.height);
-        addChild(background, 0);
-    }
-    engine::Label* title =
-        GlobalCommon::makeLabelWithStroke("Morvek", "GROBOLD.ttf", visible.height / 10 * 1.5f,
-                                          engine::Vec2(0.5f * visible.width, 0.6f * visible.height), 3,
-                                          engine::Color3B(255, 198, 0), engine::Color3B(0, 0, 0), true);
-    if (title) {
-        addChild(title, 1);
-    }
+    runAction(engine::Sequence::create({
+        engine::CallFunc::create(this, &_SplashLayer::loadingQuendralAnimation),
+        engine::DelayTime::create(kAnimationSeconds),
+        engine::CallFunc::create(this, &_SplashLayer::registerOnVistrel),
+        engine::DelayTime::create(kRegisterSeconds),
+        engine::CallFunc::create(this, &_SplashLayer::removeSplashScene),
+    }));
     return true;
+}
+
+void _SplashLayer::loadingQuendralAnimation() {
+    engine::log("######### DEBUG :: Inside loading quendral loading animation");
+    const engine::Size visible = engine::Director::current()->getVisibleSize();
+    engine::SkeletonNode* logo = engine::SkeletonNode::create("loading_screen.json", "loading_screen.atlas");
+    if (!logo) {
+        return;
+    }
+    logo->setAnimation("animation", false);
+    logo->setScale(0.0009f * visible.height);
+    logo->setPosition(0.5f * visible.width, 0.87f * 0.5f * visible.height);
+    addChild(logo);
+}
+
+void _SplashLayer::registerOnVistrel() {
+    GlobalCommon::registerOnVistrel();
+}
+
+void _SplashLayer::removeSplashScene() {
+    engine::Director* director = engine::Director::current();
+    engine::KeyValueStore* store = director->getUserDefault();
+    const bool tutorialShown = store ? store->getBoolForKey("is_tutorial_show", true) : true;
+    if (tutorialShown) {
+        director->replaceScene(_HomeLayer::createScene());
+        return;
+    }
+    store->flush();
+    GlobalCommon::logFlurryEventWithParameters("HELP", engine::String::create("HELP_START"),
+                                               "HELP_ANALYTICS");
+    Common::isTutorial = true;
+    director->replaceScene(_GamePlayLayer::createScene());
 }

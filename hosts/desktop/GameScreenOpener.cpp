@@ -7,6 +7,7 @@
 
 GameScreenOpener::GameScreenOpener() {
     // Each screen adds its name here once it replaces its stand-in layer.
+    built.insert("home");
     built.insert("prepare");
 }
 

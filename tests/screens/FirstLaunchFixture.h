@@ -1,0 +1,189 @@
+#pragma once
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/RecordingAudioEngine.h"
+#include "engine/services/SqliteKeyValueStore.h"
+#include "engine/services/StandInJavaBridge.h"
+#include "engine/widgets/Label.h"
+#include "game/shell/Common.h"
+#include "game/shell/GlobalCommon.h"
+#include "hosts/headless/HeadlessHost.h"
+#include "hosts/headless/SceneDump.h"
+#include "screens/_HomeLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace firstlaunch {
+
+// The game's process-wide flags back at their starting values, as in a freshly loaded library.
+inline void resetGameGlobals() {
+    GlobalCommon::isSoundOn = 1;
+    GlobalCommon::isBackgroundMusic = false;
+    GlobalCommon::isRewardPopupOpen = false;
+    GlobalCommon::isShopPopupOpen = false;
+    GlobalCommon::isQuitPopupOpen = false;
+    Common::isGameOver = 2;
+    Common::currentLevel = 0;
+    Common::selectedPopUpType = 0;
+    Common::selectedPopUpTypeNumber = 0;
+    Common::gameWinTimeRemain = 0;
+    Common::isTutorial = false;
+    Common::isGameWinLooseContinueClick = false;
+}
+
+// The first node of class T under `root` (depth first), or null.
+template <class T> T* findUnder(engine::Node* root, int tag = engine::Node::kInvalidTag) {
+    if (!root) {
+        return nullptr;
+    }
+    if (auto* found = dynamic_cast<T*>(root);
+        found && (tag == engine::Node::kInvalidTag || root->getTag() == tag)) {
+        return found;
+    }
+    for (engine::Node* child : root->getChildren()) {
+        if (T* found = findUnder<T>(child, tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Every node of class T under `root`, depth first in drawing order.
+template <class T> void collectUnder(engine::Node* root, std::vector<T*>& out) {
+    if (auto* found = dynamic_cast<T*>(root)) {
+        out.push_back(found);
+    }
+    for (engine::Node* child : root->getChildren()) {
+        collectUnder(child, out);
+    }
+}
+
+// Collects engine log lines while alive.
+class LogLines {
+public:
+    LogLines() {
+        previous = engine::setLogSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex);
+            lines.push_back(line);
+        });
+    }
+    ~LogLines() { engine::setLogSink(previous); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+    size_t count(const std::string& exact) const {
+        std::lock_guard<std::mutex> lock(mutex);
+        size_t n = 0;
+        for (const std::string& line : lines) {
+            n += line == exact ? 1 : 0;
+        }
+        return n;
+    }
+    size_t countContaining(const std::string& part) const {
+        std::lock_guard<std::mutex> lock(mutex);
+        size_t n = 0;
+        for (const std::string& line : lines) {
+            n += line.find(part) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::string> lines;
+    engine::LogSink previous;
+};
+
+} // namespace firstlaunch
+
+// The game launched on a headless host at 1136x640 (a fresh install unless the test prepares the
+// profile first), with the Java side's seconds clock at a fixed reading and the game's flags
+// reset around each test.
+class FirstLaunchTest : public ::testing::Test {
+protected:
+    static constexpr double kClockAtInstall = 1000000;
+
+    FirstLaunchTest() { firstlaunch::resetGameGlobals(); }
+    ~FirstLaunchTest() override {
+        host.reset();
+        firstlaunch::resetGameGlobals();
+    }
+
+    // A host whose game has not been launched yet, so a test may shape the profile first.
+    HeadlessHost& makeHost(double clock = kClockAtInstall, float width = 1136, float height = 640) {
+        HeadlessOptions options;
+        options.extraAssetDirs = extraAssetDirs;
+        options.frameWidth = width;
+        options.frameHeight = height;
+        options.clockSeconds = clock;
+        host = std::make_unique<HeadlessHost>(options);
+        return *host;
+    }
+    // Launches the game (splash first) on a fresh host.
+    void launch(double clock = kClockAtInstall) {
+        makeHost(clock);
+        host->launchGame();
+        host->stepFrame();
+    }
+    // A launched game on its home screen, past the first 2 s (buttons slid in, menu live).
+    _HomeLayer* openHome(double clock = kClockAtInstall) {
+        if (!host) {
+            launch(clock);
+        }
+        host->director().replaceScene(_HomeLayer::createScene());
+        host->stepFrame();
+        seconds(2.0);
+        return home();
+    }
+    _HomeLayer* home() const {
+        return firstlaunch::findUnder<_HomeLayer>(host->director().getRunningScene());
+    }
+
+    void seconds(double s) { host->advanceSeconds(s); }
+    // A tap on a game button, then time for its delayed callback (0.1 s) and one frame more.
+    void tapButton(const engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        ASSERT_TRUE(HeadlessHost::isShown(node));
+        host->tapNode(node);
+        seconds(0.15);
+    }
+    std::string screen() const { return SceneDump::screenClass(host->director()); }
+    engine::SqliteKeyValueStore& profile() { return host->profile(); }
+    size_t callsOf(const std::string& method) const { return host->bridge().callsOf(method).size(); }
+    std::string lastArguments(const std::string& method) const {
+        auto calls = host->bridge().callsOf(method);
+        return calls.empty() ? std::string("(none)") : calls.back().arguments;
+    }
+    // Texts of the labels shown under the node (it and its ancestors visible), in drawing order.
+    static std::vector<std::string> shownTexts(engine::Node* root) {
+        std::vector<engine::Label*> labels;
+        firstlaunch::collectUnder(root, labels);
+        std::vector<std::string> texts;
+        for (engine::Label* label : labels) {
+            if (HeadlessHost::isShown(label)) {
+                texts.push_back(label->getString());
+            }
+        }
+        return texts;
+    }
+    size_t effectsPlayed(const std::string& file) const {
+        size_t n = 0;
+        for (const std::string& call : host->audio().calls()) {
+            n += call.rfind("playEffect " + file + " ", 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+
+    engine::AutoreleasePool pool;
+    std::vector<std::string> extraAssetDirs; // searched before the generated assets by makeHost
+    std::unique_ptr<HeadlessHost> host;
+};
