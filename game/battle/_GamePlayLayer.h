@@ -1,16 +1,317 @@
 #pragma once
 
+#include "battle/BattleOutcome.h"
+#include "engine/base/Rect.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/LayerColor.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
+class Array;
+class Integer;
+class KeyValueStore;
+class Label;
+class Menu;
 class Scene;
+class Sprite;
+class Touch;
 } // namespace engine
 
-// A stand-in for the battle while it is being built: a plain layer that names itself, so the screens
-// that lead here already work. Replaced by the real class.
+class ArrowIconMenuItemImage;
+class CustomMenuItemImage;
+class CustomProgressTimer;
+class EnemyLayer;
+class ErrorMessageLayer;
+class GenericPopUpLayer;
+class HeroLayer;
+class SaveMeLayer;
+class TavrokLayer;
+class Wall;
+
+// The battle: the one layer of a battle scene. It owns everything that lives during a battle (the
+// wall, the archer, the battlefield the enemies walk on, the lists of enemies and projectiles, the
+// spawn table of the level script, the counters of time, kills and loot, the heads-up display and
+// the tutorial's state) and drives it with two scheduled callbacks: updateGame every frame, which
+// resolves every collision in a fixed order of passes, and the one-second timer, which spawns
+// enemies by the script, counts the battle time down and declares a win.
+//
+// Lifecycle: loading (the panel with a tip or a tutorial prompt is up, nothing is scheduled, the
+// archer is hidden) -> starting (START pressed: the frame loop runs; one second later the content
+// is placed and the timer starts) -> running -> ended (the results screen or the map replaces the
+// scene). Pausing (the quit popup, the life saver offer, the end of a battle) pauses the layer
+// with every descendant, callbacks and actions alike.
+//
+// The level played is Common::currentLevel (0 = the tutorial, with Common::isTutorial set). A level
+// the script has no line for is refused: create() gives null and createScene() gives the campaign
+// map instead, so no battle starts.
 class _GamePlayLayer : public engine::LayerColor {
 public:
+    // --- building the scene ---
+    // A scene with the battle layer over the visible area; the map's scene when the level is refused.
     static engine::Scene* createScene();
+    // Null when the level script has no line for the current level.
     static _GamePlayLayer* create();
     bool init() override;
+    // Flags, counters, lists and the level line; false when the level is refused.
+    bool initializeComponents();
+    // Background, wall, help arrow, the hidden archer and the first loading panel.
+    void alignComponents();
+    // What the battle needs once START was pressed: the battlefield, the HUD, the icons, the mines,
+    // the statistics panel and the one-second timer.
+    void addGamePlayContentItems();
+    // Reads the current level's line of "levels.txt" into the spawn table, the key carrier, the
+    // game time and the score; false (and a log line) when the file has no such line.
+    bool readContentFile();
+
+    // --- loading panel ---
+    // The panel with its hammer, chat box and text: -1 (or 0) the panel of a battle's start, with
+    // a tip in a normal battle and the guide's greeting in the tutorial; 1 to 7 the tutorial's
+    // prompts (1 to 6 without START).
+    void addLoadingLayerToScreen(engine::Integer* number);
+    // START: starts the battle (or, on the tutorial's farewell panel, ends the tutorial).
+    void loadingScreenContinueClicked(engine::Node* button);
+    // Tells the cross-promotion service about this player (scheduled by the loading panel).
+    void sendRequestForVistrelRegistration();
+
+    // --- time and frames ---
+    // The one-second tick: the elapsed time, the timer labels, the win by time or by kills, then
+    // the spawns of this second (spawns also in the tutorial, which has no time-out or early win).
+    void incrementTimerValue();
+    // Every frame once the battle started: passes A to I in this order.
+    void updateGame(float dt);
+    // Pause (resume) the layer and every descendant, callbacks and actions alike.
+    void pauseGamePlay();
+    void resumeGamePlay();
+
+    // --- enemies ---
+    // The unit of spawn entry `index` at the right edge of its lane, walking to its stop point;
+    // nothing for a kind name the battle does not know.
+    void createEmemy(int index);
+    // A unit reached its stop point: it starts attacking.
+    void enemyReachedDestination(EnemyLayer* unit);
+    // One attack of a unit at its stop point: a blow on the wall or a ranged launch, by kind.
+    void onEnemyReadyToAttack(EnemyLayer* unit);
+    // A stunned or held unit walks on (or attacks again) unless it is frozen.
+    void resumeEnemy(EnemyLayer* unit);
+    // An ice arrow's freeze is over.
+    void unFreezeEnemy(EnemyLayer* unit);
+    // Every Frost giant whose shield zone holds the battle-layer point raises his shield.
+    void raiseFrostGiantShields(const engine::Vec2& point);
+    // The order every kill follows: stop the unit, take it off the enemy list, credit its loot,
+    // then the death sequence.
+    void killEnemy(EnemyLayer* unit);
+    // Adds the unit's gold and gems to the battle's counters.
+    void updateScore(EnemyLayer* unit);
+    // Counts the kill and takes the unit off the battlefield.
+    void removeEnemyAfterDie(EnemyLayer* unit);
+
+    // --- the wall and the enemies' ranged attacks ---
+    // A blow or projectile on the wall; at 0 the battle pauses and the life saver offer opens.
+    void decreaseWallHealth(int damage);
+    void fireCannonBomb(EnemyLayer* unit);
+    void fireCroctusArrow(EnemyLayer* unit);
+    void throwFrostGaintWeapon(EnemyLayer* unit);
+    void throwThrackusWeapon(EnemyLayer* unit);
+    void throwWizardWeapon(EnemyLayer* unit);
+
+    // --- heads-up display, icons, heroes and defences ---
+    // The surrender button, the wave progress bar and flag, the timer label and the footer strip.
+    void addHudItems();
+    void addGameStatisticsLayer();
+    void addHeroIconToScreen();
+    void addHeroPositionsSprite();
+    void addArrowIconsToScreen();
+    void addDefenceIconsToScreen();
+    void addLandMine();
+    void updateLandMine(float dt);
+
+    // --- the end of a battle ---
+    // A win: the unlocks of a first win, the next day, the loot banked, the results screen.
+    void gameWin();
+    // A loss: half the gold and all the gems banked, the results screen.
+    void gameOver();
+    // The wall fell: the life saver offer.
+    void showLifeSaverPopUp();
+    // Common::isGameOver = result, then the results screen replaces the battle.
+    void loadGameWinLooseScene(int result);
+
+    // --- helpers ---
+    // An action callback: removes the node from its parent with cleanup.
+    void removeNodeFromParent(engine::Node* node);
+    // The node's position taken from the space of `from` into the space of `to` as the origin,
+    // with the node's bounding-box size: an enemy's box in battle-layer coordinates.
+    engine::Rect getBoundingBoxToNodeSpace(engine::Node* from, engine::Node* node, engine::Node* to) const;
+
+    // --- touches ---
+    // A swallowing handler at the menus' priority (the menus, registered later, still come first).
+    void registerWithTouchDispatcher() override;
+    // Claims every touch.
+    bool onTouchBegan(engine::Touch* touch) override;
+
+    // --- state, for hosts and tests ---
+    int getGameTime() const { return gameTime; }
+    int getScoreValue() const { return scoreValue; }
+    int getElapsedSeconds() const { return elapsedSeconds; }
+    int getKilledCount() const { return killedCount; }
+    int getBattleGold() const { return battleGold; }
+    int getBattleGems() const { return battleGems; }
+    int getKeyCarrierIndex() const { return keyCarrierIndex; }
+    const std::vector<std::string>& getSpawnNames() const { return spawnNames; }
+    const std::vector<int>& getSpawnSeconds() const { return spawnSeconds; }
+    const std::vector<int>& getSpawnRows() const { return spawnRows; }
+    // Enemy units created so far in this battle.
+    int getSpawnedCount() const { return spawnedCount; }
+    engine::Array* getEnemies() const { return enemies.get(); }
+    engine::LayerColor* getBattlefield() const { return battlefield; }
+    Wall* getWall() const { return wall; }
+    TavrokLayer* getArcher() const { return archer; }
+    engine::LayerColor* getLoadingLayer() const { return loadingLayer; }
+    engine::Menu* getLoadingMenu() const { return loadingMenu; }
+    CustomMenuItemImage* getLoadingButton() const { return loadingButton; }
+    // The tip or prompt on the loading panel while it is up.
+    engine::Label* getLoadingText() const { return loadingText; }
+    bool isTipShowing() const { return tipShowing; }
+    bool getCanFire() const { return canFire; }
+    int getSelectedArrowType() const { return selectedArrowType; }
+    int getLandmineStock() const { return landmineStock; }
+    engine::Sprite* getHelpArrow() const { return helpArrow; }
+    ErrorMessageLayer* getErrorMessages() const { return errorMessages; }
+    // True once START was pressed (the frame loop is scheduled).
+    bool hasStarted() const;
+    BattleOutcome getOutcome() const { return outcome; }
+    void setOutcome(BattleOutcome value) { outcome = value; }
+
+protected:
+    _GamePlayLayer() = default;
+    ~_GamePlayLayer() override;
+
+private:
+    // --- the passes of a frame, in their order ---
+    // A: the tutorial holds the first approaching enemy, or takes back one that came too close.
+    void updateTutorialEnemies();
+    // B: each arrow in flight against the enemies, then against the generals' projectiles.
+    void updateArrowHits();
+    // C: arrows that hit something leave the battle.
+    void removeSpentArrows();
+    // D: at most one cannon ball that reaches the wall.
+    void updateCannonBombs();
+    // E: at most one wizard ball that reaches the wall.
+    void updateWizardProjectiles();
+    // F: at most one Croctus projectile that reaches the archer or the wall.
+    void updateCroctusProjectiles();
+    // G: every ice ball that reaches the archer.
+    void updateFrostGiantProjectiles();
+    // H: every Thrackus axe that reaches the archer.
+    void updateThrackusProjectiles();
+    // I: while a hero fights, the enemies of its lane that touch it.
+    void updateHeroContacts();
+
+    // The scheduled form of incrementTimerValue.
+    void timerTick(float dt);
+    // Removes the loading panel (its children and itself) when one is up.
+    void removeLoadingLayer();
+    // The farewell panel's START: the tutorial is over for good and the home screen comes.
+    void endTutorial();
+
+    // --- level and counters ---
+    int gameTime = 0;       // battle length in seconds
+    int scoreValue = 0;     // the level's "score" number; nothing reads it
+    int elapsedSeconds = 0; // seconds counted by the timer since the battle started
+
+    // --- the field ---
+    Wall* wall = nullptr;                     // child
+    TavrokLayer* archer = nullptr;            // child: the player's archer
+    engine::LayerColor* battlefield = nullptr; // child: holds every enemy unit
+
+    // --- lists of live objects (retained) ---
+    engine::RefPtr<engine::Array> enemies;               // live enemy units in creation order
+    engine::RefPtr<engine::Array> arrows;                // the archer's arrows in flight
+    engine::RefPtr<engine::Array> arrowIcons;            // arrow icon buttons of the footer
+    engine::RefPtr<engine::Array> defenceIcons;          // defence icon buttons of the footer
+    engine::RefPtr<engine::Array> cannonBombs;           // cannon balls in flight
+    engine::RefPtr<engine::Array> croctusProjectiles;    // Croctus bombs and arrows in flight
+    engine::RefPtr<engine::Array> frostGiantProjectiles; // ice balls in flight
+    engine::RefPtr<engine::Array> thrackusProjectiles;   // axes in flight
+    engine::RefPtr<engine::Array> wizardProjectiles;     // wizard balls in flight
+    engine::RefPtr<engine::Array> heroArrows;            // the lady archer's arrows in flight
+    engine::RefPtr<engine::Array> heroEngagedEnemies;    // enemies fighting the hero
+
+    // --- heads-up display and arrow selection ---
+    engine::Label* timerLabel = nullptr;                  // remaining battle time
+    CustomMenuItemImage* lockButton = nullptr;            // the arrow lock button
+    ArrowIconMenuItemImage* selectedArrowIcon = nullptr;  // the selected arrow icon, or none
+    engine::Node* statisticsPanel = nullptr;              // top right: life savers, gems, gold
+    engine::Sprite* goldIcon = nullptr;
+    engine::Sprite* gemsIcon = nullptr;
+    engine::Sprite* lifeIcon = nullptr;
+    engine::Label* goldLabel = nullptr;
+    engine::Label* gemsLabel = nullptr;
+    engine::Label* lifeLabel = nullptr;
+    GenericPopUpLayer* quitPopUp = nullptr; // the open quit popup, or none
+    int battleGold = 0;                     // gold earned in this battle
+    int battleGems = 0;                     // gems earned in this battle
+    int selectedArrowType = 0;              // arrow kind a tap fires; 5 (normal) with no icon selected
+    bool canFire = false;                   // cleared by a shot until the archer is ready again
+    engine::Menu* arrowIconMenu = nullptr;  // the arrow icons and the lock button
+
+    // --- the spawn table (parallel lists) ---
+    std::vector<std::string> spawnNames; // enemy kind of each entry
+    std::vector<int> spawnSeconds;       // battle second of each entry
+    std::vector<int> spawnRows;          // lane row of each entry
+    int killedCount = 0;                 // enemies killed in this battle
+    engine::KeyValueStore* store = nullptr; // the player profile
+    float iconCursorX = 0;                  // x where the next footer icon goes
+
+    // --- hero ---
+    engine::LayerColor* heroPlacementZone = nullptr;  // the column of five placement points
+    engine::Menu* heroPlacementMenu = nullptr;        // the placement point buttons
+    CustomMenuItemImage* heroIcon = nullptr;          // footer icon of the hired hero
+    engine::Menu* heroIconMenu = nullptr;             // its own menu
+    engine::Label* heroInstructionLabel = nullptr;    // "Tap any given points..." while placing
+    engine::Sprite* heroTimerIcon = nullptr;          // hero time display
+    engine::Label* heroTimerLabel = nullptr;
+    CustomProgressTimer* heroTimerBar = nullptr;
+    int heroTime = 0;                                 // seconds the hero was hired for
+    int heroTimeLeft = 0;                             // seconds of hero time left
+    int selectedHero = 0;                             // hero number hired; 0 = none
+    bool heroActive = false;                          // a hero is on the field
+    bool heroPlacementMode = false;                   // waiting for a placement point
+    HeroLayer* hero = nullptr;                        // the hero on the field
+
+    // --- land mines ---
+    int landmineStock = 0;                                  // mines owned when the battle started
+    engine::RefPtr<engine::Array> landmines;                // laid, not triggered
+    engine::RefPtr<engine::Array> armedLandmines;           // triggered, fuse burning
+    engine::RefPtr<engine::Array> landmineTriggeredEnemies; // units that set one off
+    engine::LayerColor* landmineZone = nullptr;             // holds the mines
+
+    int keyCarrierIndex = 0; // spawn entry whose enemy carries the key
+
+    // --- loading panel ---
+    engine::LayerColor* loadingLayer = nullptr;       // the panel while it is up
+    engine::Menu* loadingMenu = nullptr;              // its START menu
+    CustomMenuItemImage* loadingButton = nullptr;     // START
+    bool tipShowing = false;                          // a tip panel is up: taps do not fire
+    engine::Label* loadingLabel = nullptr;            // "Loading..."
+    engine::Label* loadingText = nullptr;             // the tip or prompt in the chat box
+
+    // --- tutorial ---
+    bool tutorialMayFire = false;          // a tap may fire when no action is awaited
+    int tutorialStep = 0;                  // 1 fire, 2 select the Firehead, 3 lock it, 4 done
+    bool tutorialPromptShown = false;      // a prompt without START is up (step 4: the farewell)
+    engine::Sprite* helpArrow = nullptr;   // the pointing arrow
+    bool tutorialWaitingForTap = false;    // waiting for the player's action
+
+    // --- life saver offer and messages ---
+    SaveMeLayer* saveMeLayer = nullptr;         // the offer while it is open
+    bool saveMeClosed = false;                  // the offer has been closed
+    ErrorMessageLayer* errorMessages = nullptr; // messages stacked over the battle
+    bool saveMeShown = false;                   // the offer is open
+
+    // --- reporting ---
+    int spawnedCount = 0;                        // enemy units created
+    bool battleEnded = false;                    // gameWin or gameOver has run
+    BattleOutcome outcome = BattleOutcome::None; // how the battle ended, set where it ends
 };

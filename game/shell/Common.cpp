@@ -1,5 +1,6 @@
 #include "game/shell/Common.h"
 
+#include "battle/BattleTips.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeOut.h"
@@ -9,6 +10,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/scene/Director.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/widgets/Label.h"
 
@@ -100,4 +102,18 @@ void Common::removeWallDamageLabelFromParent(engine::Node* label) {
     if (label) {
         label->removeFromParentAndCleanup(true);
     }
+}
+
+std::string Common::getCurrentGeneralTip() {
+    engine::Director* director = engine::Director::current();
+    engine::KeyValueStore* store = director ? director->getUserDefault() : nullptr;
+    const int counter = store ? store->getIntegerForKey("tipCounter") : 0;
+    const std::string tip = BattleTips::generalTip(counter);
+    if (store) {
+        // In 64 bits and never negative, so a strange stored counter still finds its way back.
+        const long long count = BattleTips::kGeneralTipCount;
+        const long long next = ((static_cast<long long>(counter) + 1) % count + count) % count;
+        store->setIntegerForKey("tipCounter", static_cast<int>(next));
+    }
+    return tip;
 }

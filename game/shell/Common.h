@@ -63,4 +63,7 @@ public:
     static void animatePointLabelOnWallAttack(const engine::Vec2& at, engine::Node* parent, int damage);
     // The end of that label: removes it from its parent with cleanup.
     static void removeWallDamageLabelFromParent(engine::Node* label);
+    // The next general tip of the loading panel: the tip of the profile's "tipCounter" (any value
+    // outside 0 to 29 gives the last tip), and the counter moves on by one, from 30 back to 0.
+    static std::string getCurrentGeneralTip();
 };

@@ -8,6 +8,7 @@
 GameScreenOpener::GameScreenOpener() {
     // Each screen adds its name here once it replaces its stand-in layer.
     built.insert("home");
+    built.insert("battle");
     built.insert("prepare");
 }
 
@@ -23,6 +24,11 @@ bool GameScreenOpener::open(const std::string& start, std::optional<int> level, 
     if (!isAvailable(start)) {
         error = "the start \"" + start + "\" is not available yet: its screen is still a stand-in";
         return false;
+    }
+    // Before the scene is built, since a battle reads its level line then; and again after, since
+    // a screen that picks a day of its own when built (the map) is to show the one asked for.
+    if (level) {
+        Common::currentLevel = *level;
     }
     engine::Director* director = engine::Director::current();
     engine::Scene* scene = StartScreen::create(start);

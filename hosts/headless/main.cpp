@@ -1,4 +1,5 @@
 // The `morvek` command line: runs the game module headless for play, tests and support.
+#include "hosts/headless/BattleCommand.h"
 #include "hosts/headless/DemoCommand.h"
 #include "hosts/headless/LaunchCommand.h"
 #include "hosts/headless/PlayCommand.h"
@@ -20,6 +21,7 @@ const Verb kVerbs[] = {
     {"launch", &LaunchCommand::run, "launch the game on a frame size and report its layout"},
     {"profile", &ProfileCommand::run, "show, read or change a player profile"},
     {"play", &PlayCommand::run, "run the game from launch and play a timed input script"},
+    {"battle", &BattleCommand::run, "play one battle of a level and report how it went"},
 };
 
 void printUsage() {

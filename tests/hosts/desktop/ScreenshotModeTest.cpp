@@ -97,7 +97,7 @@ TEST_F(ScreenshotModeTest, RefusesStartsThatAreNotAvailableAndBadOptions) {
         const char* message;
     };
     const Case cases[] = {
-        {"--start battle --screenshot-at 1 --out x.png", "not available yet"},
+        {"--start map --screenshot-at 1 --out x.png", "not available yet"},
         {"--start castle --screenshot-at 1 --out x.png", "unknown start"},
         {"--screenshot-at 1", "go together"},
         {"--frame 0x640 --screenshot-at 1 --out x.png", "WIDTHxHEIGHT"},

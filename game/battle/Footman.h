@@ -1,0 +1,15 @@
+#pragma once
+
+#include "battle/EnemyLayer.h"
+
+// A foot soldier with a round shield: slow, and hits the wall twice a second.
+class Footman : public EnemyLayer {
+public:
+    static Footman* create(const engine::Vec2& position, int row);
+    using EnemyLayer::init;
+    // The kind's numbers and pictures, then the unit's components.
+    virtual bool init(const engine::Vec2& position, int row);
+
+protected:
+    Footman() = default;
+};

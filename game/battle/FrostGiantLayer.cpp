@@ -1,0 +1,124 @@
+#include "battle/FrostGiantLayer.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/skeleton/SkeletonNode.h"
+#include "shell/CustomProgressTimer.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const kWalkWithoutShield = "frost_giant_walk_withoutshield";
+const char* const kAttackWithoutShield = "frost_giant_attack_withoutshield";
+const char* const kDefence = "frost_giant_defence";
+
+} // namespace
+
+FrostGiantLayer* FrostGiantLayer::create(const engine::Vec2& position, int row) {
+    auto* unit = new FrostGiantLayer();
+    if (!unit->init(position, row)) {
+        delete unit;
+        return nullptr;
+    }
+    unit->autorelease();
+    return unit;
+}
+
+bool FrostGiantLayer::init(const engine::Vec2& position, int row) {
+    engine::Director* director = engine::Director::current();
+    const float width = director ? director->getVisibleSize().width : 0.0f;
+    if (!EnemyLayer::init(FROST_GIANT, position, row, static_cast<int>(0.06 * width), 1000)) {
+        return false;
+    }
+    skeletonJson = "skeleton_frost_giant.json";
+    skeletonAtlas = "skeleton_frost_giant.atlas";
+    walkAnimation = "frost_giant_walk";
+    attackAnimation = "frost_giant_attack";
+    freezeAnimation = "";
+    attack = 20;
+    attackRate = 0.3f;
+    goldReward = 20000;
+    gemReward = 600;
+    unitHeight = static_cast<float>(static_cast<double>(2.1f) * rowHeight());
+    designWidth = 130;
+    designHeight = 180;
+    walkTimeScale = 1.0f;
+    attackTimeScale = 1.0f;
+    projectileDelay = 1.7f;
+    addComponents();
+
+    shieldHealth = SHIELD_HEALTH;
+    shielded = true;
+    shieldZone = engine::LayerColor::create(engine::Color4B(255, 0, 0, 0), 4 * designWidth, designHeight);
+    if (shieldZone) {
+        shieldZone->setPosition(0, 0);
+        addChild(shieldZone);
+    }
+    return true;
+}
+
+int FrostGiantLayer::decreaseEnemyHealth(int damage) {
+    if (shielded) {
+        const long long left = static_cast<long long>(shieldHealth) - damage;
+        shieldHealth = static_cast<int>(std::clamp<long long>(left, 0, SHIELD_HEALTH));
+        if (shieldHealth > 0) {
+            if (healthBar) {
+                healthBar->setPercentage(static_cast<float>(shieldHealth * 100 / SHIELD_HEALTH));
+            }
+            return shieldHealth;
+        }
+        playSkeletonAnimation();
+        shielded = false;
+    }
+    return EnemyLayer::decreaseEnemyHealth(damage);
+}
+
+void FrostGiantLayer::playSkeletonAnimation() {
+    setSkeletonToSetupPose();
+    walkAnimation = kWalkWithoutShield;
+    attackAnimation = kAttackWithoutShield;
+    if (skeleton) {
+        skeleton->setAnimation(attacking ? attackAnimation : walkAnimation, true);
+    }
+}
+
+bool FrostGiantLayer::startDefence() {
+    if (defending || !shielded) {
+        return false;
+    }
+    engine::log("DEFENCE ---------------------------");
+    defending = true;
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.0f), engine::CallFunc::create(this, &FrostGiantLayer::setDefenceAnimation)}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.5f), engine::CallFunc::create(this, &FrostGiantLayer::removeDefenceAnimation)}));
+    return true;
+}
+
+void FrostGiantLayer::setDefenceAnimation() {
+    setSkeletonToSetupPose();
+    if (skeleton) {
+        skeleton->setMix(walkAnimation, kDefence, 0.1f);
+        skeleton->setAnimation(kDefence, false);
+    }
+}
+
+void FrostGiantLayer::removeDefenceAnimation() {
+    defending = false;
+    if (!shielded) {
+        walkAnimation = kWalkWithoutShield;
+    }
+    if (!attacking) {
+        setSkeletonToSetupPose();
+        if (skeleton) {
+            skeleton->setMix(kDefence, walkAnimation, 0.1f);
+            skeleton->setAnimation(walkAnimation, true);
+        }
+    }
+}
+
+void FrostGiantLayer::onActionsStopped() { defending = false; }

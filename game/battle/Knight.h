@@ -1,0 +1,15 @@
+#pragma once
+
+#include "battle/EnemyLayer.h"
+
+// A knight on horseback: the fastest walker, one lance charge every two seconds.
+class Knight : public EnemyLayer {
+public:
+    static Knight* create(const engine::Vec2& position, int row);
+    using EnemyLayer::init;
+    // The kind's numbers and pictures, then the unit's components.
+    virtual bool init(const engine::Vec2& position, int row);
+
+protected:
+    Knight() = default;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "battle/EnemyLayer.h"
+
+// A soldier with a spiked ball on a chain: weak, and swings at the wall once a second.
+class Mace : public EnemyLayer {
+public:
+    static Mace* create(const engine::Vec2& position, int row);
+    using EnemyLayer::init;
+    // The kind's numbers and pictures, then the unit's components.
+    virtual bool init(const engine::Vec2& position, int row);
+
+protected:
+    Mace() = default;
+};

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "engine/base/Json.h"
+#include "engine/base/RefPtr.h"
+#include "engine/services/KeyValueStore.h"
+#include "hosts/headless/Script.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+} // namespace engine
+
+class HeadlessHost;
+class _GamePlayLayer;
+
+// What one battle run is set up with.
+struct BattleOptions {
+    int level = 1;                           // the day played; 0 is the tutorial battle
+    std::string profilePath;                 // empty: a fresh profile with the first-run values
+    std::vector<std::string> profileSets;    // "KEY=VALUE", written after launch, typed by the key
+    std::vector<std::string> extraAssetDirs; // searched first (a test's own "levels.txt")
+    float frameWidth = 1136;                 // surface size in pixels; the launch picks the design size
+    float frameHeight = 640;
+    std::optional<double> clockSeconds;      // the Java side's seconds clock; default: the real time
+    std::optional<double> maxSeconds;        // battle seconds to run at most; default: game time + 30
+};
+
+// One battle played headless the way a player plays it: the game is launched on a HeadlessHost,
+// the profile values are set, the battle scene of the level replaces the first screen, START is
+// tapped once the loading panel has risen, and a timed script of input runs by battle seconds
+// (seconds since that tap) until the battle's scene is replaced or the time limit passes. The
+// profile is snapshot when the battle is built and again at the end, for the report.
+//
+// It is the core of `morvek battle` and of tests and tools that play battles. The script verbs are
+// a table callers extend (addVerb), and frame hooks run once per battle frame before it is stepped
+// (an autopilot, a recorder).
+class BattleSession {
+public:
+    // How start() went.
+    enum class StartResult {
+        Started,      // the battle is up (START pressed, after start()); run() plays on
+        BadSetting,   // a --set names no profile key or its value does not fit the key's type
+        LevelRefused, // the level script has no line for the level: no battle
+        NoStart,      // the loading panel's START never became tappable
+    };
+    using VerbRun = std::function<void(BattleSession&, const Script::Line&)>;
+    using FrameHook = std::function<void(BattleSession&)>;
+
+    explicit BattleSession(BattleOptions options);
+    ~BattleSession();
+    BattleSession(const BattleSession&) = delete;
+    BattleSession& operator=(const BattleSession&) = delete;
+
+    // --- script ---
+    // Adds (or replaces) a verb: what it accepts and what it does. The table starts with `tap X Y`
+    // (fractions of the visible width and height) and `back`.
+    void addVerb(const std::string& name, Script::Verb accepts, VerbRun run);
+    Script::VerbTable verbTable() const;
+    // Parse the whole script before anything runs; false with "line N: why" in `error`.
+    bool loadScript(const std::string& path, std::string& error);
+    bool setScript(const std::string& text, std::string& error);
+    void addFrameHook(FrameHook hook);
+
+    // --- running ---
+    // Launches the game, applies the settings, builds the battle and waits until its loading panel
+    // has risen and START can be tapped (not tapped yet). On anything but Started, `error` says why.
+    StartResult open(std::string& error);
+    // Taps START as a player does; battle seconds count from this tap.
+    void pressStart();
+    // open(), then pressStart().
+    StartResult start(std::string& error);
+    // Plays the script, frame by frame, until the battle ends or the time limit passes.
+    void run();
+    // One battle frame: the script lines due, the frame hooks, then one step. False (and nothing
+    // done) once the battle is over or out of time.
+    bool stepBattleFrame();
+    // The battle's scene was replaced (by the results screen, the map or another screen).
+    bool hasEnded() const;
+    // Seconds since START was tapped, counted in frames.
+    double battleSeconds() const;
+    double timeLimit() const;
+
+    HeadlessHost& host() { return *hostPtr; }
+    // The battle layer (kept alive after its scene was replaced, for the report); null before start.
+    _GamePlayLayer* battle() const { return battleLayer.get(); }
+
+    // --- the report ---
+    // "win" or "loss" once the results screen replaced the battle, "quit" for the map, else
+    // "running".
+    std::string result() const;
+    // "time" or "kills" for a win, "archer" or "wall" for a loss, "" otherwise.
+    std::string endedBy() const;
+    // Every profile key whose value differs from its value when the battle was built, with its
+    // typed value now.
+    engine::JsonValue profileChanges() const;
+    // The whole report as one object, keys in a fixed order.
+    engine::JsonValue report() const;
+
+    // Profile keys typed by the profile's key table: false with the reason for an unknown key or a
+    // value that does not fit.
+    static bool parseSetting(const std::string& setting, std::string& key, engine::KeyValueStore::Value& value,
+                             std::string& error);
+
+private:
+    struct VerbEntry {
+        Script::Verb accepts;
+        VerbRun run;
+    };
+
+    BattleOptions options;                        // as given
+    std::map<std::string, VerbEntry> verbs;       // the script's verbs
+    Script script;                                // parsed, runs by battle seconds
+    std::vector<FrameHook> frameHooks;            // once per battle frame
+    std::unique_ptr<HeadlessHost> hostPtr;        // made by start()
+    engine::RefPtr<engine::Scene> battleScene;    // the battle's scene
+    engine::RefPtr<_GamePlayLayer> battleLayer;   // its layer
+    bool battleShown = false;                     // the battle's scene has been running
+    uint64_t startFrame = 0;                      // director frame of the START tap
+    std::map<std::string, engine::KeyValueStore::Value> profileBefore; // when the battle was built
+};

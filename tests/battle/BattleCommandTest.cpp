@@ -1,0 +1,159 @@
+#include "engine/base/Json.h"
+#include "hosts/CommandRunner.h"
+#include "hosts/headless/BattleCommand.h"
+#include "shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class BattleCommandTest : public ::testing::Test {
+protected:
+    BattleCommandTest() {
+        shelltest::resetGameGlobals();
+        assets.write("levels.txt", "Tutorial#game_time@60#footman@3:1\n"
+                                   "Day 1#game_time@3#footman@3:2\n"
+                                   "Day 2#game_time@100#knight@1:1,2:1,3:1,4:1,5:1,1:2,2:2,3:2,4:2,5:2\n"
+                                   "Day 3#game_time@100#key_number@1#footman@3:1,2:50#dragon@1:1\n");
+    }
+    ~BattleCommandTest() override { shelltest::resetGameGlobals(); }
+
+    hosttest::CommandResult battle(std::vector<std::string> args) {
+        args.insert(args.end(), {"--assets", assets.root.string(), "--clock", "1000000"});
+        return hosttest::runVerb(&BattleCommand::run, "battle", args);
+    }
+    // The one JSON object printed, parsed.
+    engine::JsonValue report(const hosttest::CommandResult& result) {
+        engine::JsonValue out;
+        EXPECT_TRUE(engine::JsonValue::parse(result.out, out)) << result.out << result.err;
+        return out;
+    }
+    std::string writeScript(const std::string& text) { return assets.write("script.txt", text); }
+
+    shelltest::TempDir assets;
+};
+
+TEST_F(BattleCommandTest, AShortLineIsWonByTimeAndReportedInOrder) {
+    const hosttest::CommandResult run = battle({"--level", "1", "--json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const engine::JsonValue out = report(run);
+    std::vector<std::string> keys;
+    for (const auto& member : out.members()) {
+        keys.push_back(member.first);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"level", "result", "endedBy", "elapsedSeconds", "gameTime",
+                                              "spawnEntries", "spawned", "killed", "battleGold", "battleGems",
+                                              "wallHealth", "archerHealth", "profileChanges"}));
+    EXPECT_EQ(out["level"].asNumber(), 1);
+    EXPECT_EQ(out["result"].asString(), "win");
+    EXPECT_EQ(out["endedBy"].asString(), "time");
+    EXPECT_EQ(out["elapsedSeconds"].asNumber(), 3);
+    EXPECT_EQ(out["gameTime"].asNumber(), 3);
+    EXPECT_EQ(out["spawnEntries"].asNumber(), 1);
+    EXPECT_EQ(out["spawned"].asNumber(), 1);
+    EXPECT_EQ(out["killed"].asNumber(), 0);
+    EXPECT_EQ(out["battleGold"].asNumber(), 0);
+    EXPECT_EQ(out["wallHealth"].asNumber(), 1000);
+    EXPECT_EQ(out["archerHealth"].asNumber(), 150);
+
+    // The first win of day 1 on a fresh profile: the day played, its unlocks and the tip counter.
+    const engine::JsonValue& changes = out["profileChanges"];
+    EXPECT_EQ(changes["LEVEL_PLAYED_1"].asNumber(), 1);
+    EXPECT_EQ(changes["level_unlock_number"].asNumber(), 2);
+    EXPECT_EQ(changes["NO_OF_ARROW_UNLOCKED"].asNumber(), 1);
+    EXPECT_EQ(changes["UNLOCK_LEVEL_COUNT_DAILY"].asNumber(), 1);
+    EXPECT_EQ(changes["tipCounter"].asNumber(), 1);
+    EXPECT_FALSE(changes.contains("total_gold")) << "nothing was earned";
+}
+
+TEST_F(BattleCommandTest, KnightsAtTheWallLoseTheBattle) {
+    const hosttest::CommandResult run = battle({"--level", "2", "--json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const engine::JsonValue out = report(run);
+    EXPECT_EQ(out["result"].asString(), "loss");
+    EXPECT_EQ(out["endedBy"].asString(), "wall");
+    EXPECT_EQ(out["wallHealth"].asNumber(), 0);
+    EXPECT_EQ(out["spawned"].asNumber(), 10);
+    EXPECT_LT(out["elapsedSeconds"].asNumber(), 100);
+}
+
+TEST_F(BattleCommandTest, ATimeLimitLeavesTheBattleRunningAndUnknownKindsSpawnNothing) {
+    const hosttest::CommandResult run = battle({"--level", "3", "--max-seconds", "4.5", "--json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const engine::JsonValue out = report(run);
+    EXPECT_EQ(out["result"].asString(), "running");
+    EXPECT_EQ(out["endedBy"].asString(), "");
+    EXPECT_EQ(out["elapsedSeconds"].asNumber(), 3);
+    EXPECT_EQ(out["spawnEntries"].asNumber(), 3);
+    EXPECT_EQ(out["spawned"].asNumber(), 1);
+}
+
+TEST_F(BattleCommandTest, SettingsAreTypedByTheProfileAndTheSnapshotComesAfterThem) {
+    const hosttest::CommandResult run = battle({"--level", "1", "--set", "tipCounter=12", "--set",
+                                                "is_rate_us_show=false", "--set", "DAILY_TASK_TIME=5.5", "--json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const engine::JsonValue changes = report(run)["profileChanges"];
+    EXPECT_EQ(changes["tipCounter"].asNumber(), 13);
+    EXPECT_FALSE(changes.contains("is_rate_us_show"));
+    EXPECT_FALSE(changes.contains("DAILY_TASK_TIME"));
+}
+
+TEST_F(BattleCommandTest, AProfileFileCarriesOverFromBattleToBattle) {
+    const std::string profile = assets.path("profile.sqlite");
+    ASSERT_EQ(battle({"--level", "1", "--profile", profile, "--json"}).code, 0);
+    const hosttest::CommandResult again = battle({"--level", "1", "--profile", profile, "--json"});
+    ASSERT_EQ(again.code, 0) << again.err;
+    const engine::JsonValue changes = report(again)["profileChanges"];
+    EXPECT_FALSE(changes.contains("LEVEL_PLAYED_1")) << "played before";
+    EXPECT_FALSE(changes.contains("level_unlock_number")) << "a replay unlocks nothing";
+    EXPECT_EQ(changes["tipCounter"].asNumber(), 2);
+}
+
+struct RefusalCase {
+    const char* what;
+    std::vector<std::string> args;
+    const char* script; // written and passed with --script when not null
+    int code;
+    const char* message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.what; }
+
+class BattleRefusalTest : public BattleCommandTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(BattleRefusalTest, RefusesBeforeAnyBattleWithAClearMessage) {
+    const RefusalCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    if (c.script) {
+        args.insert(args.end(), {"--script", writeScript(c.script)});
+    }
+    args.push_back("--json");
+    const hosttest::CommandResult run = battle(args);
+    EXPECT_EQ(run.code, c.code) << c.what;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ":\n" << run.err;
+    EXPECT_EQ(run.out, "") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, BattleRefusalTest,
+    ::testing::Values(
+        RefusalCase{"a level beyond the file", {"--level", "4"}, nullptr, 1,
+                    "levels.txt has no line for level 4; the battle does not start (levels.txt has levels 0 to 3)"},
+        RefusalCase{"a tap outside the screen", {"--level", "1"}, "0 tap 0.5 0.5\n2 tap 1.5 0.5\n", 2,
+                    "line 2: \"tap\": \"1.5\" is not a fraction between 0 and 1"},
+        RefusalCase{"an unknown verb", {"--level", "1"}, "# warm up\n\n1 back\n3 fire\n", 2, "line 4:"},
+        RefusalCase{"a tap with one number", {"--level", "1"}, "1 tap 0.5\n", 2, "line 1:"},
+        RefusalCase{"a time that is no number", {"--level", "1"}, "soon back\n", 2, "line 1:"},
+        RefusalCase{"no level", {}, nullptr, 2, "--level N is required"},
+        RefusalCase{"a negative level", {"--level", "-1"}, nullptr, 2, "--level needs 0 or more"},
+        RefusalCase{"a key the profile does not have", {"--level", "1", "--set", "gold=5"}, nullptr, 2,
+                    "gold is not a key of the profile"},
+        RefusalCase{"a value of the wrong type", {"--level", "1", "--set", "total_gold=lots"}, nullptr, 2,
+                    "\"lots\" is not a value of the int key total_gold"},
+        RefusalCase{"a setting without '='", {"--level", "1", "--set", "total_gold"}, nullptr, 2,
+                    "--set takes KEY=VALUE"}));
+
+} // namespace
