@@ -33,15 +33,31 @@ bool isAcceptableRelativeName(const std::string& name) {
 
 } // namespace
 
+namespace {
+// Roots are kept absolute, so the full paths handed out stay valid whatever the working directory
+// and can be passed back to the lookup (which uses absolute paths as they are).
+std::string absoluteRoot(const std::string& dir) {
+    if (dir.empty()) {
+        return dir;
+    }
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(dir, error);
+    return error ? dir : absolute.lexically_normal().string();
+}
+} // namespace
+
 void FileUtils::setResourceRoots(std::vector<std::string> roots) {
     std::lock_guard<std::mutex> lock(mutex);
-    resourceRoots = std::move(roots);
+    resourceRoots.clear();
+    for (const auto& root : roots) {
+        resourceRoots.push_back(absoluteRoot(root));
+    }
     pathCache.clear();
 }
 
 void FileUtils::addResourceRoot(const std::string& dir) {
     std::lock_guard<std::mutex> lock(mutex);
-    resourceRoots.push_back(dir);
+    resourceRoots.push_back(absoluteRoot(dir));
     pathCache.clear();
 }
 

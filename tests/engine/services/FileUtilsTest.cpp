@@ -121,3 +121,25 @@ TEST_F(FileUtilsTest, ChangingRootsOrSearchPathsOrFilesIsSeenAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// A relative root (a host given `--assets mylevels`) still hands out paths that read back, so a
+// caller may look a name up and then read the full path it got.
+TEST(FileUtilsRelativeRootTest, FullPathsFromARelativeRootReadBack) {
+    servicestest::TempDir temp;
+    temp.write("tree/levels.txt", "line");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(temp.path(""));
+    engine::FileUtils files;
+    files.addResourceRoot("tree");
+    const std::string full = files.fullPathForFilename("levels.txt");
+    std::filesystem::current_path(previous);
+    ASSERT_FALSE(full.empty());
+    EXPECT_TRUE(std::filesystem::path(full).is_absolute());
+    auto text = files.getStringFromFile(full);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, "line");
+}
+
+} // namespace
