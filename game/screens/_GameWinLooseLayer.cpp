@@ -1,8 +1,69 @@
 #include "screens/_GameWinLooseLayer.h"
 
+#include "battle/_GamePlayLayer.h"
+#include "engine/base/String.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Menu.h"
+#include "engine/widgets/Sprite.h"
+#include "screens/_MapLayer.h"
+#include "shell/Common.h"
+#include "shell/CustomMenuItemImage.h"
+#include "shell/GlobalCommon.h"
+#include "shell/TouchDisableLayer.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+using engine::Color3B;
+using engine::Vec2;
+
+namespace {
+
+const char* const kFont = "GROBOLD.ttf";
+const int kCountUpFrames = 100;
+// The numbers count up over the last hundred of the player's coins and gems.
+const int kCountUpSpan = 100;
+// After winning these days (the value is the next day) the rate-us popup is offered.
+const int kRateUsLevels[] = {3, 6, 10, 11, 15, 16};
+const int kLastDay = 15;
+
+engine::Size visibleSize() {
+    engine::Director* director = engine::Director::current();
+    return director ? director->getVisibleSize() : engine::Size();
+}
+
+// Labels of the panel rows stand on their lower-left corner.
+engine::Label* placed(engine::Label* label) {
+    if (label) {
+        label->setAnchorPoint(Vec2(0, 0));
+    }
+    return label;
+}
+
+engine::Sprite* placedSprite(const char* picture, const Vec2& position, float scale) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setPosition(position);
+    sprite->setScale(scale);
+    return sprite;
+}
+
+// A centred label boxed to `box`, at `position` on its button.
+void boxLabel(engine::Label* label, const engine::Size& box, engine::Node* button) {
+    if (!label) {
+        return;
+    }
+    label->setDimensions(box);
+    label->setHorizontalAlignment(engine::TextHAlignment::Center);
+    label->setVerticalAlignment(engine::TextVAlignment::Center);
+    button->addChild(label, 1);
+}
+
+} // namespace
 
 engine::Scene* _GameWinLooseLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -26,13 +87,335 @@ _GameWinLooseLayer* _GameWinLooseLayer::create() {
 }
 
 bool _GameWinLooseLayer::init() {
-    if (!engine::LayerColor::initWithColor(engine::Color4B(40, 40, 60, 255))) {
+    if (!engine::LayerColor::initWithColor(engine::Color4B(255, 255, 255, 255))) {
         return false;
     }
-    engine::Size visible = engine::Director::current()->getVisibleSize();
-    setContentSize(visible);
-    engine::Label* name = engine::Label::create("_GameWinLooseLayer", "GROBOLD.ttf", visible.height / 10);
-    name->setPosition(visible.width / 2, visible.height / 2);
-    addChild(name);
+    engine::Director* director = engine::Director::current();
+    store = director ? director->getUserDefault() : nullptr;
+    initializeComponents();
+    createComponents();
+    schedule(&_GameWinLooseLayer::updateLabels);
     return true;
+}
+
+void _GameWinLooseLayer::initializeComponents() {
+    framesLeft = kCountUpFrames;
+    gemsTotal = store ? store->getIntegerForKey("total_gems") : 0;
+    goldTotal = store ? store->getIntegerForKey("total_gold") : 0;
+    gemsShown = gemsTotal > kCountUpSpan ? gemsTotal - kCountUpSpan : 0;
+    goldShown = goldTotal > kCountUpSpan ? goldTotal - kCountUpSpan : 0;
+}
+
+void _GameWinLooseLayer::createComponents() {
+    const engine::Size visible = visibleSize();
+    const float w = visible.width;
+    const float h = visible.height;
+    const float PW = 0.6f * w;
+    const float PH = 0.5f * h;
+    const float fontSize = h / 10 * 0.5f;
+    const Color3B white(255, 255, 255);
+    const Color3B bonusStroke(16, 31, 51);
+    const bool victory = Common::isGameOver != 0;
+
+    engine::Sprite* background = engine::Sprite::create("win_popup_bg.jpg");
+    const engine::Size backgroundSize = background->getContentSize();
+    if (backgroundSize.width > 0 && backgroundSize.height > 0) {
+        background->setScale(std::max(w / backgroundSize.width, h / backgroundSize.height));
+    }
+    background->setPosition(0.5f * w, 0.5f * h);
+    addChild(background);
+
+    engine::Sprite* title = nullptr;
+    if (victory) {
+        const bool rateUsDay = std::find(std::begin(kRateUsLevels), std::end(kRateUsLevels),
+                                         Common::currentLevel) != std::end(kRateUsLevels);
+        if (rateUsDay && store && store->getBoolForKey("is_rate_us_show")) {
+            makeRateUsPopUp();
+        } else {
+            GlobalCommon::showVistrelAds();
+        }
+        title = engine::Sprite::create("victory_text.png");
+        GlobalCommon::playBackGroundSound("Tavrok_Battle_win.mp3", true);
+        engine::Label* how =
+            GlobalCommon::makeLabel(Common::gameWinTimeRemain > 0 ? "(By kill)" : "(By time)", kFont,
+                                    fontSize, Vec2(0.7f * w, 0.6f * h), white, false);
+        if (how) {
+            how->setColor(Color3B(255, 204, 0));
+            addChild(how);
+        }
+    } else {
+        title = engine::Sprite::create("defeat_text.png");
+        GlobalCommon::playBackGroundSound("Tavrok_Battle_Lost.mp3", true);
+        GlobalCommon::showVistrelAds();
+    }
+    title->setPosition(0.5f * w, 0.75f * h);
+    addChild(title);
+
+    panel = engine::LayerColor::create(engine::Color4B(255, 0, 0, 0), PW, PH);
+    panel->setPosition(0.2f * w, 0.15f * h);
+    addChild(panel);
+
+    // Bonus row: the gold picture and the bonus, a line, and the caption above it.
+    const float goldScale = 0.5f;
+    engine::Sprite* bonusGold = placedSprite("gold.png", Vec2(0, 0.1f * PH), goldScale);
+    panel->addChild(bonusGold);
+    const engine::Size goldSize = bonusGold->getContentSize();
+    // A win by time leaves no seconds; a negative count could only take gold away.
+    const int bonus = std::max(0, Common::gameWinTimeRemain) * kGoldPerSecondLeft;
+    bonusLabel = placed(GlobalCommon::makeLabelWithStroke(
+        " " + std::to_string(bonus), kFont, fontSize, Vec2(goldSize.width * goldScale + PW / 20, 0.12f * PH),
+        1, Color3B(255, 204, 0), bonusStroke, false));
+    if (bonusLabel) {
+        panel->addChild(bonusLabel);
+    }
+    if (victory) {
+        if (Common::currentLevel == 2) {
+            // Day 1 pays no time bonus.
+            bonusGold->setVisible(false);
+            if (bonusLabel) {
+                bonusLabel->setVisible(false);
+            }
+            if (engine::Label* none = placed(
+                    GlobalCommon::makeLabelWithStroke("Bonus not available in first level", kFont, fontSize,
+                                                      Vec2(0, 0.12f * PH), 1, white, bonusStroke, false))) {
+                panel->addChild(none);
+            }
+        } else if (store && bonus > 0) {
+            store->addToIntegerForKey("total_gold", bonus);
+        }
+    }
+    const float bonusLineY = bonusGold->getPositionY() + goldSize.height * goldScale + 0.03f * PH;
+    engine::Sprite* bonusLine = placedSprite("bg_linr.png", Vec2(0, bonusLineY), 1);
+    const float lineWidth = bonusLine->getContentSize().width;
+    bonusLine->setScaleX(lineWidth > 0 ? PW / lineWidth : 1.0f);
+    panel->addChild(bonusLine);
+    engine::Label* bonusCaption = placed(GlobalCommon::makeLabel(
+        "Time left bonus", kFont, fontSize, Vec2(0, bonusLineY + PH / 50), white, false));
+    const float captionWidth = bonusCaption ? bonusCaption->getContentSize().width : 0;
+    engine::Label* bonusRate =
+        placed(GlobalCommon::makeLabel("(25 gold for each second)", kFont, fontSize,
+                                       Vec2(captionWidth, bonusLineY + PH / 50), white, false));
+    for (engine::Label* label : {bonusCaption, bonusRate}) {
+        if (label) {
+            panel->addChild(label);
+        }
+    }
+
+    // The loot row stands above the bonus row's caption, shown or not.
+    const float rateTop =
+        bonusRate ? bonusRate->getPositionY() + bonusRate->getContentSize().height : bonusLineY + PH / 50;
+    const float y1 = rateTop + 0.1f * PH;
+
+    if (!victory) {
+        // A defeat shows the next general tip where the bonus row would be.
+        for (engine::Node* node : std::initializer_list<engine::Node*>{bonusGold, bonusLabel, bonusLine,
+                                                                       bonusCaption, bonusRate}) {
+            if (node) {
+                node->setVisible(false);
+            }
+        }
+        addTip(Common::getCurrentGeneralTip(), fontSize, Vec2(0, PH / 10), PW, y1 - 0.05f * PH - PH / 10);
+    }
+
+    // Loot row: the player's whole gold and gems, counting up, under a line and "Loot earned".
+    engine::Sprite* lootGold = placedSprite("gold.png", Vec2(0, y1), 0.5f);
+    panel->addChild(lootGold);
+    const float lootLineY = y1 + lootGold->getContentSize().height * 0.5f + 0.03f * PH;
+    engine::Sprite* lootLine = placedSprite("bg_linr.png", Vec2(0, lootLineY), 1);
+    lootLine->setScaleX(lineWidth > 0 ? PW / lineWidth : 1.0f);
+    panel->addChild(lootLine);
+    if (engine::Label* loot = placed(GlobalCommon::makeLabel("Loot earned", kFont, fontSize,
+                                                             Vec2(0, lootLineY + PH / 50), white, false))) {
+        panel->addChild(loot);
+    }
+    goldLabel = placed(
+        GlobalCommon::makeLabelWithStroke(std::to_string(goldShown), kFont, fontSize,
+                                          Vec2(lootGold->getContentSize().width * 0.5f + 0.05f * PW, y1), 1,
+                                          Color3B(255, 204, 0), Color3B(82, 13, 13), false));
+    if (goldLabel) {
+        panel->addChild(goldLabel);
+    }
+    engine::Sprite* lootGems = placedSprite("gems.png", Vec2(PW / 2, y1), 0.5f);
+    panel->addChild(lootGems);
+    gemsLabel = placed(GlobalCommon::makeLabelWithStroke(
+        std::to_string(gemsShown), kFont, fontSize,
+        Vec2(PW / 2 + lootGems->getContentSize().width * 0.5f + 0.05f * PW, y1), 1, Color3B(41, 159, 216),
+        Color3B(4, 4, 4), false));
+    if (gemsLabel) {
+        panel->addChild(gemsLabel);
+    }
+
+    // Continue and Replay.
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    struct ButtonSpec {
+        int tag;
+        float x;
+        const char* text;
+        float boxWidth;  // fraction of the button's width
+        float boxHeight; // fraction of the button's height
+    };
+    for (const ButtonSpec& spec : {ButtonSpec{kContinueTag, 0.3f, "Continue", 1, 1},
+                                   ButtonSpec{kReplayTag, 0.7f, "Replay", 0.7f, 0.5f}}) {
+        CustomMenuItemImage* button = CustomMenuItemImage::create("button.png", "button.png", true, this,
+                                                                  &_GameWinLooseLayer::gameWinBtnClicked);
+        if (!button) {
+            continue;
+        }
+        button->setTag(spec.tag);
+        button->setPosition(spec.x * w, 0.1f * h);
+        const engine::Size size = button->getContentSize();
+        boxLabel(GlobalCommon::makeLabel(spec.text, kFont, fontSize,
+                                         Vec2(0.5f * size.width, 0.49f * size.height), Color3B(255, 198, 0),
+                                         true),
+                 engine::Size(spec.boxWidth * size.width, spec.boxHeight * size.height), button);
+        menu->addChild(button);
+    }
+    addChild(menu);
+}
+
+void _GameWinLooseLayer::addTip(const std::string& text, float fontSize, const Vec2& position, float width,
+                                float height) {
+    // The tip's box reaches from its place up to just under the loot row. A long tip on a narrow
+    // screen would run below the box into the buttons, so the text is made smaller, down to 0.6 of
+    // its size, until its lines fit the box.
+    const float boxHeight = std::max(height, 0.0f);
+    engine::Label* tip = engine::Label::create(text, kFont, fontSize, engine::Size(width, boxHeight),
+                                               engine::TextHAlignment::Left);
+    if (!tip) {
+        return;
+    }
+    auto textHeight = [&] {
+        const engine::TextLayout& layout = tip->getTextLayout();
+        return static_cast<float>(layout.lines.size()) * layout.lineHeight;
+    };
+    for (float size = fontSize; textHeight() > boxHeight && size > 0.6f * fontSize;) {
+        size = std::max(0.9f * size, 0.6f * fontSize);
+        tip->setFontSize(size);
+    }
+    tip->setColor(Color3B(255, 255, 255));
+    tip->setAnchorPoint(Vec2(0, 0));
+    tip->setPosition(position);
+    panel->addChild(tip);
+}
+
+void _GameWinLooseLayer::updateLabels(float) {
+    if (gemsShown < gemsTotal) {
+        ++gemsShown;
+    }
+    if (goldShown < goldTotal) {
+        ++goldShown;
+    }
+    --framesLeft;
+    if (goldLabel) {
+        goldLabel->setString(std::to_string(goldShown));
+    }
+    if (gemsLabel) {
+        gemsLabel->setString(std::to_string(gemsShown));
+    }
+    if (framesLeft <= 0) {
+        unschedule(&_GameWinLooseLayer::updateLabels);
+    }
+}
+
+void _GameWinLooseLayer::makeRateUsPopUp() {
+    const engine::Size visible = visibleSize();
+    const float w = visible.width;
+    const float h = visible.height;
+    rateUsLayer = TouchDisableLayer::create();
+    if (!rateUsLayer) {
+        return;
+    }
+    rateUsLayer->setColor(Color3B(0, 0, 0));
+    rateUsLayer->setOpacity(180);
+    rateUsLayer->setContentSize(visible);
+    rateUsLayer->setTouchEnabled(true);
+    addChild(rateUsLayer, 10);
+
+    engine::Sprite* background = engine::Sprite::create("rate_us_pop_up_bg.png");
+    background->setPosition(0.5f * w, 0.5f * h);
+    rateUsLayer->addChild(background, 10);
+    const engine::Size B = background->getContentSize();
+
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    menu->setTouchPriority(INT_MIN);
+    struct ButtonSpec {
+        int tag;
+        const char* picture;
+        Vec2 at; // fractions of the background's size
+        const char* text;
+        Color3B color;
+    };
+    const ButtonSpec specs[] = {
+        {kRateUsSureTag, "button.png", Vec2(0.3f, 0.05f), "SURE", Color3B(255, 255, 255)},
+        {kRateUsNotNowTag, "button.png", Vec2(0.7f, 0.05f), "NOT NOW", Color3B(184, 103, 32)},
+        {kRateUsCrossTag, "cross.png", Vec2(0.96f, 0.96f), nullptr, Color3B()},
+    };
+    for (const ButtonSpec& spec : specs) {
+        CustomMenuItemImage* button = CustomMenuItemImage::create(
+            spec.picture, spec.picture, true, this, &_GameWinLooseLayer::rateUsPopUpbuttonclicked);
+        if (!button) {
+            continue;
+        }
+        button->setTag(spec.tag);
+        button->setPosition(spec.at.x * B.width, spec.at.y * B.height);
+        if (spec.text) {
+            const engine::Size size = button->getContentSize();
+            boxLabel(GlobalCommon::makeLabelWithStroke(spec.text, kFont, h / 10 * 0.35f,
+                                                       Vec2(0.5f * size.width, 0.57f * size.height), 1,
+                                                       spec.color, Color3B(77, 24, 0), true),
+                     size, button);
+        }
+        menu->addChild(button);
+    }
+    background->addChild(menu);
+}
+
+void _GameWinLooseLayer::gameWinBtnClicked(engine::Node* button) {
+    GlobalCommon::playEffectSound("button.mp3");
+    GlobalCommon::stopBackGroundMusic();
+    const int tag = button ? button->getTag() : 0;
+    if (tag == kContinueTag) {
+        Common::currentLevel = std::min(Common::currentLevel, kLastDay);
+        Common::isGameWinLooseContinueClick = true;
+        engine::Director::current()->replaceScene(_MapLayer::createScene());
+    } else if (tag == kReplayTag) {
+        if (Common::isGameOver != 0) {
+            Common::currentLevel -= 1; // back to the day just won
+        }
+        engine::Director::current()->replaceScene(_GamePlayLayer::createScene());
+    }
+}
+
+void _GameWinLooseLayer::rateUsPopUpbuttonclicked(engine::Node* button) {
+    GlobalCommon::playEffectSound("button.mp3");
+    if (rateUsLayer) {
+        rateUsLayer->removeFromParentAndCleanup(true);
+        rateUsLayer = nullptr;
+    }
+    const int tag = button ? button->getTag() : 0;
+    // The day just won, taken before the map is built: building it selects a day of its own.
+    const int dayWon = Common::currentLevel - 1;
+    const char* answer = nullptr;
+    if (tag == kRateUsSureTag) {
+        // The victory tune would otherwise keep looping on the map.
+        GlobalCommon::stopBackGroundMusic();
+        engine::Director::current()->replaceScene(_MapLayer::createScene());
+        GlobalCommon::openGooglePlayLink();
+        if (store) {
+            store->setBoolForKey("is_rate_us_show", false);
+            store->addToIntegerForKey("total_gold", kRateUsGold);
+        }
+        answer = "SURE";
+    } else if (tag == kRateUsNotNowTag) {
+        answer = "NOT_NOW";
+    } else if (tag == kRateUsCrossTag) {
+        answer = "CROSS";
+    }
+    if (answer) {
+        engine::String* key = engine::String::createWithFormat("RATEUS_%d", dayWon);
+        GlobalCommon::logFlurryEventWithParameters(key->getString().c_str(), engine::String::create(answer),
+                                                   "RATE_US_ANALYTICS");
+    }
 }

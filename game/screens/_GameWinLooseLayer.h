@@ -1,16 +1,83 @@
 #pragma once
 
+#include "engine/base/Vec2.h"
 #include "engine/scene/LayerColor.h"
 
+#include <string>
+
 namespace engine {
+class KeyValueStore;
+class Label;
+class Node;
 class Scene;
 } // namespace engine
 
-// A stand-in for the results screen while it is being built: a plain layer that names itself, so the screens
-// that lead here already work. Replaced by the real class.
+class TouchDisableLayer;
+
+// The results screen after every battle: victory or defeat, the time-left bonus of a win (25 gold
+// for every second left, none after day 1) or a general tip after a defeat, the player's whole gold
+// and gems counting up, and Continue (to the map) and Replay (the same day again). After certain
+// won days it offers the rate-us popup, which pays 1000 gold when accepted.
+//
+// It reads what the battle's end handed over: Common::isGameOver (non-zero = victory),
+// Common::gameWinTimeRemain and Common::currentLevel (after a victory already the next day). The
+// battle has banked its loot before this screen is built; the bonus is paid when it is built.
 class _GameWinLooseLayer : public engine::LayerColor {
 public:
+    // Multiplier of the time-left bonus, in gold per second left.
+    static constexpr int kGoldPerSecondLeft = 25;
+    // Gold paid when the player agrees to rate the game.
+    static constexpr int kRateUsGold = 1000;
+    // Button tags: the results screen's two buttons and the rate-us popup's three.
+    static constexpr int kContinueTag = 100;
+    static constexpr int kReplayTag = 200;
+    static constexpr int kRateUsSureTag = 50;
+    static constexpr int kRateUsNotNowTag = 51;
+    static constexpr int kRateUsCrossTag = 52;
+
     static engine::Scene* createScene();
     static _GameWinLooseLayer* create();
     bool init() override;
+
+    // The totals read from the profile and the count-up's start values.
+    void initializeComponents();
+    // Background, title, bonus or tip, loot row and buttons; pays the bonus of a win.
+    void createComponents();
+    // Every frame for 100 frames: both numbers count up by one towards their totals.
+    void updateLabels(float dt);
+    void makeRateUsPopUp();
+
+    // Continue (tag 100) and Replay (tag 200).
+    void gameWinBtnClicked(engine::Node* button);
+    // SURE (50), NOT NOW (51) and the cross (52) of the rate-us popup.
+    void rateUsPopUpbuttonclicked(engine::Node* button);
+
+    // --- state, for hosts and tests ---
+    int getGoldShown() const { return goldShown; }
+    int getGemsShown() const { return gemsShown; }
+    engine::Label* getGoldLabel() const { return goldLabel; }
+    engine::Label* getGemsLabel() const { return gemsLabel; }
+    engine::Label* getBonusLabel() const { return bonusLabel; }
+    // The rate-us popup while it is open, else null.
+    TouchDisableLayer* getRateUsLayer() const { return rateUsLayer; }
+
+protected:
+    _GameWinLooseLayer() = default;
+
+private:
+    // The defeat's tip on the panel, in a box of the width and height at the position.
+    void addTip(const std::string& text, float fontSize, const engine::Vec2& position, float width,
+                float height);
+
+    int gemsTotal = 0;                        // "total_gems" when the screen was built
+    int goldTotal = 0;                        // "total_gold" when built, before the bonus was paid
+    int gemsShown = 0;                        // number the gems label shows
+    int goldShown = 0;                        // number the gold label shows
+    int framesLeft = 0;                       // frames of count-up still to run
+    engine::Label* goldLabel = nullptr;       // the counting gold number
+    engine::Label* gemsLabel = nullptr;       // the counting gems number
+    engine::Label* bonusLabel = nullptr;      // the time-left bonus amount
+    engine::KeyValueStore* store = nullptr;   // the player profile
+    engine::LayerColor* panel = nullptr;      // transparent panel holding the bonus and loot rows
+    TouchDisableLayer* rateUsLayer = nullptr; // the rate-us popup while it is open
 };

@@ -1,8 +1,96 @@
 #include "screens/_MapLayer.h"
 
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Menu.h"
+#include "engine/widgets/Sprite.h"
+#include "screens/_DailyTaskLayer.h"
+#include "screens/_HomeLayer.h"
+#include "screens/_PrepareForWarLayer.h"
+#include "shell/Common.h"
+#include "shell/CustomMenuItemImage.h"
+#include "shell/GlobalCommon.h"
+
+#include <algorithm>
+#include <string>
+
+using engine::Color3B;
+using engine::Vec2;
+
+namespace {
+
+const char* const kFont = "GROBOLD.ttf";
+const char* const kButtonSound = "button.mp3";
+
+engine::Size visibleSize() {
+    engine::Director* director = engine::Director::current();
+    return director ? director->getVisibleSize() : engine::Size();
+}
+
+// The theme's title ribbon and general; any theme but 1 and 2 uses the third theme's pictures.
+const char* titleBackgroundOf(int theme) {
+    switch (theme) {
+    case 1:
+        return "map_title1_bg.png";
+    case 2:
+        return "map_title2_bg.png";
+    default:
+        return "map_title3_bg.png";
+    }
+}
+
+const char* generalIconOf(int theme) {
+    switch (theme) {
+    case 1:
+        return "map_general_icon.png";
+    case 2:
+        return "map_frost_icon.png";
+    default:
+        return "map_thrakus_icon.png";
+    }
+}
+
+// The theme that holds a campaign day (day 0, the tutorial, counts as theme 1).
+int themeOfDay(int day) {
+    return (day - 1) / _MapLayer::kDaysPerTheme + 1;
+}
+
+// Scale that gives a node of `contentWidth` the width `width` (1 for an empty picture).
+float scaleToWidth(float width, float contentWidth) {
+    return contentWidth > 0 ? width / contentWidth : 1.0f;
+}
+
+// A bottom-row button: "button.png" scaled to 0.17 of the visible width, with a centred, shadowed
+// label boxed to the button.
+CustomMenuItemImage* makeBarButton(_MapLayer* map, void (_MapLayer::*callback)(engine::Node*),
+                                   const std::string& text, const Color3B& color, const Vec2& position) {
+    const engine::Size visible = visibleSize();
+    CustomMenuItemImage* button =
+        CustomMenuItemImage::create("button.png", "button.png", true, map, callback);
+    if (!button) {
+        return nullptr;
+    }
+    const engine::Size size = button->getContentSize();
+    button->setPosition(position);
+    button->setScale(scaleToWidth(0.17f * visible.width, size.width));
+    engine::Label* label = GlobalCommon::makeLabel(text, kFont, visible.height / 10 * 0.5f,
+                                                   Vec2(0.5f * size.width, 0.5f * size.height), color, true);
+    if (label) {
+        label->setDimensions(size);
+        label->setHorizontalAlignment(engine::TextHAlignment::Center);
+        label->setVerticalAlignment(engine::TextVAlignment::Center);
+        button->addChild(label, 1);
+    }
+    return button;
+}
+
+} // namespace
 
 engine::Scene* _MapLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -26,13 +114,276 @@ _MapLayer* _MapLayer::create() {
 }
 
 bool _MapLayer::init() {
-    if (!engine::LayerColor::initWithColor(engine::Color4B(40, 40, 60, 255))) {
+    if (!engine::LayerColor::initWithColor(engine::Color4B(255, 255, 255, 255))) {
         return false;
     }
-    engine::Size visible = engine::Director::current()->getVisibleSize();
-    setContentSize(visible);
-    engine::Label* name = engine::Label::create("_MapLayer", "GROBOLD.ttf", visible.height / 10);
-    name->setPosition(visible.width / 2, visible.height / 2);
-    addChild(name);
+    setKeypadEnabled(true);
+    engine::Director* director = engine::Director::current();
+    store = director ? director->getUserDefault() : nullptr;
+    initializeComponents();
+    createComponents();
+    GlobalCommon::showVistrelAds();
+    updateDailyTask();
     return true;
+}
+
+void _MapLayer::initializeComponents() {
+    const int unlocked = store ? store->getIntegerForKey("level_unlock_number", 1) : 1;
+    // The rest of the game keeps the unlocked level within the campaign; a damaged profile value
+    // is kept there too, so the page and the day numbers stay meaningful.
+    unlockedLevel = std::clamp(unlocked, 1, kDaysPerTheme * kThemeCount);
+    if (Common::isGameWinLooseContinueClick) {
+        // Back from a battle or the results screen: the menu tune once, and the page of the day
+        // just played.
+        GlobalCommon::playBackGroundSound("Tavrok_Menu_Loop.mp3", false);
+        GlobalCommon::isBackgroundMusic = true;
+        currentTheme = themeOfDay(Common::currentLevel);
+    } else {
+        currentTheme = themeOfDay(unlockedLevel);
+        Common::currentLevel = unlockedLevel;
+        GlobalCommon::resumeBackGroundMusic();
+        engine::log("asdf");
+    }
+    currentTheme = std::clamp(currentTheme, 1, kThemeCount);
+    engine::log("Theme::%d ### unlocked Level::%d,,Current Level::%d", currentTheme, unlockedLevel,
+                Common::currentLevel);
+}
+
+void _MapLayer::createComponents() {
+    const engine::Size visible = visibleSize();
+    const float W = visible.width;
+    const float H = visible.height;
+
+    engine::Sprite* background = engine::Sprite::create("map_bg.jpg");
+    const engine::Size backgroundSize = background->getContentSize();
+    background->setScale(scaleToWidth(W, backgroundSize.width),
+                         backgroundSize.height > 0 ? H / backgroundSize.height : 1.0f);
+    background->setPosition(0.5f * W, 0.5f * H);
+    addChild(background);
+
+    pageContainer = engine::LayerColor::create(engine::Color4B(255, 0, 0, 0), W, H);
+    pageContainer->setPosition(0, 0);
+    addChild(pageContainer);
+
+    CustomMenuItemImage* back = makeBarButton(this, &_MapLayer::backButtonClicked, "Back",
+                                              Color3B(186, 174, 171), Vec2(0.13f * W, -0.5f * H));
+    CustomMenuItemImage* next = makeBarButton(this, &_MapLayer::continueButtonClicked, "Continue",
+                                              Color3B(255, 198, 0), Vec2(0.87f * W, -0.5f * H));
+    CustomMenuItemImage* tasks = makeBarButton(this, &_MapLayer::openDailyTaskLayer, "Daily Task",
+                                               Color3B(255, 198, 0), Vec2(0.5f * W, -0.5f * H));
+    GlobalCommon::playEffectSound("button_animation.mp3");
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    for (auto [button, x] : {std::pair{back, 0.13f}, std::pair{next, 0.87f}, std::pair{tasks, 0.5f}}) {
+        if (button) {
+            GlobalCommon::buttonBounceAnimation(button, Vec2(x * W, 0.08f * H), "UP", 0.5f, 1.0f);
+            menu->addChild(button);
+        }
+    }
+    addChild(menu);
+
+    drawThemeDays();
+}
+
+void _MapLayer::drawThemeDays() {
+    const engine::Size visible = visibleSize();
+    const float W = visible.width;
+    const float H = visible.height;
+    pageChanging = false;
+    pageContainer->removeAllChildren();
+
+    engine::Sprite* title = engine::Sprite::create(titleBackgroundOf(currentTheme));
+    title->setPosition(0.49f * W, 0.9f * H);
+    title->setScale(0.5f);
+    pageContainer->addChild(title);
+
+    CustomMenuItemImage* previous = CustomMenuItemImage::create("map_previous.png", "map_previous.png", true,
+                                                                this, &_MapLayer::clickOnPreBtn);
+    CustomMenuItemImage* following =
+        CustomMenuItemImage::create("map_next.png", "map_next.png", true, this, &_MapLayer::clickOnNextBtn);
+    engine::Menu* arrows = engine::Menu::create();
+    arrows->setPosition(0, 0);
+    if (previous) {
+        previous->setPosition(0.12f * W, 0.5f * H);
+        previous->setScale(scaleToWidth(0.1f * W, previous->getContentSize().width));
+        if (currentTheme <= 1) {
+            previous->setDisabledImageFile("map_previous_gray.png");
+            previous->setEnabled(false);
+        }
+        arrows->addChild(previous);
+    }
+    if (following) {
+        following->setPosition(0.93f * W, 0.5f * H);
+        following->setScale(scaleToWidth(0.1f * W, following->getContentSize().width));
+        following->setAnchorPoint(Vec2(1, 0.5f));
+        if (currentTheme >= kThemeCount) {
+            following->setDisabledImageFile("map_next_gray.png");
+            following->setEnabled(false);
+        }
+        arrows->addChild(following);
+    }
+    pageContainer->addChild(arrows);
+
+    heroIcon = engine::Sprite::create("map_tavrok_icon.png");
+    heroIcon->setScale(0.8f);
+    const float heroY = H - 0.5f * heroIcon->boundingBox().size.height;
+    heroIcon->setPosition(-1.5f * W, heroY);
+    pageContainer->addChild(heroIcon);
+    GlobalCommon::buttonBounceAnimation(heroIcon, Vec2(0.25f * W, heroY), "LEFT", 0.5f, 0);
+
+    generalIcon = engine::Sprite::create(generalIconOf(currentTheme));
+    generalIcon->setScale(0.8f);
+    const float generalY = H - 0.5f * generalIcon->boundingBox().size.height;
+    generalIcon->setPosition(1.5f * W, generalY);
+    pageContainer->addChild(generalIcon);
+    GlobalCommon::buttonBounceAnimation(generalIcon, Vec2(0.7f * W, generalY), "RIGHT", 0.5f, 0);
+
+    titleText = engine::Sprite::create("map_tavrok_text.png");
+    titleText->setPosition(0.45f * W, 1.5f * H);
+    titleText->setScale(0.8f);
+    pageContainer->addChild(titleText);
+    GlobalCommon::buttonBounceAnimation(titleText, Vec2(0.45f * W, 0.6f * H), "DOWN", 0.5f, 0.5f);
+
+    // The day buttons, side by side from 0.2 W. Which one is selected: back from a battle, the day
+    // just played; otherwise the highest unlocked day, or on a fully open earlier theme its last day.
+    dayMenu = engine::Menu::create();
+    dayMenu->setPosition(0, 0);
+    const bool continueFlag = Common::isGameWinLooseContinueClick;
+    float x = 0.2f * W;
+    selectedDay = 0;
+    bool matched = false;
+    for (int i = 1; i <= kDaysPerTheme; ++i) {
+        const int day = kDaysPerTheme * (currentTheme - 1) + i;
+        const bool locked = day > unlockedLevel;
+        std::string picture = "day.png";
+        if (locked) {
+            picture = "day_locked.png";
+        } else if (day == unlockedLevel && !continueFlag) {
+            selectedDay = i;
+            picture = "day_selected.png";
+            Common::currentLevel = day;
+            matched = true;
+        }
+        if (continueFlag) {
+            if (day == Common::currentLevel) {
+                selectedDay = i;
+                picture = "day_selected.png";
+            }
+        } else if (!locked && i == kDaysPerTheme && !matched) {
+            selectedDay = kDaysPerTheme;
+            picture = "day_selected.png";
+            Common::currentLevel = day;
+        }
+
+        CustomMenuItemImage* button =
+            CustomMenuItemImage::create(picture, picture, true, this, &_MapLayer::clickOnDayBtn);
+        if (!button) {
+            continue;
+        }
+        button->setPosition(x, 0.32f * H);
+        button->setScale(0.7f);
+        button->setTag(i);
+        dayMenu->addChild(button);
+        if (locked) {
+            button->setEnabled(false);
+        } else {
+            const engine::Size size = button->getContentSize();
+            button->addLabel(std::to_string(i), kFont, H / 10 * 1.1f, Color3B(186, 174, 171));
+            button->setLabelPosition(Vec2(0.5f * size.width, 0.21f * size.height));
+        }
+        GlobalCommon::buttonBezierAnimation(GlobalCommon::getRandomNumber(10, 20) * 0.1f, button);
+        x += button->boundingBox().size.width;
+    }
+    Common::isGameWinLooseContinueClick = false;
+    pageContainer->addChild(dayMenu);
+}
+
+void _MapLayer::updateDailyTask() {
+    // The daily tasks check (renewing the tasks after a day and popping the tasks up when one was
+    // newly met) comes with the daily tasks; the map already runs it once it is built.
+}
+
+void _MapLayer::backButtonClicked(engine::Node*) {
+    GlobalCommon::playEffectSound(kButtonSound);
+    engine::Director::current()->replaceScene(_HomeLayer::createScene());
+}
+
+void _MapLayer::continueButtonClicked(engine::Node*) {
+    if (selectedDay == 0) {
+        return;
+    }
+    GlobalCommon::playEffectSound(kButtonSound);
+    engine::Director::current()->replaceScene(_PrepareForWarLayer::createScene());
+}
+
+void _MapLayer::openDailyTaskLayer(engine::Node* sender) {
+    if (sender) {
+        GlobalCommon::playEffectSound(kButtonSound);
+    }
+    for (engine::Node* child : getChildren()) {
+        if (dynamic_cast<_DailyTaskLayer*>(child)) {
+            return; // already open over the map
+        }
+    }
+    _DailyTaskLayer* tasks = _DailyTaskLayer::create();
+    if (!tasks) {
+        return;
+    }
+    tasks->setContentSize(visibleSize());
+    addChild(tasks, 10);
+}
+
+void _MapLayer::clickOnPreBtn(engine::Node*) {
+    changeTheme(-1);
+}
+
+void _MapLayer::clickOnNextBtn(engine::Node*) {
+    changeTheme(+1);
+}
+
+void _MapLayer::changeTheme(int step) {
+    // A second arrow tap before the new page is drawn would page past the last theme, and a day
+    // tap would be counted on the new theme: the outgoing page takes no more taps.
+    if (pageChanging) {
+        return;
+    }
+    const int theme = currentTheme + step;
+    if (theme < 1 || theme > kThemeCount) {
+        return;
+    }
+    GlobalCommon::playEffectSound(kButtonSound);
+    pageChanging = true;
+    currentTheme = theme;
+    const engine::Size visible = visibleSize();
+    const float W = visible.width;
+    const float H = visible.height;
+    GlobalCommon::buttonBounceAnimation(heroIcon, Vec2(-1.5f * W, 0.65f * H), "RIGHT", 0.5f, 0);
+    GlobalCommon::buttonBounceAnimation(titleText, Vec2(0.49f * W, 1.5f * H), "UP", 0.5f, 0.5f);
+    GlobalCommon::buttonBounceAnimation(generalIcon, Vec2(1.5f * W, 0.68f * H), "LEFT", 0.5f, 0);
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.0f), engine::CallFunc::create(this, &_MapLayer::drawThemeDays)}));
+}
+
+void _MapLayer::clickOnDayBtn(engine::Node* sender) {
+    if (!sender || pageChanging) {
+        return;
+    }
+    GlobalCommon::playEffectSound(kButtonSound);
+    const int day = sender->getTag() + kDaysPerTheme * (currentTheme - 1);
+    engine::log("Day No::%d", day);
+    Common::currentLevel = day;
+    if (auto* previous = dynamic_cast<CustomMenuItemImage*>(dayMenu->getChildByTag(selectedDay))) {
+        previous->setNormalImageFile("day.png");
+        previous->setSelectedImageFile("day.png");
+    }
+    selectedDay = sender->getTag();
+    if (auto* tapped = dynamic_cast<CustomMenuItemImage*>(sender)) {
+        tapped->setNormalImageFile("day_selected.png");
+        tapped->setSelectedImageFile("day_selected.png");
+    }
+    continueButtonClicked(sender);
+}
+
+void _MapLayer::onKeyBackClicked() {
+    engine::Director::current()->replaceScene(_HomeLayer::createScene());
 }
