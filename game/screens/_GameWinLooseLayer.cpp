@@ -248,27 +248,27 @@ void _GameWinLooseLayer::createComponents() {
     // Continue and Replay.
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
-    struct ButtonSpec {
+    struct ButtonLayout {
         int tag;
         float x;
         const char* text;
         float boxWidth;  // fraction of the button's width
         float boxHeight; // fraction of the button's height
     };
-    for (const ButtonSpec& spec : {ButtonSpec{kContinueTag, 0.3f, "Continue", 1, 1},
-                                   ButtonSpec{kReplayTag, 0.7f, "Replay", 0.7f, 0.5f}}) {
+    for (const ButtonLayout& layout : {ButtonLayout{kContinueTag, 0.3f, "Continue", 1, 1},
+                                       ButtonLayout{kReplayTag, 0.7f, "Replay", 0.7f, 0.5f}}) {
         CustomMenuItemImage* button = CustomMenuItemImage::create("button.png", "button.png", true, this,
                                                                   &_GameWinLooseLayer::gameWinBtnClicked);
         if (!button) {
             continue;
         }
-        button->setTag(spec.tag);
-        button->setPosition(spec.x * w, 0.1f * h);
+        button->setTag(layout.tag);
+        button->setPosition(layout.x * w, 0.1f * h);
         const engine::Size size = button->getContentSize();
-        boxLabel(GlobalCommon::makeLabel(spec.text, kFont, fontSize,
+        boxLabel(GlobalCommon::makeLabel(layout.text, kFont, fontSize,
                                          Vec2(0.5f * size.width, 0.49f * size.height), Color3B(255, 198, 0),
                                          true),
-                 engine::Size(spec.boxWidth * size.width, spec.boxHeight * size.height), button);
+                 engine::Size(layout.boxWidth * size.width, layout.boxHeight * size.height), button);
         menu->addChild(button);
     }
     addChild(menu);
@@ -340,31 +340,31 @@ void _GameWinLooseLayer::makeRateUsPopUp() {
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     menu->setTouchPriority(INT_MIN);
-    struct ButtonSpec {
+    struct ButtonLayout {
         int tag;
         const char* picture;
         Vec2 at; // fractions of the background's size
         const char* text;
         Color3B color;
     };
-    const ButtonSpec specs[] = {
+    const ButtonLayout layouts[] = {
         {kRateUsSureTag, "button.png", Vec2(0.3f, 0.05f), "SURE", Color3B(255, 255, 255)},
         {kRateUsNotNowTag, "button.png", Vec2(0.7f, 0.05f), "NOT NOW", Color3B(184, 103, 32)},
         {kRateUsCrossTag, "cross.png", Vec2(0.96f, 0.96f), nullptr, Color3B()},
     };
-    for (const ButtonSpec& spec : specs) {
+    for (const ButtonLayout& layout : layouts) {
         CustomMenuItemImage* button = CustomMenuItemImage::create(
-            spec.picture, spec.picture, true, this, &_GameWinLooseLayer::rateUsPopUpbuttonclicked);
+            layout.picture, layout.picture, true, this, &_GameWinLooseLayer::rateUsPopUpbuttonclicked);
         if (!button) {
             continue;
         }
-        button->setTag(spec.tag);
-        button->setPosition(spec.at.x * B.width, spec.at.y * B.height);
-        if (spec.text) {
+        button->setTag(layout.tag);
+        button->setPosition(layout.at.x * B.width, layout.at.y * B.height);
+        if (layout.text) {
             const engine::Size size = button->getContentSize();
-            boxLabel(GlobalCommon::makeLabelWithStroke(spec.text, kFont, h / 10 * 0.35f,
+            boxLabel(GlobalCommon::makeLabelWithStroke(layout.text, kFont, h / 10 * 0.35f,
                                                        Vec2(0.5f * size.width, 0.57f * size.height), 1,
-                                                       spec.color, Color3B(77, 24, 0), true),
+                                                       layout.color, Color3B(77, 24, 0), true),
                      size, button);
         }
         menu->addChild(button);
