@@ -299,8 +299,11 @@ void _MapLayer::drawThemeDays() {
 }
 
 void _MapLayer::updateDailyTask() {
-    // The daily tasks check (renewing the tasks after a day and popping the tasks up when one was
-    // newly met) comes with the daily tasks; the map already runs it once it is built.
+    // Renews the tasks once their day is over and shows them when one was newly met.
+    dailyTaskNewlyMet = _DailyTaskLayer::checkTaskDay(store);
+    if (dailyTaskNewlyMet) {
+        openDailyTaskLayer(nullptr);
+    }
 }
 
 void _MapLayer::backButtonClicked(engine::Node*) {

@@ -6,6 +6,7 @@
 #include "engine/widgets/ProgressTimer.h"
 #include "engine/widgets/Sprite.h"
 #include "screens/_DailyTaskLayer.h"
+#include "screens/_MapLayer.h"
 #include "shell/CustomMenuItemImage.h"
 #include "shell/ProfileKeys.h"
 
@@ -286,4 +287,49 @@ TEST_F(DailyTaskLayerTest, TheLayerBlocksTheScreenBeneathAndTheCrossClosesIt) {
     host->tap(0.2f, 0.5f);
     seconds(0.1);
     EXPECT_EQ(tapsBeneath, 1);
+}
+
+// The campaign map runs the day check each time it opens and shows the tasks over itself when one
+// has been newly met: once per task and day.
+TEST_F(DailyTaskLayerTest, TheMapPopsTheTasksUpOncePerNewlyMetTask) {
+    auto openMap = [this] {
+        host->director().replaceScene(_MapLayer::createScene());
+        host->stepFrame();
+        seconds(2.1);
+        return firstlaunch::findUnder<_MapLayer>(host->director().getRunningScene());
+    };
+    auto tasksOver = [](_MapLayer* map) {
+        return map ? firstlaunch::findUnder<_DailyTaskLayer>(map) : nullptr;
+    };
+
+    _MapLayer* map = openMap(); // the first visit of a fresh install starts the task day
+    ASSERT_NE(map, nullptr);
+    EXPECT_NEAR(profile().getDoubleForKey("DAILY_TASK_TIME"), kClockAtInstall, 1.0);
+    EXPECT_EQ(tasksOver(map), nullptr);
+
+    profile().setIntegerForKey(kCounters[0], 14);
+    EXPECT_EQ(tasksOver(openMap()), nullptr);
+    profile().setIntegerForKey(kCounters[0], 15); // the 15th kill
+    map = openMap();
+    _DailyTaskLayer* tasks = tasksOver(map);
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_EQ(tasks->getZOrder(), 10);
+    EXPECT_NE(claimButton(tasks, 1), nullptr);
+    // Met but not claimed: the next visit the same day stays quiet.
+    map = openMap();
+    EXPECT_EQ(tasksOver(map), nullptr);
+
+    // The map's back key goes home with the tasks open.
+    host->tap(0.5f, 0.08f); // Daily Task
+    seconds(0.2);
+    ASSERT_NE(tasksOver(map), nullptr);
+    host->pressBack();
+    host->stepFrame();
+    EXPECT_EQ(screen(), "_HomeLayer");
+
+    // A day later everything starts afresh.
+    host->javaSide().advanceClock(86400);
+    map = openMap();
+    EXPECT_EQ(tasksOver(map), nullptr);
+    EXPECT_EQ(profile().getIntegerForKey(kCounters[0]), 0);
 }
