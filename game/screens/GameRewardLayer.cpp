@@ -421,6 +421,11 @@ void GameRewardLayer::closeRewardLayer(engine::Node*) {
     removeFromParentAndCleanup(true);
 }
 
+void GameRewardLayer::onExit() {
+    GlobalCommon::isRewardPopupOpen = false;
+    engine::LayerColor::onExit();
+}
+
 bool GameRewardLayer::onTouchBegan(engine::Touch*) {
     return true;
 }

@@ -77,6 +77,9 @@ public:
     // Claims every touch.
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
+    // However it goes (closed, the back key, its screen replaced), GlobalCommon::isRewardPopupOpen
+    // is not left set for a calendar that is gone.
+    void onExit() override;
 
     // --- state, for hosts and tests ---
     int getTodayIndex() const { return todayIndex; }

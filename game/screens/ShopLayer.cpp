@@ -248,6 +248,11 @@ void ShopLayer::removePopUp() {
     }
 }
 
+void ShopLayer::onExit() {
+    GlobalCommon::isShopPopupOpen = false;
+    engine::LayerColor::onExit();
+}
+
 bool ShopLayer::onTouchBegan(engine::Touch*) {
     return true;
 }

@@ -49,6 +49,9 @@ public:
     // Claims every touch.
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
+    // Leaving the screen in any way (also with the screen it was opened on) closes the shop, so
+    // GlobalCommon::isShopPopupOpen is never left set for a shop that is gone.
+    void onExit() override;
 
     // --- for hosts and tests ---
     engine::Sprite* getBackground() const { return background; }

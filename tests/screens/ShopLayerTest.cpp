@@ -172,4 +172,15 @@ TEST_F(ShopLayerTest, ItClosesOutOfAnyOpener) {
     seconds(0.35);
     EXPECT_EQ(opener->getChildrenCount(), 0u);
     EXPECT_FALSE(GlobalCommon::isShopPopupOpen);
+
+    // An opener that leaves with the shop still open (its back key replaces the screen) takes the
+    // shop along: the flag does not outlive it, and home's back key asks the quit question.
+    opener->addChild(ShopLayer::create(), 100);
+    host->stepFrame();
+    ASSERT_TRUE(GlobalCommon::isShopPopupOpen);
+    openHome();
+    EXPECT_FALSE(GlobalCommon::isShopPopupOpen);
+    host->pressBack();
+    host->stepFrame();
+    EXPECT_TRUE(GlobalCommon::isQuitPopupOpen);
 }
