@@ -28,10 +28,18 @@ const char* const createSchemaSql =
 static_assert(profileApplicationId == 1297241680, "the schema text spells the id in decimal");
 
 // Codes that mean the file's content is not a usable database, as opposed to one that cannot be
-// reached (permissions, locks, I/O).
+// reached (permissions, locks, I/O). A header SQLite cannot read ("unsupported file format") comes
+// back as the generic SQLITE_ERROR.
 bool meansNotADatabase(int code) {
     const int primary = code & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    if (primary == SQLITE_NOMEM) {
+        // Some damaged headers are answered with "out of memory" too. When a modest allocation
+        // still succeeds, memory was not what failed, and the file is the problem.
+        void* probe = sqlite3_malloc(1 << 20);
+        sqlite3_free(probe);
+        return probe != nullptr;
+    }
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
 }
 
 int queryInteger(sqlite3* database, const char* sql, sqlite3_int64& result) {
@@ -258,12 +266,6 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::tryOpen(const std::string&
         errorText = "integrity check failed: " + check;
         return OpenOutcome::NotAProfile;
     }
-    // A rollback journal with full syncs: every commit is atomic and durable.
-    code = sqlite3_exec(database, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;", nullptr,
-                        nullptr, nullptr);
-    if (code != SQLITE_OK) {
-        return fail(code, "cannot configure " + filePath);
-    }
     if (tableCount == 0) {
         code = sqlite3_exec(database, createSchemaSql, nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) {
@@ -291,6 +293,14 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::tryOpen(const std::string&
     }
     if (!loadRows()) {
         return OpenOutcome::NotAProfile;
+    }
+    // A rollback journal with full syncs: every commit is atomic and durable. Set only once the
+    // file is known to be a profile: changing the journal mode rewrites the file's header, and a
+    // file that is not a profile must be kept aside exactly as it was found.
+    code = sqlite3_exec(database, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;", nullptr,
+                        nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        return fail(code, "cannot configure " + filePath);
     }
     return OpenOutcome::Opened;
 }

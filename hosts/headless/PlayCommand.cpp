@@ -44,6 +44,10 @@ void usage() {
 
 } // namespace
 
+Script::VerbTable PlayCommand::verbs() {
+    return playVerbs();
+}
+
 int PlayCommand::run(int argc, char** argv) {
     CommandArgs args(argc, argv, 2,
                      {{"profile", "clock", "frame", "assets", "level", "start", "script"}, {}, {}});

@@ -269,6 +269,33 @@ void writeProfileWithForeignId(const std::string& path) {
     sqlite3_close(db);
 }
 
+// Another program's database in write-ahead-log mode: opening it must not switch its journal mode,
+// which would rewrite its header before it is kept aside.
+void writeWalDatabaseOfAnotherApp(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA page_size = 512; PRAGMA journal_mode = WAL; CREATE TABLE t (a);", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// Damaged headers found by fuzzing that SQLite answers with its generic error ("unsupported file
+// format") or with "out of memory" rather than "not a database"; the store once kept the profile in
+// memory only for them, on every launch.
+const std::string kUnreadableHeader("\x53\x51\x4C\x69\x74\x65\x20\x66\x6F\x72\x6D\x61\x74\x20\x33\x00"
+                                    "\x10\x00\x01\x01\x00\x40\x20\x20\x00\x00\x00\x02\x00\x00\x00\x03"
+                                    "\x01\x00\x00\x72\x00\x6D\x00\x53\x20\x66\x6F\x00\x00\x72\x00\x6D",
+                                    48);
+const std::string
+    kHeaderAnsweredOutOfMemory("\x53\x51\x4C\x69\x74\x65\x20\x66\x6F\x72\x6D\x61\x74\x20\x33\x00"
+                               "\x02\x00\x01\x01\x00\x40\x20\x20\x00\x01\x00\x04\x00\xFF\xFF\xFF"
+                               "\xFF\xFF\xFF\xFF\x0B\xFF\xFF\x00\x00\x00\x75\x00\x00\x00\x00\x01"
+                               "\x00\x00\x00\x00\x00\x00\x00\x00\x20\x67\xFF\xFF\xFF\xFF\xFF\xFF"
+                               "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x4E\x55\x2C\x20"
+                               "\x79\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7B\x20\x4E\x55"
+                               "\x2C\x20\x79\x01\x0D\x01\xF8\x00\x20\x67\xFF\xFF\x4E\x55",
+                               110);
+
 // A real profile with a damaged table page.
 void writeDamagedProfile(const std::string& path) {
     {
@@ -293,6 +320,11 @@ TEST(SqliteKeyValueStore, AFileThatIsNotAProfileIsKeptAsideAndAFreshOneStarted) 
         {"another schema", writeOtherSchema},
         {"another application id", writeProfileWithForeignId},
         {"damaged page", writeDamagedProfile},
+        {"another program's database in WAL mode", writeWalDatabaseOfAnotherApp},
+        {"a header SQLite cannot read",
+         [](const std::string& p) { std::ofstream(p, std::ios::binary) << kUnreadableHeader; }},
+        {"a header SQLite answers with out of memory",
+         [](const std::string& p) { std::ofstream(p, std::ios::binary) << kHeaderAnsweredOutOfMemory; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
