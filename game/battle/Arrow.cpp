@@ -20,11 +20,16 @@ Arrow* Arrow::create() {
 
 const char* Arrow::pictureBase(int kind) {
     switch (kind) {
-    case ItemStats::TRIDENT_ARROW: return "Trident_arrow";
-    case ItemStats::FIRE_ARROW: return "Fire_arrow";
-    case ItemStats::ICE_ARROW: return "Ice_arrow";
-    case ItemStats::BOMB_ARROW: return "Bomb_arrow";
-    default: return "";
+    case ItemStats::TRIDENT_ARROW:
+        return "Trident_arrow";
+    case ItemStats::FIRE_ARROW:
+        return "Fire_arrow";
+    case ItemStats::ICE_ARROW:
+        return "Ice_arrow";
+    case ItemStats::BOMB_ARROW:
+        return "Bomb_arrow";
+    default:
+        return "";
     }
 }
 
@@ -49,7 +54,8 @@ void Arrow::initArrow(int kind) {
     if (kind == ItemStats::NORMAL_ARROW) {
         level = 1;
         const int armour =
-            store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::ARMOR)) : 1;
+            store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::ARMOR))
+                  : 1;
         damage = ItemStats::normalArrowDamage(armour);
     } else {
         level = store ? store->getIntegerForKey(ProfileKeys::itemKey("attack_upgrade_level", kind)) : 1;

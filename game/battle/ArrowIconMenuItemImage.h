@@ -62,12 +62,12 @@ protected:
 private:
     void unsetAnimationRunningFlag();
 
-    int arrowType = 0;                     // attack item number (arrow kind)
-    int numberOfRemainingArrows = 0;       // stock shown on the badge
-    bool arrowSelected = false;            // shown with the selected frame
+    int arrowType = 0;                      // attack item number (arrow kind)
+    int numberOfRemainingArrows = 0;        // stock shown on the badge
+    bool arrowSelected = false;             // shown with the selected frame
     engine::Sprite* counterBadge = nullptr; // child: "counter.png"
     engine::Label* counterLabel = nullptr;  // child of the badge: the stock
-    bool animationRunning = false;         // press or release animation under way
-    float savedScaleX = 1;                 // scale when the press began
+    bool animationRunning = false;          // press or release animation under way
+    float savedScaleX = 1;                  // scale when the press began
     float savedScaleY = 1;
 };

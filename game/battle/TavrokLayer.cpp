@@ -48,8 +48,9 @@ bool TavrokLayer::init() {
     const engine::Size size = getContentSize();
 
     engine::KeyValueStore* store = director ? director->getUserDefault() : nullptr;
-    armourLevel = store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::ARMOR))
-                        : ItemStats::MIN_LEVEL;
+    armourLevel =
+        store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::ARMOR))
+              : ItemStats::MIN_LEVEL;
     // The armour pictures exist for levels 1 to 5; a strange stored level wears the best one, as
     // it gets the best health.
     const int armourColumn = ItemStats::levelColumn(armourLevel);
@@ -57,10 +58,10 @@ bool TavrokLayer::init() {
     attackAnimation = formatName("attack_%d", armourColumn);
     freezeAnimation = formatName("freeze_%d", armourColumn);
 
-    skeleton = Common::getSkeletonAnimationObject(
-        "main_character.json", "main_character.atlas", standAnimation, 2.0f,
-        engine::Vec2(0.5f * size.width, -size.height / 9.0f),
-        engine::Size(kSkeletonDesignWidth, kSkeletonDesignHeight), true);
+    skeleton =
+        Common::getSkeletonAnimationObject("main_character.json", "main_character.atlas", standAnimation,
+                                           2.0f, engine::Vec2(0.5f * size.width, -size.height / 9.0f),
+                                           engine::Size(kSkeletonDesignWidth, kSkeletonDesignHeight), true);
     if (skeleton) {
         skeleton->setScale((0.0015f * visible.height) * (size.height / kSkeletonDesignHeight));
         addChild(skeleton);

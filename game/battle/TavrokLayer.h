@@ -60,13 +60,13 @@ private:
     // Shows health as a percentage of the maximum on the bar.
     void updateHealthBar();
 
-    int armourLevel = 1;                     // profile armour level as read at creation
-    int maxHealth = 0;                       // by armour level
-    int health = 0;                          // 0..maxHealth
-    bool frozen = false;                     // an ice ball's freeze is running
+    int armourLevel = 1;                      // profile armour level as read at creation
+    int maxHealth = 0;                        // by armour level
+    int health = 0;                           // 0..maxHealth
+    bool frozen = false;                      // an ice ball's freeze is running
     engine::SkeletonNode* skeleton = nullptr; // child: the archer's picture
     CustomProgressTimer* healthBar = nullptr; // child: green bar above him
-    std::string standAnimation;              // "stand_%d" of the armour level
-    std::string attackAnimation;             // "attack_%d"
-    std::string freezeAnimation;             // "freeze_%d"
+    std::string standAnimation;               // "stand_%d" of the armour level
+    std::string attackAnimation;              // "attack_%d"
+    std::string freezeAnimation;              // "freeze_%d"
 };

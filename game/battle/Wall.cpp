@@ -27,8 +27,9 @@ Wall* Wall::create() {
 void Wall::initWall() {
     engine::Director* director = engine::Director::current();
     engine::KeyValueStore* store = director ? director->getUserDefault() : nullptr;
-    level = store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::WALL_REPAIR))
-                  : ItemStats::MIN_LEVEL;
+    level =
+        store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::WALL_REPAIR))
+              : ItemStats::MIN_LEVEL;
     maxHealth = ItemStats::wallHealth(level);
     health = maxHealth;
     flashing = false;
@@ -72,10 +73,10 @@ void Wall::addHealthBar() {
     badge->setPosition(0.25f * iconSize.width, 0.48f * iconSize.height);
     icon->addChild(badge);
 
-    healthLabel = GlobalCommon::makeLabelWithStroke(
-        "100%", "GROBOLD.ttf", 0.03f * visibleHeight,
-        engine::Vec2(0.7f * iconSize.width, 0.45f * iconSize.height), 1.0f, engine::Color3B::white(),
-        engine::Color3B(91, 24, 0), false);
+    healthLabel =
+        GlobalCommon::makeLabelWithStroke("100%", "GROBOLD.ttf", 0.03f * visibleHeight,
+                                          engine::Vec2(0.7f * iconSize.width, 0.45f * iconSize.height), 1.0f,
+                                          engine::Color3B::white(), engine::Color3B(91, 24, 0), false);
     if (healthLabel) {
         icon->addChild(healthLabel);
     }
@@ -105,7 +106,8 @@ int Wall::decreaseHealth(int damage) {
 }
 
 void Wall::showHealth() {
-    const int percent = maxHealth > 0 ? static_cast<int>(static_cast<long long>(health) * 100 / maxHealth) : 0;
+    const int percent =
+        maxHealth > 0 ? static_cast<int>(static_cast<long long>(health) * 100 / maxHealth) : 0;
     if (healthLabel) {
         char text[16];
         std::snprintf(text, sizeof text, "%d%s", percent, "%");
@@ -131,9 +133,9 @@ void Wall::playAnimation() {
         return;
     }
     flashing = true;
-    flashOverlay->runAction(engine::Sequence::create({engine::FadeTo::create(0.3f, 125),
-                                                      engine::FadeTo::create(0.3f, 0),
-                                                      engine::CallFunc::create(this, &Wall::setAnimationFlag)}));
+    flashOverlay->runAction(
+        engine::Sequence::create({engine::FadeTo::create(0.3f, 125), engine::FadeTo::create(0.3f, 0),
+                                  engine::CallFunc::create(this, &Wall::setAnimationFlag)}));
 }
 
 void Wall::setAnimationFlag() {

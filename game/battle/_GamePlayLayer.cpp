@@ -1,12 +1,16 @@
 #include "battle/_GamePlayLayer.h"
 
+#include "battle/Arrow.h"
+#include "battle/ArrowIconMenuItemImage.h"
 #include "battle/BattleTips.h"
 #include "battle/CannonLayer.h"
 #include "battle/CroctusEnemy.h"
+#include "battle/DailyKillCounter.h"
 #include "battle/EnemyLayer.h"
 #include "battle/Footman.h"
 #include "battle/FrostGiantLayer.h"
 #include "battle/Gaint.h"
+#include "battle/ItemStats.h"
 #include "battle/Knight.h"
 #include "battle/LevelLine.h"
 #include "battle/Mace.h"
@@ -14,10 +18,24 @@
 #include "battle/ThrakusLayer.h"
 #include "battle/Wall.h"
 #include "battle/WizardLayer.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/BezierBy.h"
+#include "engine/actions/BezierTo.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
+#include "engine/actions/EaseIn.h"
+#include "engine/actions/EaseOut.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/JumpBy.h"
 #include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/ScaleBy.h"
+#include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "engine/base/Array.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Log.h"
@@ -25,6 +43,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/widgets/Label.h"
@@ -39,6 +58,10 @@
 #include "shell/ErrorMessageLayer.h"
 #include "shell/GlobalCommon.h"
 #include "shell/ProfileKeys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 using engine::Color3B;
 using engine::Rect;
@@ -59,6 +82,40 @@ Size visibleSize() {
 }
 
 engine::Array* newList() { return engine::Array::create(); }
+
+constexpr double kPi = 3.14159265358979323846;
+// Tag of the archer's arrows in flight.
+constexpr int kArrowTag = 1;
+// The aiming window, degrees from pointing right (both edges fire). The tolerance absorbs only the
+// rounding of a touch point converted into the layer.
+constexpr float kLowestAim = -65;
+constexpr float kHighestAim = 50;
+constexpr float kAimTolerance = 1e-4f;
+// What the enemies' projectiles deal.
+constexpr int kCannonBallDamage = 25;
+constexpr int kWizardBallDamage = 50;
+constexpr int kCroctusDamage = 20;
+constexpr int kIceBallDamage = 20;
+constexpr int kAxeDamage = 50;
+// Seconds an ice ball keeps the archer frozen.
+constexpr float kIceBallFreeze = 3.0f;
+// Tags of the actions that end a unit's stun and its freeze (apart from its walk's tag, 200).
+constexpr int kStunActionTag = 301;
+constexpr int kUnfreezeActionTag = 302;
+// Drawing order on the battle layer: projectiles over the battlefield's units, the footer icons
+// over the footer strip.
+constexpr int kProjectileZOrder = 2;
+constexpr int kFooterIconsZOrder = 10;
+
+// The point turned about the centre by the angle (degrees, counter-clockwise).
+Vec2 rotateAbout(const Vec2& point, const Vec2& centre, float degrees) {
+    const double radians = degrees * kPi / 180.0;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const double dx = point.x - centre.x;
+    const double dy = point.y - centre.y;
+    return Vec2(static_cast<float>(centre.x + dx * c - dy * s), static_cast<float>(centre.y + dx * s + dy * c));
+}
 
 } // namespace
 
@@ -139,6 +196,7 @@ bool _GamePlayLayer::initializeComponents() {
     landmines = newList();
     armedLandmines = newList();
     landmineTriggeredEnemies = newList();
+    killedList = newList();
 
     if (!readContentFile()) {
         return false;
@@ -414,12 +472,18 @@ void _GamePlayLayer::updateGame(float) {
     updateTutorialEnemies();
     updateArrowHits();
     removeSpentArrows();
-    updateCannonBombs();
-    updateWizardProjectiles();
-    updateCroctusProjectiles();
-    updateFrostGiantProjectiles();
-    updateThrackusProjectiles();
-    updateHeroContacts();
+    // A wall or archer that falls pauses the battle at once: the rest of this frame waits with it,
+    // so one frame cannot both offer a life saver and lose the battle another way.
+    static void (_GamePlayLayer::*const laterPasses[])() = {
+        &_GamePlayLayer::updateCannonBombs,           &_GamePlayLayer::updateWizardProjectiles,
+        &_GamePlayLayer::updateCroctusProjectiles,    &_GamePlayLayer::updateFrostGiantProjectiles,
+        &_GamePlayLayer::updateThrackusProjectiles,   &_GamePlayLayer::updateHeroContacts};
+    for (auto pass : laterPasses) {
+        if (battleHalted()) {
+            return;
+        }
+        (this->*pass)();
+    }
 }
 
 void _GamePlayLayer::pauseGamePlay() { GlobalCommon::pauseActionsAndSchedulers(this); }
@@ -580,12 +644,514 @@ void _GamePlayLayer::killEnemy(EnemyLayer* unit) {
 void _GamePlayLayer::updateScore(EnemyLayer* unit) {
     battleGold += unit->getGoldReward();
     battleGems += unit->getGemReward();
+    schedule(&_GamePlayLayer::updateScoreOnLabels);
 }
 
 void _GamePlayLayer::removeEnemyAfterDie(EnemyLayer* unit) {
+    // The death show below keeps the unit alive until it has run.
+    engine::RefPtr<EnemyLayer> keep(unit);
+    if (Common::isTutorial) {
+        tutorialEnemyKilled(unit);
+    }
     heroEngagedEnemies->removeObject(unit);
     killedCount += 1;
+    runAction(engine::Sequence::create(
+        {engine::CallFuncO::create(this, &_GamePlayLayer::coinFlipAnimationForEnemy, unit),
+         engine::CallFuncO::create(this, &_GamePlayLayer::addGrave, unit), engine::DelayTime::create(0.1f),
+         engine::CallFuncO::create(this, &_GamePlayLayer::addGhost, unit)}));
+    // At once: the show uses the unit's last position.
     unit->removeFromParentAndCleanup(true);
+}
+
+// --- death and loot ---
+
+void _GamePlayLayer::coinFlipAnimationForEnemy(EnemyLayer* unit) {
+    GlobalCommon::playEffectSound("Enemy_die_Gold_Coin.mp3");
+    if (unit->isKeyCarrier()) {
+        addGameChanseKey(unit);
+    }
+    if (!battlefield) {
+        return;
+    }
+    const Size visible = visibleSize();
+    const double w = visible.width;
+    const double h = visible.height;
+    // Whole points, truncated towards 0.
+    const int offsets[] = {static_cast<int>(0.02 * w),  static_cast<int>(0.04 * w),  static_cast<int>(0.06 * w),
+                           static_cast<int>(-0.02 * w), static_cast<int>(-0.04 * w), static_cast<int>(-0.06 * w),
+                           0};
+    const int heights[] = {static_cast<int>(0.04 * h), static_cast<int>(0.05 * h), static_cast<int>(0.06 * h)};
+    for (int i = 0; i < 7; ++i) {
+        const int r = static_cast<int>(lrand48() % 4);
+        engine::Sprite* coin = engine::Sprite::create("coin.png");
+        coin->setScale(0.33f);
+        coin->setPosition(unit->getPosition());
+        battlefield->addChild(coin);
+
+        const float t = r / 100.0f + 1.0f / 15.0f;
+        std::vector<engine::FiniteTimeAction*> flip;
+        // The coin turns over and over: squashed flat, then back with a little growth.
+        const int turnsBeforeDelay[] = {1, 1, 1, 2, 1};
+        for (int group = 0; group < 5; ++group) {
+            for (int turn = 0; turn < turnsBeforeDelay[group]; ++turn) {
+                flip.push_back(engine::ScaleBy::create(t, 1.0f, 0.1f));
+                flip.push_back(engine::ScaleBy::create(t, 1.1f, 11.0f));
+            }
+            flip.push_back(engine::DelayTime::create(0.05f));
+        }
+        coin->runAction(engine::Sequence::create(flip));
+
+        const auto jumpHeight = static_cast<float>(heights[i % 3] + (h / 100.0) * r * 4.0);
+        const Vec2 jump(static_cast<float>(offsets[i] + r), static_cast<float>(0.05 * h));
+        coin->runAction(engine::Sequence::create(
+            {engine::Spawn::create(
+                 {engine::JumpBy::create(1.0f, jump, jumpHeight, 1),
+                  engine::Sequence::create({engine::DelayTime::create(0.5f),
+                                            engine::FadeOut::create(std::fabs(r / 10.0f) + 0.2f)})}),
+             engine::CallFuncN::create(this, &_GamePlayLayer::removeNodeFromParent)}));
+    }
+}
+
+void _GamePlayLayer::addGrave(EnemyLayer* unit) {
+    if (!Common::isTutorial && store) {
+        DailyKillCounter::countKill(*store, unit->getEnemyType(), GlobalCommon::getElapsedTime());
+    }
+    if (!battlefield) {
+        return;
+    }
+    engine::Sprite* grave = engine::Sprite::create("grave.png");
+    grave->setScale(0.6f);
+    grave->setPosition(unit->getPositionX(), unit->getPositionY() - 0.1f * unit->getContentSize().height);
+    engine::log("Grave added >.......");
+    grave->runAction(engine::FadeIn::create(0.8f));
+    battlefield->addChild(grave, -1);
+}
+
+void _GamePlayLayer::addGhost(EnemyLayer* unit) {
+    if (!battlefield) {
+        return;
+    }
+    engine::Sprite* ghost = engine::Sprite::create("ghost.png");
+    ghost->setScale(0.3f);
+    ghost->setColor(Color3B(220, 220, 220));
+    ghost->setPosition(unit->getPositionX(), unit->getPositionY() - 0.1f * unit->getContentSize().height + 10);
+    battlefield->addChild(ghost);
+    ghost->runAction(engine::Spawn::create(
+        {engine::MoveBy::create(2.5f, Vec2(0, 0.5f * unit->getContentSize().height)), engine::FadeOut::create(1.5f)}));
+}
+
+void _GamePlayLayer::addGameChanseKey(EnemyLayer* unit) {
+    const std::string takenKey = ProfileKeys::itemKey("life_saver_taken", Common::currentLevel);
+    if (!store || store->getBoolForKey(takenKey)) {
+        engine::log("ELSE");
+        return;
+    }
+    store->setBoolForKey(takenKey, true);
+    const int count = store->addToIntegerForKey("life_saver_count", 1);
+    engine::log("Count ::%d", count);
+    if (lifeLabel) {
+        lifeLabel->setString(engine::format("%d", count));
+    }
+    if (!battlefield) {
+        return;
+    }
+    engine::Sprite* key = engine::Sprite::create("wave_timer.png");
+    key->setPosition(unit->getPosition());
+    key->setScale(0.5f);
+    battlefield->addChild(key, 500);
+    key->runAction(engine::Sequence::create(
+        {engine::EaseOut::create(engine::ScaleTo::create(0.25f, 1.0f), 8), engine::ScaleTo::create(0.1f, 0.8f),
+         engine::CallFuncN::create(this, &_GamePlayLayer::moveGameSaverSprite)}));
+}
+
+void _GamePlayLayer::moveGameSaverSprite(engine::Node* sprite) {
+    Vec2 target = sprite->getPosition();
+    float t = 0.25f;
+    if (lifeIcon && statisticsPanel && battlefield) {
+        const Vec2 onLayer = lifeIcon->getPosition() + statisticsPanel->getPosition();
+        target = battlefield->convertToNodeSpace(convertToWorldSpace(onLayer));
+        t = (lifeIcon->getPositionX() - sprite->getPositionX()) / 1500.0f;
+    }
+    engine::log("Time::%f", static_cast<double>(t));
+    if (t < 0.2f) {
+        t = 0.25f;
+    }
+    sprite->runAction(engine::EaseIn::create(engine::MoveTo::create(t, target), 8));
+    sprite->runAction(engine::ScaleTo::create(t, 0.4f));
+    sprite->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(t), engine::CallFuncN::create(this, &_GamePlayLayer::removeGameSaverSprite)}));
+}
+
+void _GamePlayLayer::removeGameSaverSprite(engine::Node* sprite) {
+    if (lifeIcon) {
+        const float scale = lifeIcon->getScaleX();
+        lifeIcon->runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, scale + 0.1f),
+                                                      engine::ScaleTo::create(0.1f, scale - 0.1f),
+                                                      engine::ScaleTo::create(0.1f, scale)}));
+    }
+    sprite->removeFromParentAndCleanup(true);
+}
+
+void _GamePlayLayer::updateScoreOnLabels(float) {
+    // The statistics panel's count-up belongs to the heads-up display; until it is there, the
+    // labels have nothing to catch up with.
+    unschedule(&_GamePlayLayer::updateScoreOnLabels);
+}
+
+// --- the archer's shots ---
+
+void _GamePlayLayer::fireArrowFromSchedular(engine::Array* request) {
+    if (!request || request->count() < 5) {
+        return;
+    }
+    const Vec2 start(request->at<engine::Float>(0)->getValue(), request->at<engine::Float>(1)->getValue());
+    const Vec2 target(request->at<engine::Float>(2)->getValue(), request->at<engine::Float>(3)->getValue());
+    fireArrow(request->at<engine::Integer>(4)->getValue(), start, target);
+}
+
+void _GamePlayLayer::fireArrow(int kind, const Vec2& start, const Vec2& target) {
+    const float visibleWidth = visibleSize().width;
+    const float angle = findAngleToRotate(start, target);
+    const Vec2 end = screenEdgePoint(start, target);
+    const float flightTime = (end - start).length() / (2 * visibleWidth * 0.8f);
+
+    Arrow* arrow = Arrow::create();
+    arrow->initArrow(kind);
+    const float width = arrow->getContentSize().width;
+    arrow->setPosition(start.x - 0.25f * width, start.y);
+    // The spear leaves the archer's hand: half its length ahead, turned with his aim about his
+    // shoulder.
+    const Vec2 archerAt = archer ? archer->getPosition() : start;
+    const float archerHeight = archer ? archer->getContentSize().height : 0;
+    const Vec2 pivot(archerAt.x, archerAt.y - 0.15f * archerHeight);
+    arrow->setPosition(
+        rotateAbout(Vec2(arrow->getPositionX() + 0.5f * width, arrow->getPositionY()), pivot, angle));
+    engine::log("VALUE OF ROTATION OF ARROW = %f", static_cast<double>(angle));
+    arrow->setRotation(-angle);
+    arrow->setTag(kArrowTag);
+    arrows->addObject(arrow);
+    addChild(arrow, 100);
+
+    switch (arrow->getType()) {
+    case ItemStats::FIRE_ARROW:
+        GlobalCommon::playEffectSound("fire_arrow_hit_sound.mp3");
+        break;
+    case ItemStats::BOMB_ARROW:
+        GlobalCommon::playEffectSound("bomb.mp3");
+        break;
+    case ItemStats::TRIDENT_ARROW:
+        GlobalCommon::playEffectSound("tridant_firing_sound.mp3");
+        break;
+    default:
+        GlobalCommon::playEffectSound("arrow.mp3");
+        break;
+    }
+    arrow->runAction(engine::Sequence::create({engine::MoveTo::create(flightTime, end),
+                                               engine::CallFuncN::create(this, &_GamePlayLayer::arrowMoveFinished)}));
+}
+
+float _GamePlayLayer::findAngleToRotate(const Vec2& from, const Vec2& to) {
+    const double dx = static_cast<double>(to.x) - from.x;
+    if (dx == 0) {
+        return 90;
+    }
+    double angle = std::atan((static_cast<double>(to.y) - from.y) / dx) * 180.0 / kPi;
+    if (to.x < from.x) {
+        angle += 180;
+    }
+    return static_cast<float>(angle);
+}
+
+Vec2 _GamePlayLayer::screenEdgePoint(const Vec2& start, const Vec2& target) {
+    const float dx = target.x - start.x;
+    // A vertical line never reaches a side edge: it ends at the target.
+    if (dx == 0) {
+        return target;
+    }
+    const float d = start.x > target.x ? -start.x : visibleSize().width - start.x;
+    return Vec2(start.x + d, start.y + (target.y - start.y) * d / dx);
+}
+
+void _GamePlayLayer::arrowMoveFinished(Arrow* arrow) {
+    engine::RefPtr<Arrow> keep(arrow);
+    arrows->removeObject(arrow);
+    arrow->removeFromParentAndCleanup(true);
+}
+
+void _GamePlayLayer::setMinimumArrowFireTimeElapsed() { canFire = true; }
+
+// --- arrow icons, selection and lock ---
+
+void _GamePlayLayer::addArrowIconsToScreen() {
+    const Size visible = visibleSize();
+    const float h = visible.height;
+    // A rebuild (the tutorial hands out Fireheads) starts where the first build did.
+    const bool rebuild = arrowIconsX >= 0;
+    const float cursorBefore = iconCursorX;
+    if (rebuild) {
+        unselectSelectedArrow();
+        if (arrowIconMenu) {
+            arrowIconMenu->removeFromParentAndCleanup(true);
+        }
+        arrowIconMenu = nullptr;
+        lockButton = nullptr;
+        arrowIcons->removeAllObjects();
+        iconCursorX = arrowIconsX;
+    } else {
+        arrowIconsX = iconCursorX;
+    }
+
+    const int unlocked = store ? store->getIntegerForKey("NO_OF_ARROW_UNLOCKED") : 0;
+    for (int kind = ItemStats::TRIDENT_ARROW; kind <= ItemStats::BOMB_ARROW; ++kind) {
+        const int stock = store ? store->getIntegerForKey(ProfileKeys::itemKey("attack_count", kind)) : 0;
+        if ((kind > unlocked && !Common::isTutorial) || stock <= 0) {
+            continue;
+        }
+        const int level = store ? store->getIntegerForKey(ProfileKeys::itemKey("attack_upgrade_level", kind)) : 1;
+        ArrowIconMenuItemImage* icon = ArrowIconMenuItemImage::create(kind, Arrow::pictureName(kind, level), this,
+                                                                      &_GamePlayLayer::arrowIconClicked);
+        if (!icon) {
+            continue;
+        }
+        const Size size = icon->getContentSize();
+        icon->setAnchorPoint(Vec2(0.5f, 0.5f));
+        icon->setScale(size.height > 0 ? 0.125f * h / size.height : 1.0f);
+        icon->setPosition(0.075f * h + iconCursorX, 0.5f * size.height);
+        icon->setArrowType(kind);
+        icon->setNumberOfRemainingArrows(stock);
+        arrowIcons->addObject(icon);
+        iconCursorX += 1.05f * size.width;
+    }
+    arrowIconMenu = engine::Menu::createWithArray(arrowIcons.get());
+    arrowIconMenu->setPosition(0, 0);
+    addChild(arrowIconMenu, kFooterIconsZOrder);
+
+    if (!arrowIcons->empty()) {
+        lockButton = CustomMenuItemImage::create("icon_unlock.png", "icon_lock.png", false, this,
+                                                 &_GamePlayLayer::arrowLockBtnClicked);
+        const Size size = lockButton->getContentSize();
+        lockButton->setPosition(0.5f * size.width + iconCursorX, 0.45f * size.height);
+        arrowIconMenu->addChild(lockButton);
+        lockButton->setVisible(false);
+        iconCursorX += 1.15f * size.width;
+    }
+    if (rebuild) {
+        iconCursorX = std::max(cursorBefore, iconCursorX);
+    }
+}
+
+ArrowIconMenuItemImage* _GamePlayLayer::arrowIconOfKind(int kind) const {
+    for (engine::Ref* object : *arrowIcons) {
+        auto* icon = static_cast<ArrowIconMenuItemImage*>(object);
+        if (icon->getArrowType() == kind) {
+            return icon;
+        }
+    }
+    return nullptr;
+}
+
+void _GamePlayLayer::arrowIconClicked(ArrowIconMenuItemImage* icon) {
+    GlobalCommon::playEffectSound("icons_click_on_gameplay.mp3");
+    engine::log("HELP COUNTER::%d,,,%d", tutorialStep, tutorialWaitingForTap ? 1 : 0);
+    if (Common::isTutorial) {
+        tutorialArrowIconTapped(icon);
+    }
+    if (!icon || icon->getNumberOfRemainingArrows() <= 0) {
+        return;
+    }
+    if (icon == selectedArrowIcon) {
+        unselectSelectedArrow();
+        return;
+    }
+    unselectSelectedArrow();
+    selectedArrowIcon = icon;
+    selectedArrowType = icon->getArrowType();
+    icon->setArrowSelected(true);
+    // The tutorial teaches the lock only after the Firehead lesson.
+    if (lockButton && !(Common::isTutorial && tutorialStep <= 2)) {
+        lockButton->setVisible(true);
+    }
+}
+
+void _GamePlayLayer::unselectSelectedArrow() {
+    if (!selectedArrowIcon) {
+        return;
+    }
+    selectedArrowIcon->setArrowSelected(false);
+    selectedArrowIcon = nullptr;
+    selectedArrowType = ItemStats::NORMAL_ARROW;
+    arrowLocked = false;
+    if (lockButton) {
+        lockButton->setSelected(false);
+        lockButton->setVisible(false);
+    }
+}
+
+void _GamePlayLayer::decreaseSelectedArrowCount(engine::Integer* n) {
+    if (!selectedArrowIcon) {
+        return;
+    }
+    selectedArrowIcon->decrementArrow(n ? n->getValue() : 1);
+    if (!(arrowLocked && selectedArrowIcon->getNumberOfRemainingArrows() > 0)) {
+        unselectSelectedArrow();
+    }
+}
+
+void _GamePlayLayer::arrowLockBtnClicked(CustomMenuItemImage*) {
+    GlobalCommon::playEffectSound("icons_click_on_gameplay.mp3");
+    if (Common::isTutorial) {
+        tutorialLockTapped();
+    }
+    if (arrowLocked) {
+        unselectSelectedArrow();
+        return;
+    }
+    // Only a selection can be locked (the button shows only while there is one).
+    if (!selectedArrowIcon) {
+        return;
+    }
+    arrowLocked = true;
+    if (lockButton) {
+        lockButton->setSelected(true);
+    }
+}
+
+void _GamePlayLayer::arrowAnimation(int direction) {
+    if (!helpArrow) {
+        return;
+    }
+    const float w = visibleSize().width;
+    const float h = visibleSize().height;
+    helpArrow->setVisible(true);
+    const Vec2 at = helpArrow->getPosition();
+    const Vec2 to = direction != 0 ? Vec2(at.x - 0.05f * w, at.y) : Vec2(at.x + 0.05f * w, at.y - 0.05f * h);
+    helpArrow->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::MoveTo::create(0.5f, to), engine::MoveTo::create(0.5f, at)})));
+    const float scale = helpArrow->getScaleX();
+    helpArrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::ScaleTo::create(0.5f, scale - 0.05f), engine::ScaleTo::create(0.5f, scale + 0.05f)})));
+}
+
+// --- hit effects ---
+
+void _GamePlayLayer::effectEnemiesInVicinity(EnemyLayer*, const Rect& arrowBox, engine::Array* killed, int damage,
+                                             int level) {
+    const Size visible = visibleSize();
+    const Vec2 centre(arrowBox.getMaxX(), arrowBox.getMidY());
+    const float width = 0.15f * visible.width;
+    const float height = 0.15f * visible.height;
+    // The blast reaches 30 % of its height above the centre and 70 % below.
+    const Rect blast(centre.x - 0.5f * width, centre.y - height * 70 / 100, width, height);
+    collideAnimation(centre);
+    bool touched = false;
+    for (engine::Ref* object : enemies->snapshot()) {
+        auto* unit = static_cast<EnemyLayer*>(object);
+        const Rect box = Common::resizeRect(getBoundingBoxToNodeSpace(battlefield, unit, this), -0.6f, -0.5f);
+        if (!blast.intersectsRect(box)) {
+            continue;
+        }
+        touched = true;
+        animateEnemyJumpByBombEffect(unit, level);
+        // No falloff: every unit touched takes the whole damage once.
+        if (unit->decreaseEnemyHealth(damage) == 0 && killed) {
+            killed->addObject(unit);
+        }
+    }
+    if (touched) {
+        shakeAnimation(this);
+    }
+}
+
+void _GamePlayLayer::animateEnemyJumpByBombEffect(EnemyLayer* unit, int level) {
+    const float stun = static_cast<float>(ItemStats::bombStunSeconds(level));
+    if (unit->isFrozen()) {
+        // Already held still by the ice: stopping its actions would cancel the thaw and leave it
+        // frozen for good, so the thaw is only pushed back to the stun's end when that is later.
+        auto* thaw = dynamic_cast<engine::ActionInterval*>(unit->getActionByTag(kUnfreezeActionTag));
+        const double left = thaw ? thaw->getDuration() - thaw->getElapsed() : 0;
+        if (stun > left) {
+            unit->stopActionByTag(kUnfreezeActionTag);
+            scheduleUnfreeze(unit, stun);
+        }
+        return;
+    }
+    unit->pause();
+    engine::Action* release = engine::Sequence::create(
+        {engine::DelayTime::create(stun), engine::CallFuncN::create(this, &_GamePlayLayer::resumeEnemy)});
+    release->setTag(kStunActionTag);
+    unit->runAction(release);
+}
+
+void _GamePlayLayer::freezeEnemy(EnemyLayer* unit, int level) {
+    // A new freeze cancels the pending thaw: the newest hit's time counts.
+    if (unit->isFrozen()) {
+        unit->stopAllActions();
+    }
+    unit->freeze();
+    scheduleUnfreeze(unit, static_cast<float>(ItemStats::iceFreezeSeconds(level)));
+}
+
+void _GamePlayLayer::scheduleUnfreeze(EnemyLayer* unit, float seconds) {
+    engine::Action* thaw = engine::Sequence::create(
+        {engine::DelayTime::create(seconds), engine::CallFuncN::create(this, &_GamePlayLayer::unFreezeEnemy)});
+    thaw->setTag(kUnfreezeActionTag);
+    unit->runAction(thaw);
+}
+
+void _GamePlayLayer::bloodAnimation(EnemyLayer* unit, const Vec2& at) {
+    engine::SkeletonNode* parent = unit ? unit->getSkeleton() : nullptr;
+    if (!parent) {
+        return;
+    }
+    const Size visible = visibleSize();
+    const Size size(0.1f * visible.width, 0.1f * visible.width);
+    engine::SkeletonNode* blood = Common::getSkeletonAnimationObject("skeleton_blood.json", "skeleton_blood.atlas",
+                                                                     "animation", 1.0f, at, size, false);
+    if (!blood) {
+        return;
+    }
+    blood->setScale(2 * (0.08f * visible.height) / size.height);
+    blood->setColor(Color3B(105, 7, 0));
+    blood->setOpacity(230);
+    parent->addChild(blood, 12);
+    blood->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.3f), engine::CallFuncN::create(this, &_GamePlayLayer::removeNodeFromParent)}));
+}
+
+void _GamePlayLayer::collideAnimation(const Vec2& at) {
+    const Size visible = visibleSize();
+    const Size size(0.1f * visible.width, 0.1f * visible.width);
+    engine::SkeletonNode* flash = Common::getSkeletonAnimationObject("skeleton_blood.json", "skeleton_blood.atlas",
+                                                                     "animation", 1.0f, at, size, false);
+    if (!flash) {
+        return;
+    }
+    flash->setScale(2 * (0.18f * visible.height) / size.height);
+    flash->setOpacity(230);
+    addChild(flash, 12);
+    flash->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.3f), engine::CallFuncN::create(this, &_GamePlayLayer::removeNodeFromParent)}));
+}
+
+void _GamePlayLayer::shakeAnimation(engine::Node* target) {
+    if (!target) {
+        return;
+    }
+    engine::Director* director = engine::Director::current();
+    const Vec2 origin = director ? director->getVisibleOrigin() : Vec2();
+    const engine::BezierConfig wide{origin, Vec2(20, 10), Vec2(10, -10)};
+    const engine::BezierConfig narrow{origin, Vec2(10, 5), Vec2(5, -5)};
+    std::vector<engine::FiniteTimeAction*> shake;
+    // Out along the curve to the origin, then the same curve back (as a relative move).
+    auto wobble = [&shake](const engine::BezierConfig& curve, float seconds, int times) {
+        for (int i = 0; i < times; ++i) {
+            shake.push_back(engine::BezierTo::create(seconds, curve));
+            shake.push_back(engine::BezierBy::create(seconds, curve)->reverse());
+        }
+    };
+    wobble(wide, 0.05f, 8);
+    wobble(narrow, 0.03f, 11);
+    target->runAction(engine::Sequence::create(shake));
 }
 
 // --- the wall and the enemies' ranged attacks ---
@@ -602,15 +1168,143 @@ void _GamePlayLayer::decreaseWallHealth(int damage) {
     }
 }
 
-void _GamePlayLayer::fireCannonBomb(EnemyLayer*) {}
+void _GamePlayLayer::fireCannonBomb(EnemyLayer* unit) {
+    if (!wall) {
+        return;
+    }
+    GlobalCommon::playEffectSound("Cannon.mp3");
+    const float visibleWidth = visibleSize().width;
+    const Vec2 at = battlefieldToLayer(unit->getPosition());
+    const int unitHeight = static_cast<int>(unit->boundingBox().size.height);
+    engine::Sprite* ball = engine::Sprite::create("cannon_bomb.png");
+    ball->setPosition(at.x - ball->getContentSize().width, at.y + 0.7f * unitHeight);
+    const float d = at.x - wall->getPositionX();
+    engine::log("Distance ::%f", static_cast<double>(d));
+    addChild(ball, kProjectileZOrder);
+    cannonBombs->addObject(ball);
+    // It lands at the foot of the wall at its starting height and stays until it hits.
+    ball->runAction(engine::JumpBy::create(d / visibleWidth, Vec2(-d, 0), 0.1f * visibleSize().height, 1));
+}
 
-void _GamePlayLayer::fireCroctusArrow(EnemyLayer*) {}
+void _GamePlayLayer::throwWizardWeapon(EnemyLayer* unit) {
+    if (!wall) {
+        return;
+    }
+    const float visibleWidth = visibleSize().width;
+    const Vec2 at = battlefieldToLayer(unit->getPosition());
+    const int unitHeight = static_cast<int>(unit->boundingBox().size.height);
+    engine::Sprite* ball = engine::Sprite::create("wizard_ball.png");
+    ball->setPosition(at.x - ball->getContentSize().width, at.y + 0.7f * unitHeight);
+    const float d = at.x - 0.9f * wall->getPositionX();
+    addChild(ball, kProjectileZOrder);
+    wizardProjectiles->addObject(ball);
+    ball->runAction(engine::MoveBy::create(d / visibleWidth, Vec2(-d, 0)));
+}
 
-void _GamePlayLayer::throwFrostGaintWeapon(EnemyLayer*) {}
+void _GamePlayLayer::fireCroctusArrow(EnemyLayer* unit) {
+    if (!wall || !archer) {
+        return;
+    }
+    const Size box = unit->boundingBox().size;
+    const Vec2 start = battlefieldToLayer(
+        Vec2(unit->getPositionX() - 0.05f * box.width, unit->getPositionY() + 0.99f * box.height));
+    const Vec2 aim(wall->getPositionX(), archer->getPositionY());
+    static const float fan[] = {-11.0f, 0.0f, 11.0f};
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 target = rotateAbout(aim, start, fan[i]);
+        engine::Array* request = engine::Array::create();
+        request->addObject(engine::Float::create(start.x));
+        request->addObject(engine::Float::create(start.y));
+        request->addObject(engine::Float::create(target.x));
+        request->addObject(engine::Float::create(target.y));
+        request->addObject(engine::Bool::create(i == 1));
+        runAction(engine::Sequence::create(
+            {engine::DelayTime::create(1.6f),
+             engine::CallFuncO::create(this, &_GamePlayLayer::fireCroctusArrowFromSchedular, request)}));
+    }
+}
 
-void _GamePlayLayer::throwThrackusWeapon(EnemyLayer*) {}
+void _GamePlayLayer::fireCroctusArrowFromSchedular(engine::Array* request) {
+    if (!request || request->count() < 5) {
+        return;
+    }
+    const Vec2 start(request->at<engine::Float>(0)->getValue(), request->at<engine::Float>(1)->getValue());
+    const Vec2 target(request->at<engine::Float>(2)->getValue(), request->at<engine::Float>(3)->getValue());
+    fireCroctusBomb(request->at<engine::Bool>(4)->getValue(), start, target);
+}
 
-void _GamePlayLayer::throwWizardWeapon(EnemyLayer*) {}
+void _GamePlayLayer::fireCroctusBomb(bool atArcher, const Vec2& start, const Vec2& target) {
+    engine::log("Arrow Fired *******");
+    const float angle = findAngleToRotate(start, target);
+    engine::log("Angle To Rotate : %f", static_cast<double>(angle));
+    const Vec2 end = screenEdgePoint(start, target);
+    engine::Sprite* projectile = engine::Sprite::create("croctus_bomb.png");
+    projectile->setPosition(start);
+    projectile->setAnchorPoint(Vec2(1, 0.5f));
+    projectile->setScale(0.5f);
+    projectile->setRotation(-(angle + 180));
+    projectile->setTag(atArcher ? ARROW_FOR_TAVROK_TAG : ARROW_FOR_WALL_TAG);
+    addChild(projectile, kProjectileZOrder);
+    croctusProjectiles->addObject(projectile);
+    const float flightTime = (end - start).length() / (2 * visibleSize().width * 0.8f);
+    projectile->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(flightTime, end),
+         engine::CallFuncN::create(this, &_GamePlayLayer::croctusBombMoveFinished)}));
+}
+
+void _GamePlayLayer::croctusBombMoveFinished(engine::Node* projectile) {
+    removeProjectile(croctusProjectiles.get(), projectile);
+}
+
+void _GamePlayLayer::throwFrostGaintWeapon(EnemyLayer* unit) {
+    if (!archer) {
+        return;
+    }
+    GlobalCommon::playEffectSound("ice_throwing_sound.mp3");
+    const Vec2 at = battlefieldToLayer(unit->getPosition());
+    const Size box = unit->boundingBox().size;
+    const int unitWidth = static_cast<int>(box.width);
+    const int unitHeight = static_cast<int>(box.height);
+    engine::Sprite* ball = engine::Sprite::create("frostgiant_iceball.png");
+    ball->setPosition(at.x + static_cast<float>(unitWidth * 23 / 100), at.y + static_cast<float>(unitHeight));
+    addChild(ball, kProjectileZOrder);
+    frostGiantProjectiles->addObject(ball);
+    const Vec2 to = archer->getPosition();
+    ball->runAction(engine::MoveTo::create((to - ball->getPosition()).length() / visibleSize().width, to));
+}
+
+void _GamePlayLayer::throwThrackusWeapon(EnemyLayer* unit) {
+    if (!archer) {
+        return;
+    }
+    GlobalCommon::playEffectSound("axe_throwing_sound.mp3");
+    const Vec2 at = battlefieldToLayer(unit->getPosition());
+    const int unitHeight = static_cast<int>(unit->boundingBox().size.height);
+    engine::Sprite* axe = engine::Sprite::create("thrakus_axe.png");
+    axe->setScale(0.8f);
+    axe->setPosition(at.x, at.y + static_cast<float>(unitHeight * 90 / 100));
+    addChild(axe, kProjectileZOrder);
+    thrackusProjectiles->addObject(axe);
+    const Vec2 to = archer->getPosition();
+    const float distance = (to - axe->getPosition()).length();
+    const float duration = distance / visibleSize().width;
+    engine::log("Distance::%f,Duration::%f", static_cast<double>(distance), static_cast<double>(duration));
+    axe->runAction(engine::MoveTo::create(duration, to));
+    axe->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.4f, -360)));
+}
+
+void _GamePlayLayer::decreaseArcherHealth(int damage) {
+    // An archer already down takes no more blows, so his fall is handled once.
+    if (!archer || archer->getHealth() == 0) {
+        return;
+    }
+    if (archer->decreaseHealth(damage) == 0) {
+        engine::log("Game Defeat");
+        GlobalCommon::pauseActionsAndSchedulers(this);
+        outcome = BattleOutcome::LostByArcher;
+        gameOver();
+    }
+}
 
 // --- heads-up display, icons, heroes and defences ---
 
@@ -621,8 +1315,6 @@ void _GamePlayLayer::addGameStatisticsLayer() {}
 void _GamePlayLayer::addHeroIconToScreen() {}
 
 void _GamePlayLayer::addHeroPositionsSprite() {}
-
-void _GamePlayLayer::addArrowIconsToScreen() {}
 
 void _GamePlayLayer::addDefenceIconsToScreen() {}
 
@@ -737,25 +1429,298 @@ void _GamePlayLayer::registerWithTouchDispatcher() {
 
 bool _GamePlayLayer::onTouchBegan(engine::Touch*) { return true; }
 
+void _GamePlayLayer::onTouchEnded(engine::Touch* touch) {
+    if (touch) {
+        tapBattlefield(convertTouchToNodeSpace(touch));
+    }
+}
+
+bool _GamePlayLayer::tapBattlefield(const Vec2& p) {
+    if (!archer || p.x <= archer->getPositionX()) {
+        return false;
+    }
+    if (!canFire || archer->isFrozen() || tipShowing) {
+        return false;
+    }
+    // A paused or finished battle takes no shots: they would spend arrows that never fly.
+    engine::Director* director = engine::Director::current();
+    if (battleEnded || (director && director->getScheduler().isTargetPaused(this))) {
+        return false;
+    }
+    const Vec2 archerAt = archer->getPosition();
+    const float angle = findAngleToRotate(archerAt, p);
+    // The window's edges count as inside; the tolerance only absorbs the rounding of a touch
+    // converted into the layer.
+    if (angle < kLowestAim - kAimTolerance || angle > kHighestAim + kAimTolerance) {
+        return false;
+    }
+    if (Common::isTutorial && !tutorialAllowsTap(p)) {
+        return false;
+    }
+
+    engine::log("ANGLE TO ROTATE FOR TAVROK = %f", static_cast<double>(angle));
+    // The attack starts from the set-up pose, so the aim goes on after it.
+    archer->startAnimation(false);
+    archer->setAimRotation(angle);
+
+    const bool tridents = selectedArrowIcon && selectedArrowIcon->getArrowType() == ItemStats::TRIDENT_ARROW;
+    static const float fan[] = {-8.0f, 0.0f, 8.0f};
+    const float* offsets = tridents ? fan : fan + 1;
+    const int shots = tridents ? 3 : 1;
+    const float ready = archer->readyToFireDuration();
+    for (int i = 0; i < shots; ++i) {
+        const Vec2 target = rotateAbout(p, archerAt, offsets[i]);
+        engine::Array* request = engine::Array::create();
+        request->addObject(engine::Float::create(archerAt.x));
+        request->addObject(engine::Float::create(archerAt.y));
+        request->addObject(engine::Float::create(target.x));
+        request->addObject(engine::Float::create(target.y));
+        request->addObject(engine::Integer::create(selectedArrowType));
+        runAction(engine::Sequence::create(
+            {engine::DelayTime::create(ready), engine::CallFunc::create(archer, &TavrokLayer::setStandAnimation),
+             engine::CallFuncO::create(this, &_GamePlayLayer::fireArrowFromSchedular, request)}));
+    }
+    engine::log("Fire arrow :: After loop");
+    decreaseSelectedArrowCount(engine::Integer::create(1));
+    engine::log("Fire arrow :: Reduce Arrow");
+
+    canFire = false;
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(ready),
+         engine::CallFunc::create(this, &_GamePlayLayer::setMinimumArrowFireTimeElapsed)}));
+    raiseFrostGiantShields(p);
+    return true;
+}
+
 bool _GamePlayLayer::hasStarted() const { return isScheduled(&_GamePlayLayer::updateGame); }
 
 // --- the passes of a frame ---
 
 void _GamePlayLayer::updateTutorialEnemies() {}
 
-void _GamePlayLayer::updateArrowHits() {}
+void _GamePlayLayer::updateArrowHits() {
+    if (arrows->empty()) {
+        return;
+    }
+    // Arrows leave the list in pass C (or at their flight's end), not in this loop; kills only
+    // shorten the enemy list, which is walked by index.
+    for (size_t a = 0; a < arrows->count(); ++a) {
+        auto* arrow = arrows->at<Arrow>(a);
+        const Rect arrowBox = Common::resizeRect(arrow->boundingBox(), -0.8f, -0.8f);
+        EnemyLayer* hit = nullptr;
+        for (size_t i = 0; i < enemies->count(); ++i) {
+            auto* unit = enemies->at<EnemyLayer>(i);
+            if (arrowTargetBox(unit).intersectsRect(arrowBox)) {
+                hit = unit;
+                break;
+            }
+        }
+        if (hit) {
+            killedList->removeAllObjects();
+            applyArrowHit(arrow, hit, arrowBox, killedList.get());
+            spentArrows.push_back(arrow);
+            // Each unit is credited once, however many ways it was brought to 0.
+            for (engine::Ref* dead : killedList->snapshot()) {
+                auto* unit = static_cast<EnemyLayer*>(dead);
+                if (enemies->containsObject(unit)) {
+                    killEnemy(unit);
+                }
+            }
+            killedList->removeAllObjects();
+        } else if (shootDownProjectile(arrow, arrowBox)) {
+            spentArrows.push_back(arrow);
+        }
+    }
+}
 
-void _GamePlayLayer::removeSpentArrows() {}
+void _GamePlayLayer::applyArrowHit(Arrow* arrow, EnemyLayer* unit, const Rect& arrowBox, engine::Array* killed) {
+    const int type = unit->getEnemyType();
+    const bool general = EnemyLayer::isGeneral(type);
+    const bool shieldUp =
+        type == EnemyLayer::FROST_GIANT && static_cast<FrostGiantLayer*>(unit)->hasShield();
+    const Vec2 arrowCentre(arrowBox.getMidX(), arrowBox.getMidY());
+    // Where blood shows: the arrow's centre in the unit's skeleton, moved into the body.
+    auto bloodPoint = [&]() {
+        engine::SkeletonNode* skeleton = unit->getSkeleton();
+        if (!skeleton) {
+            return Vec2();
+        }
+        Vec2 at = skeleton->convertToNodeSpace(convertToWorldSpace(arrowCentre));
+        at.x += (type == EnemyLayer::THRACKUS ? 0.15f : 0.5f) * skeleton->getContentSize().width;
+        return at;
+    };
+    auto damage = [&]() {
+        if (unit->decreaseEnemyHealth(arrow->getDamage()) == 0) {
+            killed->addObject(unit);
+        }
+        bloodAnimation(unit, bloodPoint());
+    };
 
-void _GamePlayLayer::updateCannonBombs() {}
+    switch (arrow->getType()) {
+    case ItemStats::ICE_ARROW:
+        // Generals shrug ice off; the arrow is spent all the same.
+        if (!general) {
+            GlobalCommon::playEffectSound("ice_arrow_hit_sound.mp3");
+            freezeEnemy(unit, arrow->getLevel());
+        }
+        break;
+    case ItemStats::BOMB_ARROW:
+        GlobalCommon::playEffectSound("Cannon.mp3");
+        if (type == EnemyLayer::FROST_GIANT) {
+            // A bomb on the Frost giant bursts on him: the blast is centred on his box, so it
+            // wears his shield (or health) and stuns him and whoever stands near.
+            const Rect box = arrowTargetBox(unit);
+            const Rect onGiant(box.getMidX() - arrowBox.size.width, box.getMidY() - 0.5f * arrowBox.size.height,
+                               arrowBox.size.width, arrowBox.size.height);
+            effectEnemiesInVicinity(unit, onGiant, killed, arrow->getDamage(), arrow->getLevel());
+        } else {
+            effectEnemiesInVicinity(unit, arrowBox, killed, arrow->getDamage(), arrow->getLevel());
+        }
+        bloodAnimation(unit, bloodPoint());
+        break;
+    case ItemStats::FIRE_ARROW:
+        // Fire also wears a Frost giant's shield.
+        damage();
+        break;
+    default:
+        // Normal spears and tridents glance off a raised ice shield.
+        if (!shieldUp) {
+            damage();
+        }
+        break;
+    }
+}
 
-void _GamePlayLayer::updateWizardProjectiles() {}
+bool _GamePlayLayer::shootDownProjectile(Arrow* arrow, const Rect& arrowBox) {
+    for (engine::Array* list : {croctusProjectiles.get(), frostGiantProjectiles.get(), thrackusProjectiles.get()}) {
+        for (engine::Ref* object : *list) {
+            auto* projectile = static_cast<engine::Node*>(object);
+            if (!Common::resizeRect(projectile->boundingBox(), -0.6f, -0.4f).intersectsRect(arrowBox)) {
+                continue;
+            }
+            collideAnimation(projectile->getPosition());
+            if (arrow->getType() == ItemStats::BOMB_ARROW) {
+                GlobalCommon::playEffectSound("Cannon.mp3");
+            }
+            removeProjectile(list, projectile);
+            return true;
+        }
+    }
+    return false;
+}
 
-void _GamePlayLayer::updateCroctusProjectiles() {}
+void _GamePlayLayer::removeSpentArrows() {
+    for (Arrow* arrow : spentArrows) {
+        engine::RefPtr<Arrow> keep(arrow);
+        arrow->stopAllActions();
+        arrows->removeObject(arrow);
+        arrow->removeFromParentAndCleanup(true);
+    }
+    spentArrows.clear();
+}
 
-void _GamePlayLayer::updateFrostGiantProjectiles() {}
+void _GamePlayLayer::updateCannonBombs() {
+    const Rect wallBox = wallHitRect();
+    for (engine::Ref* object : *cannonBombs) {
+        auto* ball = static_cast<engine::Node*>(object);
+        if (ball->boundingBox().intersectsRect(wallBox)) {
+            engine::log("Wall Damage");
+            collideAnimation(ball->getPosition());
+            Common::animatePointLabelOnWallAttack(ball->getPosition(), this, kCannonBallDamage);
+            removeProjectile(cannonBombs.get(), ball);
+            decreaseWallHealth(kCannonBallDamage);
+            return;
+        }
+    }
+}
 
-void _GamePlayLayer::updateThrackusProjectiles() {}
+void _GamePlayLayer::updateWizardProjectiles() {
+    const Rect wallBox = wallHitRect();
+    for (engine::Ref* object : *wizardProjectiles) {
+        auto* ball = static_cast<engine::Node*>(object);
+        if (ball->boundingBox().intersectsRect(wallBox)) {
+            engine::log("Wall Damage");
+            collideAnimation(ball->getPosition());
+            Common::animatePointLabelOnWallAttack(ball->getPosition(), this, kWizardBallDamage);
+            removeProjectile(wizardProjectiles.get(), ball);
+            decreaseWallHealth(kWizardBallDamage);
+            return;
+        }
+    }
+}
+
+void _GamePlayLayer::updateCroctusProjectiles() {
+    if (croctusProjectiles->empty()) {
+        return;
+    }
+    const Rect wallBox = wallHitRect();
+    const Rect archerBox = archerHitRect();
+    for (engine::Ref* object : *croctusProjectiles) {
+        auto* projectile = static_cast<engine::Node*>(object);
+        const Rect box = Common::resizeRect(projectile->boundingBox(), -0.6f, -0.4f);
+        if (projectile->getTag() == ARROW_FOR_TAVROK_TAG) {
+            // Aimed at the archer: it flies over the wall.
+            if (archer && box.intersectsRect(archerBox)) {
+                archer->showHealthBar();
+                removeProjectile(croctusProjectiles.get(), projectile);
+                decreaseArcherHealth(kCroctusDamage);
+                return;
+            }
+        } else if (box.intersectsRect(wallBox)) {
+            removeProjectile(croctusProjectiles.get(), projectile);
+            decreaseWallHealth(kCroctusDamage);
+            return;
+        }
+    }
+}
+
+void _GamePlayLayer::updateFrostGiantProjectiles() {
+    if (frostGiantProjectiles->empty() || !archer) {
+        return;
+    }
+    const Rect archerBox = archerHitRect();
+    // Every ball that hits counts; the list shrinks under the walk, so it goes by index.
+    for (size_t i = 0; i < frostGiantProjectiles->count();) {
+        auto* ball = frostGiantProjectiles->at<engine::Node>(i);
+        if (!Common::resizeRect(Common::getRect(ball), -0.5f, -0.8f).intersectsRect(archerBox)) {
+            ++i;
+            continue;
+        }
+        // A new freeze replaces the one running: it lasts from this hit.
+        if (archer->isFrozen()) {
+            archer->stopAllActions();
+        }
+        archer->runAction(engine::Sequence::create(
+            {engine::CallFunc::create(archer, &TavrokLayer::freezeTavrok), engine::DelayTime::create(kIceBallFreeze),
+             engine::CallFunc::create(archer, &TavrokLayer::unFreezeTavrok)}));
+        removeProjectile(frostGiantProjectiles.get(), ball);
+        archer->showHealthBar();
+        decreaseArcherHealth(kIceBallDamage);
+        if (battleHalted()) {
+            return;
+        }
+    }
+}
+
+void _GamePlayLayer::updateThrackusProjectiles() {
+    if (thrackusProjectiles->empty() || !archer) {
+        return;
+    }
+    const Rect archerBox = archerHitRect();
+    for (size_t i = 0; i < thrackusProjectiles->count();) {
+        auto* axe = thrackusProjectiles->at<engine::Node>(i);
+        if (!Common::resizeRect(Common::getRect(axe), -0.5f, -0.8f).intersectsRect(archerBox)) {
+            ++i;
+            continue;
+        }
+        removeProjectile(thrackusProjectiles.get(), axe);
+        archer->showHealthBar();
+        decreaseArcherHealth(kAxeDamage);
+        if (battleHalted()) {
+            return;
+        }
+    }
+}
 
 void _GamePlayLayer::updateHeroContacts() {}
 
@@ -785,3 +1750,78 @@ void _GamePlayLayer::endTutorial() {
         store->flush();
     }
 }
+
+// --- combat helpers ---
+
+Rect _GamePlayLayer::arrowTargetBox(EnemyLayer* unit) const {
+    Rect box = getBoundingBoxToNodeSpace(battlefield, unit, const_cast<_GamePlayLayer*>(this));
+    // The cannon's carriage sticks out: only the middle half of its box counts.
+    if (unit->getEnemyType() == EnemyLayer::CANNON) {
+        box.origin.x += 0.25f * box.size.width;
+        box.size.width *= 0.5f;
+    }
+    return box;
+}
+
+Rect _GamePlayLayer::wallHitRect() const {
+    // The wall's own rectangle is in its node's space; projectiles fly in this layer's.
+    return wall ? wall->getWallRectInParent() : Rect();
+}
+
+Rect _GamePlayLayer::archerHitRect() const {
+    return archer ? Common::resizeRect(Common::getRect(archer), -0.5f, -0.8f) : Rect();
+}
+
+void _GamePlayLayer::removeProjectile(engine::Array* list, engine::Node* projectile) {
+    if (!projectile) {
+        return;
+    }
+    engine::RefPtr<engine::Node> keep(projectile);
+    list->removeObject(projectile);
+    projectile->removeFromParentAndCleanup(true);
+}
+
+bool _GamePlayLayer::battleHalted() const {
+    return battleEnded || (wall && wall->getHealth() == 0) || (archer && archer->getHealth() == 0);
+}
+
+Vec2 _GamePlayLayer::battlefieldToLayer(const Vec2& point) const {
+    return battlefield ? convertToNodeSpace(battlefield->convertToWorldSpace(point)) : point;
+}
+
+// --- tutorial branch points ---
+
+bool _GamePlayLayer::tutorialAllowsTap(const Vec2& p) {
+    const Size visible = visibleSize();
+    const Rect aimZone(0.65f * visible.width, 0.5f * visible.height, 0.35f * visible.width, 0.35f * visible.height);
+    engine::log("IS enemy PAsuse::%d,,,%d", tutorialMayFire ? 1 : 0, tutorialWaitingForTap ? 1 : 0);
+    if (tutorialWaitingForTap) {
+        if (!aimZone.containsPoint(p) || enemies->empty()) {
+            return false;
+        }
+        for (engine::Ref* object : enemies->snapshot()) {
+            tutorialWaitingForTap = false;
+            if (helpArrow) {
+                helpArrow->setVisible(false);
+            }
+            resumeEnemy(static_cast<EnemyLayer*>(object));
+            removeLoadingLayer();
+            tutorialMayFire = true;
+        }
+        return true;
+    }
+    if (!tutorialMayFire) {
+        return false;
+    }
+    if (tutorialPromptShown) {
+        removeLoadingLayer();
+        tutorialPromptShown = false;
+    }
+    return true;
+}
+
+void _GamePlayLayer::tutorialArrowIconTapped(ArrowIconMenuItemImage*) {}
+
+void _GamePlayLayer::tutorialLockTapped() {}
+
+void _GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {}

@@ -19,6 +19,11 @@ class Sprite;
 class Touch;
 } // namespace engine
 
+// What a Croctus projectile is aimed at, carried as its tag.
+inline constexpr int ARROW_FOR_TAVROK_TAG = 100;
+inline constexpr int ARROW_FOR_WALL_TAG = 101;
+
+class Arrow;
 class ArrowIconMenuItemImage;
 class CustomMenuItemImage;
 class CustomProgressTimer;
@@ -102,19 +107,93 @@ public:
     // The order every kill follows: stop the unit, take it off the enemy list, credit its loot,
     // then the death sequence.
     void killEnemy(EnemyLayer* unit);
-    // Adds the unit's gold and gems to the battle's counters.
+    // Adds the unit's gold and gems to the battle's counters and starts the labels' count-up.
     void updateScore(EnemyLayer* unit);
-    // Counts the kill and takes the unit off the battlefield.
+    // Counts the kill, takes the unit off the battlefield and plays the death show where it fell.
     void removeEnemyAfterDie(EnemyLayer* unit);
+
+    // --- death and loot ---
+    // Seven coins flip and fly from the unit's last place; the key carrier also drops the key.
+    void coinFlipAnimationForEnemy(EnemyLayer* unit);
+    // Counts the kill for the daily tasks (not in the tutorial) and leaves a grave behind the units.
+    void addGrave(EnemyLayer* unit);
+    // A ghost rises and fades.
+    void addGhost(EnemyLayer* unit);
+    // The level's key, once per level ever: a life saver for the player and a key sprite that flies
+    // to the life saver counter.
+    void addGameChanseKey(EnemyLayer* unit);
+    void moveGameSaverSprite(engine::Node* sprite);
+    void removeGameSaverSprite(engine::Node* sprite);
+    // The count-up of the gold and gem labels towards the battle's counters, every frame while
+    // scheduled (by updateScore); it unschedules itself when the labels have caught up.
+    void updateScoreOnLabels(float dt);
+
+    // --- the archer's shots ---
+    // The scheduled end of a shot: [start x, start y, target x, target y (floats), kind (integer)].
+    void fireArrowFromSchedular(engine::Array* request);
+    // Launches one arrow of the kind from `start` through `target` to the edge of the screen.
+    void fireArrow(int kind, const engine::Vec2& start, const engine::Vec2& target);
+    // Degrees from `from` to `to`, counter-clockwise from pointing right: 90 when the two x are
+    // equal, 180 more when `to` is to the left.
+    static float findAngleToRotate(const engine::Vec2& from, const engine::Vec2& to);
+    // Where the line from `start` through `target` leaves the screen at its left (target to the
+    // left of start) or right edge.
+    static engine::Vec2 screenEdgePoint(const engine::Vec2& start, const engine::Vec2& target);
+    // An arrow reached the screen edge: it leaves the battle.
+    void arrowMoveFinished(Arrow* arrow);
+    // The archer is ready to fire again.
+    void setMinimumArrowFireTimeElapsed();
+
+    // --- arrow icons, selection and lock ---
+    void arrowIconClicked(ArrowIconMenuItemImage* icon);
+    // Back to normal arrows: no icon selected, the lock off and hidden.
+    void unselectSelectedArrow();
+    // One shot spent n arrows of the selected kind; without the lock (or with the stock gone) the
+    // archer returns to normal arrows.
+    void decreaseSelectedArrowCount(engine::Integer* n);
+    void arrowLockBtnClicked(CustomMenuItemImage* button);
+    // The tutorial's pointer bobs: to the left for a non-zero direction, else to the lower right.
+    void arrowAnimation(int direction);
+
+    // --- hit effects ---
+    // A bomb arrow's blast at the right middle of the arrow's box: every unit whose shrunken box it
+    // meets is stunned and takes the whole damage once; units brought to 0 go into `killed`. The
+    // screen shakes when anything was touched.
+    void effectEnemiesInVicinity(EnemyLayer* hitUnit, const engine::Rect& arrowBox, engine::Array* killed,
+                                 int damage, int level);
+    // Stunned for the bomb level's time, then walking (or attacking) again. A frozen unit stays
+    // frozen; its thaw comes no earlier than the stun's end.
+    void animateEnemyJumpByBombEffect(EnemyLayer* unit, int level);
+    // An ice arrow's hit: frozen for the ice level's time; a new hit restarts the freeze.
+    void freezeEnemy(EnemyLayer* unit, int level);
+    // A blood splash on the unit's skeleton (it moves with the unit), gone after 0.3 s.
+    void bloodAnimation(EnemyLayer* unit, const engine::Vec2& at);
+    // An impact flash on the battle layer, gone after 0.3 s.
+    void collideAnimation(const engine::Vec2& at);
+    // The target wobbles back to the visible origin for 1.46 s.
+    void shakeAnimation(engine::Node* target);
 
     // --- the wall and the enemies' ranged attacks ---
     // A blow or projectile on the wall; at 0 the battle pauses and the life saver offer opens.
     void decreaseWallHealth(int damage);
+    // A ball jumps from the cannon to the foot of the wall.
     void fireCannonBomb(EnemyLayer* unit);
+    // Three projectiles 1.6 s later, fanned by 11 degrees about the aim at the archer's height on
+    // the wall; only the middle one is aimed at the archer.
     void fireCroctusArrow(EnemyLayer* unit);
+    // The delayed end of a volley: [start x, start y, target x, target y (floats), at archer (bool)].
+    void fireCroctusArrowFromSchedular(engine::Array* request);
+    void fireCroctusBomb(bool atArcher, const engine::Vec2& start, const engine::Vec2& target);
+    // A Croctus projectile reached the screen edge.
+    void croctusBombMoveFinished(engine::Node* projectile);
+    // An ice ball flies to the archer.
     void throwFrostGaintWeapon(EnemyLayer* unit);
+    // A spinning axe flies to the archer.
     void throwThrackusWeapon(EnemyLayer* unit);
+    // A wizard ball rolls to just short of the wall.
     void throwWizardWeapon(EnemyLayer* unit);
+    // The archer took a blow: at 0 the battle pauses and is lost (no life saver offer).
+    void decreaseArcherHealth(int damage);
 
     // --- heads-up display, icons, heroes and defences ---
     // The surrender button, the wave progress bar and flag, the timer label and the footer strip.
@@ -149,6 +228,13 @@ public:
     void registerWithTouchDispatcher() override;
     // Claims every touch.
     bool onTouchBegan(engine::Touch* touch) override;
+    // A tap on the battlefield: aim and fire (see tapBattlefield).
+    void onTouchEnded(engine::Touch* touch) override;
+    // The tap handler at a battle-layer point: ignored left of the archer, while he may not fire
+    // (rate limit, frozen, a tip panel up, the battle paused) or outside -65..50 degrees; otherwise
+    // he turns, the shot (three tridents in a fan) leaves after his ready-to-fire time, one arrow
+    // of the selected kind is spent and Frost giants aimed at raise their shields. True when fired.
+    bool tapBattlefield(const engine::Vec2& point);
 
     // --- state, for hosts and tests ---
     int getGameTime() const { return gameTime; }
@@ -175,6 +261,19 @@ public:
     bool isTipShowing() const { return tipShowing; }
     bool getCanFire() const { return canFire; }
     int getSelectedArrowType() const { return selectedArrowType; }
+    ArrowIconMenuItemImage* getSelectedArrowIcon() const { return selectedArrowIcon; }
+    CustomMenuItemImage* getLockButton() const { return lockButton; }
+    bool isArrowLocked() const { return arrowLocked; }
+    engine::Menu* getArrowIconMenu() const { return arrowIconMenu; }
+    engine::Array* getArrowIcons() const { return arrowIcons.get(); }
+    engine::Array* getArrows() const { return arrows.get(); }
+    engine::Array* getCannonBombs() const { return cannonBombs.get(); }
+    engine::Array* getWizardProjectiles() const { return wizardProjectiles.get(); }
+    engine::Array* getCroctusProjectiles() const { return croctusProjectiles.get(); }
+    engine::Array* getFrostGiantProjectiles() const { return frostGiantProjectiles.get(); }
+    engine::Array* getThrackusProjectiles() const { return thrackusProjectiles.get(); }
+    // The arrow icon of the kind while it is in the footer, or null.
+    ArrowIconMenuItemImage* arrowIconOfKind(int kind) const;
     int getLandmineStock() const { return landmineStock; }
     engine::Sprite* getHelpArrow() const { return helpArrow; }
     ErrorMessageLayer* getErrorMessages() const { return errorMessages; }
@@ -214,6 +313,37 @@ private:
     void removeLoadingLayer();
     // The farewell panel's START: the tutorial is over for good and the home screen comes.
     void endTutorial();
+
+    // --- combat helpers ---
+    // What one arrow does to the unit it hit, by kind; units brought to 0 go into `killed`.
+    void applyArrowHit(Arrow* arrow, EnemyLayer* unit, const engine::Rect& arrowBox, engine::Array* killed);
+    // The first Croctus projectile, ice ball or axe the arrow box meets is destroyed with the
+    // arrow; true when one was.
+    bool shootDownProjectile(Arrow* arrow, const engine::Rect& arrowBox);
+    // The unit's box in battle-layer coordinates (a cannon's is half as wide about its centre).
+    engine::Rect arrowTargetBox(EnemyLayer* unit) const;
+    // The wall's hit rectangle where the projectiles fly (the battle layer's space).
+    engine::Rect wallHitRect() const;
+    // The archer's hit box: his box shrunk by half its width and four fifths of its height.
+    engine::Rect archerHitRect() const;
+    // Removes a projectile from its list and from the battle layer.
+    void removeProjectile(engine::Array* list, engine::Node* projectile);
+    // The wall or the archer fell this frame, or the battle is over: the rest of the frame waits.
+    bool battleHalted() const;
+    // A unit position of the battlefield in battle-layer coordinates.
+    engine::Vec2 battlefieldToLayer(const engine::Vec2& point) const;
+    // The ice arrow's thaw after `seconds`, as a tagged action on the unit.
+    void scheduleUnfreeze(EnemyLayer* unit, float seconds);
+
+    // --- tutorial branch points (the tutorial fills the steps of its own) ---
+    // A tap in the tutorial battle: true when it may go on to fire.
+    bool tutorialAllowsTap(const engine::Vec2& point);
+    // An arrow icon was tapped in the tutorial, before the selection.
+    void tutorialArrowIconTapped(ArrowIconMenuItemImage* icon);
+    // The lock button was tapped in the tutorial, before the toggle.
+    void tutorialLockTapped();
+    // A unit died in the tutorial, before its kill is counted.
+    void tutorialEnemyKilled(EnemyLayer* unit);
 
     // --- level and counters ---
     int gameTime = 0;       // battle length in seconds
@@ -255,6 +385,8 @@ private:
     int selectedArrowType = 0;              // arrow kind a tap fires; 5 (normal) with no icon selected
     bool canFire = false;                   // cleared by a shot until the archer is ready again
     engine::Menu* arrowIconMenu = nullptr;  // the arrow icons and the lock button
+    bool arrowLocked = false;               // the lock button is on: the selection outlives a shot
+    float arrowIconsX = -1;                 // footer x where the arrow icons begin (-1: not built)
 
     // --- the spawn table (parallel lists) ---
     std::vector<std::string> spawnNames; // enemy kind of each entry
@@ -309,6 +441,10 @@ private:
     bool saveMeClosed = false;                  // the offer has been closed
     ErrorMessageLayer* errorMessages = nullptr; // messages stacked over the battle
     bool saveMeShown = false;                   // the offer is open
+
+    // --- per-frame scratch of the arrow pass (kept to avoid allocating every frame) ---
+    std::vector<Arrow*> spentArrows;          // arrows that hit something this frame
+    engine::RefPtr<engine::Array> killedList; // units one arrow brought to 0
 
     // --- reporting ---
     int spawnedCount = 0;                        // enemy units created

@@ -17,7 +17,8 @@ constexpr int kFailure = 1;
 void usage() {
     std::fprintf(stderr,
                  "usage: morvek battle --level N [--profile FILE] [--set KEY=VALUE ...] [--assets DIR]\n"
-                 "                     [--frame WxH] [--clock SECONDS] [--script FILE] [--max-seconds S] [--json]\n");
+                 "                     [--frame WxH] [--clock SECONDS] [--script FILE] [--max-seconds S] [--autofire]\n"
+                 "                     [--json]\n");
 }
 
 int usageError(const std::string& problem) {
@@ -43,7 +44,9 @@ void printText(const engine::JsonValue& report) {
 
 int BattleCommand::run(int argc, char** argv) {
     CommandArgs args(argc, argv, 2,
-                     {{"level", "profile", "assets", "frame", "clock", "script", "max-seconds"}, {"set"}, {"json"}});
+                     {{"level", "profile", "assets", "frame", "clock", "script", "max-seconds"},
+                      {"set"},
+                      {"json", "autofire"}});
     BattleOptions options;
     args.sizeValue("frame", options.frameWidth, options.frameHeight);
     const auto level = args.intValue("level");
@@ -77,6 +80,7 @@ int BattleCommand::run(int argc, char** argv) {
     }
     options.clockSeconds = clock;
     options.maxSeconds = maxSeconds;
+    options.autofire = args.has("autofire");
 
     BattleSession session(options);
     std::string error;

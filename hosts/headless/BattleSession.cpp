@@ -8,6 +8,7 @@
 #include "engine/services/ModifiedUtf8.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/shell/ProfileKeys.h"
+#include "hosts/headless/CombatVerbs.h"
 #include "hosts/headless/CommandArgs.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "screens/_GameWinLooseLayer.h"
@@ -95,6 +96,10 @@ BattleSession::BattleSession(BattleOptions settings) : options(std::move(setting
         session.host().tap(std::stof(line.args[0]), std::stof(line.args[1]));
     });
     addVerb("back", {0, 0, nullptr}, [](BattleSession& session, const Script::Line&) { session.host().pressBack(); });
+    CombatVerbs::addTo(*this);
+    if (options.autofire) {
+        CombatVerbs::addAutofire(*this);
+    }
 }
 
 BattleSession::~BattleSession() {

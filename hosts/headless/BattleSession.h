@@ -29,6 +29,7 @@ struct BattleOptions {
     float frameHeight = 640;
     std::optional<double> clockSeconds;      // the Java side's seconds clock; default: the real time
     std::optional<double> maxSeconds;        // battle seconds to run at most; default: game time + 30
+    bool autofire = false;                   // tap the enemy nearest the wall whenever the archer can fire
 };
 
 // One battle played headless the way a player plays it: the game is launched on a HeadlessHost,

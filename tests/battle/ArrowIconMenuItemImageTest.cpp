@@ -50,7 +50,9 @@ TEST_F(ArrowIconMenuItemImageTest, ContentsShowTheKindAndTheStock) {
     EXPECT_EQ(spears(fire, "Fire_arrow_1.png"), 1);
     // The frame swap keeps the spear and the badge drawn over it.
     const auto& drawn = fire->getChildren();
-    const auto at = [&](engine::Node* node) { return std::find(drawn.begin(), drawn.end(), node) - drawn.begin(); };
+    const auto at = [&](engine::Node* node) {
+        return std::find(drawn.begin(), drawn.end(), node) - drawn.begin();
+    };
     EXPECT_LT(at(fire->getNormalImage()), at(fire->getCounterBadge()));
     fire->setArrowSelected(false);
     EXPECT_EQ(frame(fire), "game_icon_normal.png");
@@ -62,7 +64,8 @@ TEST_F(ArrowIconMenuItemImageTest, SpendingWritesTheProfileStockAndEmptyIconsGo)
         const char* stockKey;
     };
     // Kinds 1 to 3 keep their own stock; any other kind spends from the bomb arrows' stock.
-    const Case cases[] = {{1, "attack_count_1"}, {3, "attack_count_3"}, {4, "attack_count_4"}, {6, "attack_count_4"}};
+    const Case cases[] = {
+        {1, "attack_count_1"}, {3, "attack_count_3"}, {4, "attack_count_4"}, {6, "attack_count_4"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         setInt(c.stockKey, 2);

@@ -349,8 +349,12 @@ TEST_F(EnemyBattleTest, RangedKindsLeaveTheWallToTheirProjectiles) {
     EnemyLayer* cannon = spawnOne("cannon");
     ASSERT_NE(cannon, nullptr);
     framesToArrive(cannon);
+    log.clear();
     stepSeconds(5);
-    EXPECT_EQ(layer->getWall()->getHealth(), layer->getWall()->getMaxHealth());
+    // Every point the wall lost came from a cannon ball that reached it, none from a blow.
+    const size_t balls = log.count("Wall Damage");
+    EXPECT_GE(balls, 1u);
+    EXPECT_EQ(layer->getWall()->getHealth(), layer->getWall()->getMaxHealth() - 25 * static_cast<int>(balls));
 }
 
 TEST_F(EnemyBattleTest, AStunnedUnitStandsAndWalksOnWhenResumed) {

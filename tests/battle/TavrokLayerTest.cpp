@@ -95,7 +95,8 @@ TEST_F(TavrokLayerTest, FrozenArcherKeepsTheFreezeUntilUnfrozen) {
     EXPECT_TRUE(archer->isFrozen());
     EXPECT_EQ(archer->getSkeleton()->getCurrentAnimationName(), "freeze_4");
     archer->setStandAnimation();
-    EXPECT_EQ(archer->getSkeleton()->getCurrentAnimationName(), "freeze_4") << "a shot ending does not thaw him";
+    EXPECT_EQ(archer->getSkeleton()->getCurrentAnimationName(), "freeze_4")
+        << "a shot ending does not thaw him";
     archer->unFreezeTavrok();
     EXPECT_FALSE(archer->isFrozen());
     EXPECT_EQ(archer->getSkeleton()->getCurrentAnimationName(), "stand_4");

@@ -22,7 +22,8 @@ protected:
 };
 
 TEST_F(WallTest, HealthByRepairLevel) {
-    const std::pair<int, int> cases[] = {{1, 1000}, {2, 1200}, {3, 1400}, {4, 1600}, {5, 1800}, {0, 1800}, {6, 1800}};
+    const std::pair<int, int> cases[] = {{1, 1000}, {2, 1200}, {3, 1400}, {4, 1600},
+                                         {5, 1800}, {0, 1800}, {6, 1800}};
     for (const auto& [level, health] : cases) {
         SCOPED_TRACE(level);
         Wall* wall = addWall(level);
