@@ -2,14 +2,14 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/battle/_GamePlayLayer.h"
 #include "game/shell/Common.h"
 #include "hosts/headless/StartScreen.h"
 
 GameScreenOpener::GameScreenOpener() {
-    // Each screen adds its name here once it replaces its stand-in layer.
-    built.insert("home");
-    built.insert("battle");
-    built.insert("prepare");
+    for (const std::string& name : StartScreen::names()) {
+        built.insert(name);
+    }
 }
 
 std::vector<std::string> GameScreenOpener::knownStarts() const { return StartScreen::names(); }
@@ -38,6 +38,14 @@ bool GameScreenOpener::open(const std::string& start, std::optional<int> level, 
     }
     if (level) {
         Common::currentLevel = *level;
+    }
+    if (start == "battle") {
+        // A battle opened directly starts as if the player had pressed START on its panel (its
+        // callbacks wait, paused, until the scene enters at the next frame).
+        const auto& children = scene->getChildren();
+        if (auto* battle = children.empty() ? nullptr : dynamic_cast<_GamePlayLayer*>(children.front())) {
+            battle->loadingScreenContinueClicked(nullptr);
+        }
     }
     director->replaceScene(scene);
     auto finish = finishes.find(start);

@@ -161,16 +161,14 @@ TEST_F(DesktopHostTest, ScriptLinesRunAtTheirTimeAsAPlayerWouldGiveThem) {
     host.director().getTouchDispatcher().removeDelegate(&touches);
 }
 
-// Starts open only once their screens are offered; an offered one replaces the first scene on the
-// given day and runs its own finishing step.
-TEST_F(DesktopHostTest, StartScreensOpenWhenOffered) {
+// A start replaces the first scene on the given day and runs its own finishing step.
+TEST_F(DesktopHostTest, StartScreensOpenOnTheGivenDay) {
     DesktopHost host(options(true));
     ASSERT_TRUE(host.ok()) << host.error();
     host.launch();
     GameScreenOpener opener;
     std::string why;
-    EXPECT_FALSE(host.openStart(opener, "map", 3, why));
-    EXPECT_NE(why.find("not available yet"), std::string::npos) << why;
+    EXPECT_FALSE(host.openStart(opener, "castle", 3, why));
 
     bool finished = false;
     opener.setAvailable("map", [&](std::string&) { return finished = true; });

@@ -91,13 +91,12 @@ TEST_F(ScreenshotModeTest, WritesAFramePngWithoutADisplay) {
     }
 }
 
-TEST_F(ScreenshotModeTest, RefusesStartsThatAreNotAvailableAndBadOptions) {
+TEST_F(ScreenshotModeTest, RefusesUnknownStartsAndBadOptions) {
     struct Case {
         const char* arguments;
         const char* message;
     };
     const Case cases[] = {
-        {"--start map --screenshot-at 1 --out x.png", "not available yet"},
         {"--start castle --screenshot-at 1 --out x.png", "unknown start"},
         {"--screenshot-at 1", "go together"},
         {"--frame 0x640 --screenshot-at 1 --out x.png", "WIDTHxHEIGHT"},
