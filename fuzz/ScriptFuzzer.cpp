@@ -1,8 +1,10 @@
-// Timed input scripts of the headless host, read against the verb tables of `morvek play`: any
-// text must parse or be refused with "line N: why", and a parsed script must hold only known verbs
-// with checked arguments at finite, non-negative times in order.
+// Timed input scripts of the headless host, read against the verb tables of `morvek play` and
+// `morvek battle`: any text must parse or be refused with "line N: why", and a parsed script must
+// hold only known verbs with checked arguments at finite, non-negative times in order, whose
+// fractions read as the floats the verbs tap with.
 
 #include "fuzz/FuzzSupport.h"
+#include "hosts/headless/BattleSession.h"
 #include "hosts/headless/PlayCommand.h"
 #include "hosts/headless/Script.h"
 
@@ -37,6 +39,15 @@ void checkScript(const char* table, const std::string& text, const Script::VerbT
             FUZZ_CHECK("script", verb->second.check(line.args).empty(),
                        std::string(table) + ": a line kept although its check refuses it");
         }
+        using Check = std::string (*)(const std::vector<std::string>&);
+        const Check* check = verb->second.check.target<Check>();
+        if (check && *check == &Script::checkFractions) {
+            for (const std::string& arg : line.args) {
+                const float value = Script::fraction(arg);
+                FUZZ_CHECK("script", value >= 0 && value <= 1,
+                           std::string(table) + ": an accepted fraction does not read as one: " + arg);
+            }
+        }
         FUZZ_CHECK("script", line.lineNumber >= 1, std::string(table) + ": a line without its number");
     }
     // Running up to the last time runs every line exactly once.
@@ -51,7 +62,10 @@ void checkScript(const char* table, const std::string& text, const Script::VerbT
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const Script::VerbTable playVerbs = PlayCommand::verbs();
+    // The session only fills its table when made; the game is launched by start(), never here.
+    static const Script::VerbTable battleVerbs = BattleSession(BattleOptions()).verbTable();
     const std::string text(reinterpret_cast<const char*>(data), size);
     checkScript("play", text, playVerbs);
+    checkScript("battle", text, battleVerbs);
     return 0;
 }

@@ -93,7 +93,7 @@ template <class Layer> bool sceneHolds(engine::Scene* scene) {
 
 BattleSession::BattleSession(BattleOptions settings) : options(std::move(settings)) {
     addVerb("tap", {2, 2, &Script::checkFractions}, [](BattleSession& session, const Script::Line& line) {
-        session.host().tap(std::stof(line.args[0]), std::stof(line.args[1]));
+        session.host().tap(Script::fraction(line.args[0]), Script::fraction(line.args[1]));
     });
     addVerb("back", {0, 0, nullptr}, [](BattleSession& session, const Script::Line&) { session.host().pressBack(); });
     CombatVerbs::addTo(*this);

@@ -103,10 +103,10 @@ int PlayCommand::run(int argc, char** argv) {
     auto run = [&](const Script::Line& line) {
         const auto& a = line.args;
         if (line.verb == "tap") {
-            host.tap(std::stof(a[0]), std::stof(a[1]));
+            host.tap(Script::fraction(a[0]), Script::fraction(a[1]));
         } else if (line.verb == "drag") {
-            host.dragAt(host.visiblePoint(std::stof(a[0]), std::stof(a[1])),
-                        host.visiblePoint(std::stof(a[2]), std::stof(a[3])));
+            host.dragAt(host.visiblePoint(Script::fraction(a[0]), Script::fraction(a[1])),
+                        host.visiblePoint(Script::fraction(a[2]), Script::fraction(a[3])));
         } else if (line.verb == "back") {
             host.pressBack();
         } else if (line.verb == "clock") {

@@ -132,6 +132,10 @@ std::string Script::checkFractions(const std::vector<std::string>& args) {
     return "";
 }
 
+float Script::fraction(const std::string& arg) {
+    return static_cast<float>(parseDouble(arg).value_or(0));
+}
+
 std::string Script::checkInts(const std::vector<std::string>& args) {
     for (const auto& a : args) {
         if (!parseInt(a)) {

@@ -44,6 +44,9 @@ public:
     // Argument checks for verb tables.
     static std::string checkFractions(const std::vector<std::string>& args); // numbers in 0..1
     static std::string checkInts(const std::vector<std::string>& args);      // whole numbers
+    // The value of an argument checkFractions accepted. Read as a double and narrowed, since
+    // std::stof throws on fractions too small for a float (1e-50).
+    static float fraction(const std::string& arg);
 
 private:
     std::vector<Line> all; // sorted by time, stable
