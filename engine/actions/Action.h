@@ -30,9 +30,14 @@ public:
     // example from one of its own callbacks); composite actions stop walking their parts then.
     void markCancelled() { cancelled = true; }
     bool isCancelled() const { return cancelled; }
+    // An action that never finishes (isDone() is always false); the action manager then skips
+    // the virtual isDone() call after every step.
+    bool isEndless() const { return endless; }
 
 protected:
     Action() = default;
+    // For actions whose isDone() is always false.
+    void markEndless() { endless = true; }
 
     Node* target = nullptr;         // the node being changed; retained by the action manager
     Node* originalTarget = nullptr; // the node the action was first started on
@@ -40,6 +45,7 @@ protected:
 private:
     int tag = kInvalidTag; // caller's identifier for stopActionByTag
     bool cancelled = false;
+    bool endless = false; // isDone() is false for ever
 };
 
 } // namespace engine

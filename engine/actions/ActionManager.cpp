@@ -13,7 +13,9 @@ struct ActionManager::Element {
     std::vector<Action*> actions; // retained; null once removed (while updating)
     bool paused = false;
     bool dead = false;
-    size_t freshFrom = 0;         // actions at or after this index were added during this update
+    bool listed = false;          // in `changed`, waiting for the next compaction
+    size_t freshFrom = 0;         // in update number freshUpdate, actions from here on were added
+    uint64_t freshUpdate = 0;     // the update freshFrom belongs to; older values mean "none fresh"
 };
 
 ActionManager::ActionManager() = default;
@@ -22,6 +24,14 @@ ActionManager::~ActionManager() {
     updating = false;
     removeAllActions();
     compact();
+}
+
+void ActionManager::markChanged(Element& element) {
+    needsCompaction = true;
+    if (!element.listed) {
+        element.listed = true;
+        changed.push_back(&element);
+    }
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
@@ -39,13 +49,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         auto fresh = std::make_unique<Element>();
         fresh->target = target;
         fresh->paused = paused;
-        fresh->freshFrom = updating ? 0 : SIZE_MAX;
+        fresh->freshFrom = 0;
+        fresh->freshUpdate = updating ? updateCount : 0;
         target->retain();
         element = fresh.get();
         elements.push_back(std::move(fresh));
         elementIndex[target] = element;
-    } else if (updating && element->freshFrom == SIZE_MAX) {
+    } else if (updating && element->freshUpdate != updateCount) {
         element->freshFrom = element->actions.size();
+        element->freshUpdate = updateCount;
     }
     assert(std::find(element->actions.begin(), element->actions.end(), action) == element->actions.end() &&
            "addAction: the action is already running on this target");
@@ -63,13 +75,13 @@ void ActionManager::removeActionAt(Element& element, size_t index) {
     if (updating) {
         element.actions[index] = nullptr;
         pendingRelease.push_back(action);
-        needsCompaction = true;
+        markChanged(element);
     } else {
         element.actions.erase(element.actions.begin() + static_cast<long>(index));
         action->release();
         if (element.actions.empty()) {
             element.dead = true;
-            needsCompaction = true;
+            markChanged(element);
         }
     }
 }
@@ -95,7 +107,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     }
     elementIndex.erase(target);
     element->dead = true;
-    needsCompaction = true;
+    markChanged(*element);
     if (updating) {
         // The element may be the one being stepped: cancel now, release after the update.
         for (size_t i = element->actions.size(); i-- > 0;) {
@@ -198,13 +210,16 @@ void ActionManager::update(float dt) {
     assert(!updating && "ActionManager::update re-entered");
     compact();
     updating = true;
+    // Numbers this update, so fresh marks from earlier ones lapse without a pass to clear them.
+    ++updateCount;
     const size_t count = elements.size();
     for (size_t i = 0; i < count; ++i) {
         Element* element = elements[i].get();
         if (element->dead || element->paused) {
             continue;
         }
-        const size_t limit = std::min(element->actions.size(), element->freshFrom);
+        const size_t size = element->actions.size();
+        const size_t limit = element->freshUpdate == updateCount ? std::min(size, element->freshFrom) : size;
         for (size_t j = 0; j < limit; ++j) {
             if (element->dead || element->paused) {
                 break;
@@ -213,22 +228,19 @@ void ActionManager::update(float dt) {
             if (!action) {
                 continue;
             }
-            action->retain();
+            // Not retained around the step: while updating, a removed action only moves to
+            // pendingRelease, which lets go of it after the update.
             action->step(dt);
             // The step may have removed the action (or all of the target's actions).
-            if (element->actions[j] == action && action->isDone()) {
+            if (element->actions[j] == action && !action->isEndless() && action->isDone()) {
                 action->stop();
                 if (element->actions[j] == action) {
                     removeActionAt(*element, j);
                 }
             }
-            action->release();
         }
     }
     updating = false;
-    for (auto& element : elements) {
-        element->freshFrom = SIZE_MAX;
-    }
     compact();
 }
 
@@ -238,16 +250,24 @@ void ActionManager::compact() {
     }
     needsCompaction = false;
     detachedSinceCompaction = 0;
-    // Keep live elements in order; collect the dead ones whose references are still held.
-    std::vector<std::unique_ptr<Element>> deadElements;
-    size_t kept = 0;
-    for (size_t i = 0; i < elements.size(); ++i) {
-        std::unique_ptr<Element>& element = elements[i];
+    // Only elements that lost an action since the last compaction can hold removed slots or be
+    // empty, so the others are not walked unless one of these has to leave the list.
+    bool anyDead = false;
+    for (Element* element : changed) {
+        element->listed = false;
         auto& actions = element->actions;
         actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
         if (actions.empty()) {
             element->dead = true;
         }
+        anyDead = anyDead || element->dead;
+    }
+    changed.clear();
+    // Keep live elements in order; collect the dead ones whose references are still held.
+    std::vector<std::unique_ptr<Element>> deadElements;
+    size_t kept = 0;
+    for (size_t i = 0; anyDead && i < elements.size(); ++i) {
+        std::unique_ptr<Element>& element = elements[i];
         if (!element->dead) {
             if (kept != i) {
                 elements[kept] = std::move(element);
@@ -263,7 +283,9 @@ void ActionManager::compact() {
             deadElements.push_back(std::move(element));
         }
     }
-    elements.resize(kept);
+    if (anyDead) {
+        elements.resize(kept);
+    }
     std::vector<Action*> actionsToRelease;
     actionsToRelease.swap(pendingRelease);
     // Releasing may destroy nodes whose destructors come back here; the lists are consistent now.

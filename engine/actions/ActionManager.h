@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -44,15 +45,19 @@ private:
     struct Element;
 
     Element* find(const Node* target) const;
+    // Notes that the element lost an action (or all of them) for the next compaction.
+    void markChanged(Element& element);
     void removeActionAt(Element& element, size_t index);
     void compact();
 
     std::vector<std::unique_ptr<Element>> elements;        // in first-action order
     std::unordered_map<const Node*, Element*> elementIndex; // live entries of `elements`
     bool updating = false;                                 // inside update(): defer erasure
+    uint64_t updateCount = 0;                              // updates begun, numbering fresh marks
     bool needsCompaction = false;                          // removed slots are waiting
     size_t detachedSinceCompaction = 0;                    // emptied elements not yet dropped
     std::vector<Action*> pendingRelease;                   // removed while updating
+    std::vector<Element*> changed;                         // elements with removals since compaction
 };
 
 } // namespace engine

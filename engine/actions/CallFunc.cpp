@@ -5,7 +5,8 @@
 namespace engine {
 
 // Each call-back keeps itself alive while it calls: the callback may stop every action of its
-// node, which would otherwise release this action mid-call.
+// node, which would otherwise release this action mid-call. Being alive, it calls its own
+// `callback` in place: the member is set once at creation and never reassigned.
 
 CallFunc* CallFunc::create(std::function<void()> callback) { return create(nullptr, std::move(callback)); }
 
@@ -20,8 +21,7 @@ CallFunc* CallFunc::create(Ref* keep, std::function<void()> callback) {
 void CallFunc::update(float) {
     if (callback) {
         RefPtr<CallFunc> keepAlive(this);
-        auto call = callback;
-        call();
+        callback();
     }
 }
 
@@ -39,8 +39,7 @@ void CallFuncN::update(float) {
     if (callback) {
         RefPtr<CallFuncN> keepAlive(this);
         RefPtr<Node> node(target);
-        auto call = callback;
-        call(node.get());
+        callback(node.get());
     }
 }
 
@@ -60,8 +59,7 @@ CallFuncO* CallFuncO::create(Ref* keep, std::function<void(Ref*)> callback, Ref*
 void CallFuncO::update(float) {
     if (callback) {
         RefPtr<CallFuncO> keepAlive(this);
-        auto call = callback;
-        call(object.get());
+        callback(object.get());
     }
 }
 
@@ -82,8 +80,7 @@ void CallFuncND::update(float) {
     if (callback) {
         RefPtr<CallFuncND> keepAlive(this);
         RefPtr<Node> node(target);
-        auto call = callback;
-        call(node.get(), object.get());
+        callback(node.get(), object.get());
     }
 }
 

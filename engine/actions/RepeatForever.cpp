@@ -24,7 +24,8 @@ void RepeatForever::step(float dt) {
     if (!inner || !target) {
         return;
     }
-    RefPtr<RepeatForever> keepAlive(this);
+    // No self-retain: the action manager holds every action it steps until its update ends, even
+    // one removed from inside this step.
     inner->step(dt);
     if (isCancelled() || !target) {
         return;

@@ -16,7 +16,7 @@ public:
     FiniteTimeAction* reverse() const override;
 
 private:
-    explicit RepeatForever(ActionInterval* action) : inner(action) {}
+    explicit RepeatForever(ActionInterval* action) : inner(action) { markEndless(); }
 
     RefPtr<ActionInterval> inner; // the repeated action
 };

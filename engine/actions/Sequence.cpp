@@ -47,8 +47,22 @@ void Sequence::update(float t) {
     if (steps.empty() || !target) {
         return;
     }
-    RefPtr<Sequence> keepAlive(this);
     const double now = static_cast<double>(t) * duration;
+    // Most frames stay inside the running step: the same sums as in advance(), without its loop.
+    if (current >= 0 && t < 1 && !isCancelled()) {
+        FiniteTimeAction* step = steps[static_cast<size_t>(current)];
+        if (now + kTimeEpsilon < currentStart + step->getDuration()) {
+            double local = step->getDuration() > 0 ? (now - currentStart) / step->getDuration() : 1;
+            step->update(static_cast<float>(local < 0 ? 0 : local));
+            return;
+        }
+    }
+    advance(t, now);
+}
+
+void Sequence::advance(float t, double now) {
+    // No self-retain: whoever steps the sequence holds it (the action manager keeps removed actions
+    // until its update ends), and the steps are held by `steps`, which never changes after create.
     if (current < 0) {
         startStep(0);
         currentStart = 0;

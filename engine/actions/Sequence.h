@@ -25,6 +25,8 @@ public:
 private:
     Sequence() = default;
     void startStep(size_t index);
+    // Runs the steps due by progress t (now seconds in), finishing and starting steps as it goes.
+    void advance(float t, double now);
 
     std::vector<RefPtr<FiniteTimeAction>> steps; // the actions, in order
     long current = -1;                           // index of the running step, -1 before the first

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cassert>
+
 namespace engine {
 
 // Base of every engine object that is shared through reference counting. A new object starts with
@@ -11,9 +13,18 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-    void retain();
+    // Inline: every frame retains and releases in the action and scheduler loops.
+    void retain() {
+        assert(referenceCount > 0 && "retain on a deleted object");
+        ++referenceCount;
+    }
     // Drops one reference; the object is deleted when none is left.
-    void release();
+    void release() {
+        assert(referenceCount > 0 && "release on a deleted object");
+        if (--referenceCount == 0) {
+            delete this;
+        }
+    }
     // Gives the creator's reference to the current pool; returns this for chaining.
     Ref* autorelease();
     unsigned getReferenceCount() const { return referenceCount; }

@@ -40,6 +40,8 @@ Node* Node::create() {
         delete node;
         return nullptr;
     }
+    // Exactly a Node (subclasses have factories of their own), so draw() is the empty base one.
+    node->drawsNothing = true;
     node->autorelease();
     return node;
 }
@@ -145,17 +147,29 @@ void Node::reorderChild(Node* child, int z) {
 
 // --- geometry ---
 
-void Node::setPosition(const Vec2& p) { position = p; }
+void Node::setPosition(const Vec2& p) {
+    position = p;
+    transformDirty = true;
+}
 
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint = anchor; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchorPoint = anchor;
+    transformDirty = true;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {anchorPoint.x * contentSize.width, anchorPoint.y * contentSize.height};
 }
 
-void Node::ignoreAnchorPointForPosition(bool ignore) { ignoreAnchor = ignore; }
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor = ignore;
+    transformDirty = true;
+}
 
-void Node::setContentSize(const Size& size) { contentSize = size; }
+void Node::setContentSize(const Size& size) {
+    contentSize = size;
+    transformDirty = true;
+}
 
 void Node::setScale(float s) {
     setScaleX(s);
@@ -172,9 +186,20 @@ float Node::getScale() const {
     return scaleX;
 }
 
-void Node::setScaleX(float sx) { scaleX = sx; }
-void Node::setScaleY(float sy) { scaleY = sy; }
-void Node::setRotation(float degrees) { rotation = degrees; }
+void Node::setScaleX(float sx) {
+    scaleX = sx;
+    transformDirty = true;
+}
+
+void Node::setScaleY(float sy) {
+    scaleY = sy;
+    transformDirty = true;
+}
+
+void Node::setRotation(float degrees) {
+    rotation = degrees;
+    transformDirty = true;
+}
 
 void Node::setZOrder(int z) {
     if (parent) {
@@ -209,7 +234,7 @@ Color3B Node::getDisplayedColor() const {
 
 // --- transforms ---
 
-AffineTransform Node::nodeToParentTransform() const {
+void Node::updateTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
     float x = position.x, y = position.y;
     if (ignoreAnchor) {
@@ -229,7 +254,8 @@ AffineTransform Node::nodeToParentTransform() const {
         t.tx += t.a * -anchor.x + t.c * -anchor.y;
         t.ty += t.b * -anchor.x + t.d * -anchor.y;
     }
-    return t;
+    localTransform = t;
+    transformDirty = false;
 }
 
 AffineTransform Node::nodeToWorldTransform() const {
@@ -409,18 +435,23 @@ void Node::resumeSchedulerAndActions() {
 // --- drawing ---
 
 void Node::visit(RenderContext& context) {
-    if (!visible) {
+    if (!visible || isBare()) {
         return;
     }
     context.pushNode(*this);
+    // Bare children are skipped here without the call: their visit is this one, which would return.
     size_t i = 0;
     const size_t n = children.size();
     for (; i < n && children[i]->zOrder < 0; ++i) {
-        children[i]->visit(context);
+        if (!children[i]->isBare()) {
+            children[i]->visit(context);
+        }
     }
     draw(context);
     for (; i < children.size(); ++i) {
-        children[i]->visit(context);
+        if (!children[i]->isBare()) {
+            children[i]->visit(context);
+        }
     }
     context.popNode();
 }

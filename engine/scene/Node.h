@@ -110,7 +110,14 @@ public:
     Color3B getDisplayedColor() const;
 
     // --- transforms and coordinate spaces ---
-    AffineTransform nodeToParentTransform() const;
+    // Cached: the geometry setters (position, anchor, content size, scale, rotation, ignoring the
+    // anchor) mark it stale, and the members they set are private to Node.
+    AffineTransform nodeToParentTransform() const {
+        if (transformDirty) {
+            updateTransform();
+        }
+        return localTransform;
+    }
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
@@ -188,6 +195,9 @@ protected:
     Director* director() const;
 
 private:
+    void updateTransform() const;
+    // A plain Node without children: visiting it would push and pop its state for no drawing.
+    bool isBare() const { return drawsNothing && children.empty(); }
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool doCleanup);
 
@@ -209,6 +219,9 @@ private:
     Node* parent = nullptr;       // not retained (the parent retains us)
     std::vector<Node*> children;  // retained, in drawing order once sorted
     RefPtr<Ref> userObject;       // owner's attachment
+    mutable AffineTransform localTransform; // node to parent, valid while transformDirty is off
+    mutable bool transformDirty = true;     // a geometry setter ran since localTransform was made
+    bool drawsNothing = false;              // a plain Node from Node::create: no drawing of its own
 };
 
 } // namespace engine

@@ -27,7 +27,7 @@ struct Scheduler::Timer {
     unsigned timesExecuted = 0;         // calls made
     double elapsed = 0;                 // time since the last call (or since scheduling)
     bool dead = false;                  // unscheduled; erased at compaction
-    bool fresh = true;                  // scheduled during this step: skipped until the next
+    uint64_t freshIn = 0;               // the step it was scheduled in (0: none), skipped by that step
 };
 
 struct Scheduler::TargetTimers {
@@ -40,10 +40,10 @@ struct Scheduler::TargetTimers {
 struct Scheduler::UpdateEntry {
     Ref* target = nullptr;
     int priority = 0;
-    std::function<void(float)> callback;
+    std::function<void(float)> callback; // set once: never reassigned while the entry lives
     bool paused = false;
     bool dead = false;
-    bool fresh = true;
+    uint64_t freshIn = 0;                // the step it was scheduled in (0: none), skipped by that step
 };
 
 Scheduler::Scheduler() = default;
@@ -68,7 +68,7 @@ Scheduler::TargetTimers& Scheduler::timersFor(Ref* target, bool paused) {
 }
 
 void Scheduler::addTimer(Ref* target, std::unique_ptr<Timer> timer, bool paused) {
-    timer->fresh = updating;
+    timer->freshIn = updating ? stepCount : 0;
     TargetTimers& owner = timersFor(target, paused);
     owner.timers.push_back(std::move(timer));
 }
@@ -174,7 +174,7 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, std::func
     entry->priority = priority;
     entry->paused = paused;
     entry->callback = std::move(callback);
-    entry->fresh = updating;
+    entry->freshIn = updating ? stepCount : 0;
     auto it = std::upper_bound(updates.begin(), updates.end(), priority,
                                [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
     updates.insert(it, std::move(entry));
@@ -318,17 +318,24 @@ void Scheduler::runTimer(TargetTimers& owner, Timer& timer, double dt) {
 void Scheduler::update(double dt) {
     assert(!updating && "Scheduler::update re-entered");
     updating = true;
+    // Numbers this step, so fresh marks from earlier steps lapse without a pass to clear them.
+    ++stepCount;
 
     for (size_t i = 0; i < updates.size(); ++i) {
         UpdateEntry* entry = updates[i].get();
-        if (entry->dead || entry->paused || entry->fresh) {
+        if (entry->dead || entry->paused || entry->freshIn == stepCount) {
             continue;
         }
         Ref* target = entry->target;
         target->retain();
-        auto callback = entry->callback;
-        callback(static_cast<float>(dt));
+        // Called in place: entries are not erased while updating and their callback never changes.
+        entry->callback(static_cast<float>(dt));
         target->release();
+        // A callback may register an update that sorts before this one; nothing is erased while
+        // updating, so this entry can only have moved towards the end. Continue after it.
+        while (updates[i].get() != entry) {
+            ++i;
+        }
     }
 
     const size_t targetCount = targets.size();
@@ -340,7 +347,7 @@ void Scheduler::update(double dt) {
                 break;
             }
             Timer* timer = owner->timers[j].get();
-            if (timer->dead || timer->fresh) {
+            if (timer->dead || timer->freshIn == stepCount) {
                 continue;
             }
             runTimer(*owner, *timer, dt);
@@ -348,14 +355,6 @@ void Scheduler::update(double dt) {
     }
 
     updating = false;
-    for (auto& u : updates) {
-        u->fresh = false;
-    }
-    for (auto& owner : targets) {
-        for (auto& t : owner->timers) {
-            t->fresh = false;
-        }
-    }
     compact();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Selectors.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -72,6 +73,7 @@ private:
     std::unordered_map<const Ref*, TargetTimers*> targetIndex;        // live entries of `targets`
     std::vector<std::unique_ptr<UpdateEntry>> updates;                // sorted by priority, stable
     bool updating = false;                                            // inside update(): defer erasure
+    uint64_t stepCount = 0;                                           // steps begun, numbering fresh marks
     bool needsCompaction = false;                                     // dead entries are waiting
 };
 

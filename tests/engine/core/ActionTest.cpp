@@ -18,11 +18,28 @@
 #include "engine/base/Boxed.h"
 #include "engine/scene/Node.h"
 
+#include <string>
 #include <vector>
 
 using namespace engine;
 
 namespace {
+
+// Writes its name into a log at every step; runs for a second unless told otherwise.
+class Probe : public ActionInterval {
+public:
+    static Probe* create(std::vector<std::string>* log, std::string name, float duration = 1) {
+        auto* probe = new Probe(log, std::move(name), duration);
+        probe->autorelease();
+        return probe;
+    }
+    void update(float) override { log->push_back(name); }
+
+private:
+    Probe(std::vector<std::string>* l, std::string n, float d) : ActionInterval(d), log(l), name(std::move(n)) {}
+    std::vector<std::string>* log;
+    std::string name;
+};
 
 class ActionTest : public EngineFixture {
 protected:
@@ -183,6 +200,63 @@ TEST_F(ActionTest, ObjectCallbacksReceiveTheirRetainedArgument) {
          CallFuncO::create([&](Ref* o) { got = static_cast<Integer*>(o)->getValue(); }, Integer::create(42))}));
     step(10); // the pool drained long before the callback: the action kept the argument
     EXPECT_EQ(got, 42);
+}
+
+TEST_F(ActionTest, ActionsStartedDuringAFrameAreFirstSteppedByTheNext) {
+    std::vector<std::string> log;
+    Node* early = addNode(); // stepped before the starter
+    Node* starter = addNode();
+    Node* late = addNode(); // stepped after the starter
+    Node* idle = addNode(); // no actions yet
+    early->runAction(Probe::create(&log, "early"));
+    starter->runAction(CallFunc::create([&] {
+        early->runAction(Probe::create(&log, "early+"));
+        starter->runAction(Probe::create(&log, "starter+"));
+        late->runAction(Probe::create(&log, "late+"));
+        idle->runAction(Probe::create(&log, "idle+"));
+    }));
+    late->runAction(Probe::create(&log, "late"));
+    step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"early", "late"}));
+    for (int frame = 0; frame < 2; ++frame) {
+        log.clear();
+        step(1);
+        EXPECT_EQ(log, (std::vector<std::string>{"early", "early+", "starter+", "late", "late+", "idle+"}));
+    }
+}
+
+TEST_F(ActionTest, TargetsStepInFirstActionOrderAsActionsFinishAndAreRemoved) {
+    std::vector<std::string> log;
+    Node* a = addNode();
+    Node* b = addNode();
+    Node* c = addNode();
+    Action* a1 = a->runAction(Probe::create(&log, "a1"));
+    b->runAction(Probe::create(&log, "b1", 2 / 60.0f)); // done at its second step
+    c->runAction(Probe::create(&log, "c1"));
+    a->runAction(Probe::create(&log, "a2"));
+    a->runAction(Probe::create(&log, "a3", 1 / 60.0f));
+    step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "a3", "b1", "c1"}));
+    log.clear();
+    step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "b1", "c1"}));
+    // b's entry went with its last action, so b now comes after c; a keeps its place.
+    b->runAction(Probe::create(&log, "b2"));
+    a->stopAction(a1);
+    log.clear();
+    step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a2", "c1", "b2"}));
+    // Removed from inside a step: the later target is not stepped again, the earlier one was.
+    a->runAction(CallFunc::create([&] {
+        c->removeFromParentAndCleanup(true);
+        b->stopAllActions();
+    }));
+    log.clear();
+    step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a2"}));
+    log.clear();
+    step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a2"}));
 }
 
 TEST_F(ActionTest, PausedTargetHoldsItsActionsAndNewOnesOnAnIdleTargetRun) {

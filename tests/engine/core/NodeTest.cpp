@@ -1,10 +1,13 @@
 #include "engine/EngineFixture.h"
 
 #include "engine/actions/MoveBy.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using engine::Node;
@@ -123,6 +126,64 @@ TEST_F(NodeTest, TransformsCombineAnchorScaleAndRotation) {
     EXPECT_NEAR(box.origin.y, -10, 1e-3);
     EXPECT_NEAR(box.size.width, 20, 1e-3);
     EXPECT_NEAR(box.size.height, 40, 1e-3);
+}
+
+TEST_F(NodeTest, EveryGeometryChangeReachesAnAlreadyUsedTransform) {
+    struct Change {
+        const char* what;
+        std::function<void(Node*)> apply;
+    };
+    const Change changes[] = {
+        {"position", [](Node* n) { n->setPosition(7, -3); }},
+        {"anchor", [](Node* n) { n->setAnchorPoint(Vec2(0.25f, 1)); }},
+        {"content size", [](Node* n) { n->setContentSize(Size(30, 12)); }},
+        {"scale", [](Node* n) { n->setScale(1.5f); }},
+        {"scale x", [](Node* n) { n->setScaleX(-2); }},
+        {"scale y", [](Node* n) { n->setScaleY(0.5f); }},
+        {"rotation", [](Node* n) { n->setRotation(30); }},
+        {"anchor ignored for position", [](Node* n) { n->ignoreAnchorPointForPosition(true); }},
+    };
+    auto shape = [](Node* n) {
+        n->setPosition(20, 10);
+        n->setAnchorPoint(Vec2(0.5f, 0.5f));
+        n->setContentSize(Size(40, 20));
+        n->setScale(2);
+        n->setRotation(10);
+    };
+    for (const Change& change : changes) {
+        Node* used = Node::create();
+        shape(used);
+        const engine::AffineTransform before = used->nodeToParentTransform();
+        change.apply(used);
+        Node* fresh = Node::create(); // never asked before the change
+        shape(fresh);
+        change.apply(fresh);
+        EXPECT_FALSE(fresh->nodeToParentTransform() == before) << change.what << " changes nothing";
+        EXPECT_TRUE(used->nodeToParentTransform() == fresh->nodeToParentTransform()) << change.what;
+    }
+}
+
+TEST_F(NodeTest, PlainNodesDrawNothingButTheirChildrenDrawWhereTheyAre) {
+    Node* holder = Node::create();
+    holder->setPosition(100, 50);
+    scene->addChild(holder);
+    scene->addChild(Node::create());
+    step();
+    const auto& list = director.getDrawList();
+    EXPECT_TRUE(list.getCommands().empty());
+
+    engine::LayerColor* box = engine::LayerColor::create(engine::Color4B(9, 0, 0, 255), 10, 10);
+    holder->addChild(box);
+    step();
+    ASSERT_EQ(list.getCommands().size(), 1u);
+    EXPECT_EQ(list.getVertices()[list.getCommands()[0].firstVertex].position, Vec2(100, 50));
+    holder->setPosition(130, 60);
+    step();
+    ASSERT_EQ(list.getCommands().size(), 1u);
+    EXPECT_EQ(list.getVertices()[list.getCommands()[0].firstVertex].position, Vec2(130, 60));
+    holder->removeChild(box);
+    step();
+    EXPECT_TRUE(list.getCommands().empty());
 }
 
 TEST_F(NodeTest, LayersIgnoreTheAnchorForPosition) {

@@ -128,6 +128,20 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleThemselvesOrRemoveTheirNode) {
     b->release();
 }
 
+TEST_F(SchedulerTest, UpdateRegisteringAnEarlierOneRunsOnceAndTheNewcomerStartsNextStep) {
+    engine::Scheduler& scheduler = director.getScheduler();
+    TimerNode* first = addTimerNode(); // registered from inside, at a lower priority: it goes first
+    TimerNode* second = addTimerNode();
+    uint64_t start = frame();
+    scheduler.scheduleUpdate(second, 5, false, [&](float) {
+        second->updates.push_back(frame() + 1);
+        scheduler.scheduleUpdate(first, 0, false, [&](float) { first->updates.push_back(frame() + 1); });
+    });
+    step(2);
+    EXPECT_EQ(second->updates, (std::vector<uint64_t>{start + 1, start + 2}));
+    EXPECT_EQ(first->updates, (std::vector<uint64_t>{start + 2}));
+}
+
 TEST_F(SchedulerTest, DestroyedNodeLeavesNoTimerBehind) {
     {
         engine::AutoreleasePool local;
