@@ -19,6 +19,9 @@ public:
 
 class DefenceIconTest : public ShellFixture {
 protected:
+    // The icons' menus hold the drinker while they run: the scene goes before the drinker does.
+    ~DefenceIconTest() override { host.reset(); }
+
     DefenceIconMenuItemImage* addIcon(int type, int count) {
         DefenceIconMenuItemImage* icon =
             DefenceIconMenuItemImage::create("tavrok_health_potion_icon_1.png", &drinker, &Drinker::onIcon);
