@@ -19,7 +19,8 @@ std::optional<int> parseInt(const std::string& text) {
     errno = 0;
     char* end = nullptr;
     long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX) {
+    // The whole text: a NUL inside it ends the C string early, not the text.
+    if (errno != 0 || end != text.c_str() + text.size() || value < INT_MIN || value > INT_MAX) {
         return std::nullopt;
     }
     return static_cast<int>(value);
@@ -32,7 +33,7 @@ std::optional<double> parseDouble(const std::string& text) {
     errno = 0;
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(value)) {
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;

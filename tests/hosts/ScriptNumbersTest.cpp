@@ -1,5 +1,7 @@
 #include "hosts/CommandRunner.h"
 #include "hosts/headless/BattleCommand.h"
+#include "hosts/headless/BattleSession.h"
+#include "hosts/headless/CommandArgs.h"
 #include "hosts/headless/PlayCommand.h"
 #include "shell/ShellFixture.h"
 
@@ -12,7 +14,7 @@ namespace {
 
 // Fractions the script check accepts but a float cannot hold (they once reached std::stof, whose
 // exception aborted the whole run): `morvek play` and `morvek battle` tap and drag with them.
-TEST(ScriptFractionsTest, FractionsTooSmallForAFloatAreTapsNotAnAbort) {
+TEST(ScriptNumbersTest, FractionsTooSmallForAFloatAreTapsNotAnAbort) {
     shelltest::resetGameGlobals();
     shelltest::TempDir assets;
     assets.write("levels.txt", "Tutorial#game_time@60#footman@3:1\nDay 1#game_time@2#footman@3:2\n");
@@ -35,6 +37,24 @@ TEST(ScriptFractionsTest, FractionsTooSmallForAFloatAreTapsNotAnAbort) {
         const hosttest::CommandResult result = hosttest::runVerb(c.verb, c.name, c.args);
         EXPECT_EQ(result.code, 0) << result.err;
         shelltest::resetGameGlobals();
+    }
+}
+
+// A word with a NUL byte in it is not a number, though the C string it holds ends before the NUL:
+// the time "\0" and the arrow kind "\0" once read as 0, and the arrow check's std::stoi then threw
+// and aborted the run (found by fuzzing).
+TEST(ScriptNumbersTest, AWordWithANulByteIsNotANumber) {
+    EXPECT_FALSE(parseInt(std::string(1, '\0')));
+    EXPECT_FALSE(parseInt(std::string{'5', '\0', '7'}));
+    EXPECT_FALSE(parseDouble(std::string("0.5\0", 4)));
+    EXPECT_EQ(parseInt("57"), 57);
+    EXPECT_EQ(parseDouble("0.5"), 0.5);
+
+    BattleSession session{BattleOptions()};
+    for (const std::string& script : {std::string("\0\tarrow\t\0", 9), std::string("1 arrow \0", 9)}) {
+        std::string error;
+        EXPECT_FALSE(session.setScript(script, error));
+        EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
     }
 }
 
