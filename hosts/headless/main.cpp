@@ -1,5 +1,6 @@
 // The `morvek` command line: runs the game module headless for play, tests and support.
 #include "hosts/headless/BattleCommand.h"
+#include "hosts/headless/CampaignCommand.h"
 #include "hosts/headless/DemoCommand.h"
 #include "hosts/headless/LaunchCommand.h"
 #include "hosts/headless/PlayCommand.h"
@@ -22,6 +23,7 @@ const Verb kVerbs[] = {
     {"profile", &ProfileCommand::run, "show, read or change a player profile"},
     {"play", &PlayCommand::run, "run the game from launch and play a timed input script"},
     {"battle", &BattleCommand::run, "play one battle of a level and report how it went"},
+    {"campaign", &CampaignCommand::run, "play the whole campaign with the autopilot and report every day"},
 };
 
 void printUsage() {

@@ -1,0 +1,530 @@
+#include "hosts/headless/Autopilot.h"
+
+#include "battle/ArrowIconMenuItemImage.h"
+#include "battle/EnemyLayer.h"
+#include "battle/FrostGiantLayer.h"
+#include "battle/ItemStats.h"
+#include "battle/TavrokLayer.h"
+#include "battle/_GamePlayLayer.h"
+#include "engine/base/Array.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/services/KeyValueStore.h"
+#include "hosts/headless/HeadlessHost.h"
+#include "shell/Common.h"
+#include "shell/CustomMenuItemImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+
+constexpr double kStep = engine::Director::kFrameStep;
+// Spears fly at 1.6 visible widths per second.
+constexpr float kSpearWidthsPerSecond = 1.6f;
+// A shot is counted as landed (or missed) this long after its expected arrival.
+constexpr double kPendingGrace = 0.35;
+// Aim jitter, in points, at most either way.
+constexpr float kJitter = 3.0f;
+
+// Damage per second a unit deals once it attacks: blows on the wall, or its projectiles at the
+// wall and the archer (the Frost giant's ice also freezes the archer, weighed as damage).
+float damageRateOf(int kind) {
+    switch (kind) {
+    case EnemyLayer::FOOTMAN:
+        return 40;
+    case EnemyLayer::KNIGHT:
+        return 12.5f;
+    case EnemyLayer::GIANT:
+        return 16;
+    case EnemyLayer::CANNON:
+        return 12.5f;
+    case EnemyLayer::CROCTUS:
+        return 18;
+    case EnemyLayer::FROST_GIANT:
+        return 30;
+    case EnemyLayer::MACE:
+        return 15;
+    case EnemyLayer::THRACKUS:
+        return 50;
+    case EnemyLayer::WIZARD:
+        return 25;
+    default:
+        return 10;
+    }
+}
+
+bool isBig(int kind) {
+    return kind == EnemyLayer::GIANT || EnemyLayer::isGeneral(kind);
+}
+
+bool tappable(const engine::MenuItem* item) {
+    return item && HeadlessHost::isShown(item) && item->isEnabled();
+}
+
+// The nearest point of a rectangle's centre line a ray from `from` at `degrees` passes, as the
+// distance along the ray where it crosses the box (negative when it misses).
+float rayEntry(const Vec2& from, float degrees, const Rect& box) {
+    const float radians = degrees * 3.14159265f / 180.0f;
+    const float dx = std::cos(radians), dy = std::sin(radians);
+    float near = 0, far = 1e9f;
+    const float lo[2] = {box.getMinX() - from.x, box.getMinY() - from.y};
+    const float hi[2] = {box.getMaxX() - from.x, box.getMaxY() - from.y};
+    const float d[2] = {dx, dy};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(d[axis]) < 1e-6f) {
+            if (lo[axis] > 0 || hi[axis] < 0) {
+                return -1;
+            }
+            continue;
+        }
+        float t0 = lo[axis] / d[axis], t1 = hi[axis] / d[axis];
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        near = std::max(near, t0);
+        far = std::min(far, t1);
+        if (near > far) {
+            return -1;
+        }
+    }
+    return near;
+}
+
+} // namespace
+
+Autopilot::Autopilot(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+
+double Autopilot::random() {
+    // splitmix64: the same sequence on every platform.
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) / 9007199254740992.0;
+}
+
+void Autopilot::beforeFrame(HeadlessHost& host, _GamePlayLayer& battle) {
+    now += kStep;
+    if (!battle.hasStarted()) {
+        if (!startPressed && pressStart(host, battle)) {
+            startPressed = true;
+        }
+        return;
+    }
+    TavrokLayer* archer = battle.getArcher();
+    if (!archer || !HeadlessHost::isShown(archer) || !battle.getBattlefield() ||
+        host.director().getScheduler().isTargetPaused(&battle)) {
+        return;
+    }
+    look(battle);
+    if (!battle.getCanFire() || archer->isFrozen() || battle.isTipShowing()) {
+        return;
+    }
+    Shot shot;
+    if (!chooseShot(battle, shot)) {
+        return;
+    }
+    if (!select(host, battle, shot.kind)) {
+        return;
+    }
+    shot.at.x += static_cast<float>((random() * 2 - 1) * kJitter);
+    shot.at.y += static_cast<float>((random() * 2 - 1) * kJitter);
+    host.tapAt(battle.convertToWorldSpace(shot.at));
+    if (battle.getCanFire()) {
+        return; // the tap did not fire (it fell outside what the battle accepts)
+    }
+    ++counts.shots[shot.kind];
+    if (shot.kind == ItemStats::BOMB_ARROW && shot.unit &&
+        shot.unit->getEnemyType() == EnemyLayer::THRACKUS) {
+        thrackusStunnedUntil =
+            now + shot.arrival + ItemStats::bombStunSeconds(std::max(1, levels[shot.kind]));
+    }
+    if (shot.unit) {
+        remember(shot, damageOf(shot.kind));
+    } else {
+        ++counts.projectileShots;
+    }
+}
+
+bool Autopilot::pressStart(HeadlessHost& host, _GamePlayLayer& battle) {
+    CustomMenuItemImage* button = battle.getLoadingButton();
+    if (!button || button->numberOfRunningActions() != 0 || !HeadlessHost::isShown(button) ||
+        !button->isEnabled()) {
+        return false;
+    }
+    host.tapNode(button);
+    return true;
+}
+
+void Autopilot::look(_GamePlayLayer& battle) {
+    TavrokLayer* archer = battle.getArcher();
+    engine::LayerColor* field = battle.getBattlefield();
+    archerAt = archer->getPosition();
+    readySeconds = archer->readyToFireDuration();
+    screenWidth = battle.getContentSize().width;
+    screenHeight = battle.getContentSize().height;
+    spearSpeed = kSpearWidthsPerSecond * screenWidth;
+
+    if (!levelsRead) {
+        // The levels stay as the battle began: upgrades happen between battles.
+        levelsRead = true;
+        if (engine::KeyValueStore* store = engine::Director::current()->getUserDefault()) {
+            for (int kind = ItemStats::TRIDENT_ARROW; kind <= ItemStats::BOMB_ARROW; ++kind) {
+                levels[kind] = store->getIntegerForKey("attack_upgrade_level_" + std::to_string(kind));
+            }
+        }
+        levels[ItemStats::NORMAL_ARROW] = archer->getArmourLevel();
+        const auto& names = battle.getSpawnNames();
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == "croctus" || names[i] == "frost_giant" || names[i] == "thrackus") {
+                generals.emplace_back(battle.getSpawnSeconds()[i], names[i]);
+            }
+        }
+    }
+    // Fire kept for the generals: the Frost giant's shield first of all (nothing else but a
+    // bomb's blast wears it), then a share of Croctus and Thrackus.
+    const int fireDamage = std::max(1, damageOf(ItemStats::FIRE_ARROW));
+    auto fireFor = [fireDamage](int health) { return (health + fireDamage - 1) / fireDamage; };
+    fireReserve = 0;
+    for (const auto& [second, name] : generals) {
+        if (second > battle.getElapsedSeconds() && second <= battle.getGameTime()) {
+            fireReserve += fireFor(name == "frost_giant" ? 250 : name == "croctus" ? 300 : 600);
+        }
+    }
+
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [this](const Pending& p) { return p.landsAt + kPendingGrace < now; }),
+                  pending.end());
+
+    units.clear();
+    const float fieldX = field->getPositionX();
+    for (engine::Ref* object : *battle.getEnemies()) {
+        auto* unit = static_cast<EnemyLayer*>(object);
+        UnitView view;
+        view.unit = unit;
+        view.box = battle.getBoundingBoxToNodeSpace(field, unit, &battle);
+        view.walking =
+            !unit->isFrozen() && unit->getActionByTag(EnemyLayer::ENEMY_MOVE_ACTION_TAG) != nullptr;
+        view.stopLeft = fieldX + unit->getDestinationX();
+        view.health = unit->getHealth();
+        if (unit->getEnemyType() == EnemyLayer::FROST_GIANT) {
+            view.health += static_cast<FrostGiantLayer*>(unit)->getShieldHealth();
+        }
+        for (const Pending& p : pending) {
+            if (p.unit == unit) {
+                view.health -= p.damage;
+            }
+        }
+        view.damageRate = damageRateOf(unit->getEnemyType());
+        switch (unit->getEnemyType()) {
+        case EnemyLayer::FROST_GIANT:
+            fireReserve += fireFor(static_cast<FrostGiantLayer*>(unit)->getShieldHealth());
+            break;
+        case EnemyLayer::CROCTUS:
+            fireReserve += fireFor(unit->getHealth() * 6 / 10);
+            break;
+        case EnemyLayer::THRACKUS:
+            fireReserve += fireFor(unit->getHealth() * 3 / 10);
+            break;
+        default:
+            break;
+        }
+        const float speed = std::max(1.0f, unit->getSpeed());
+        if (unit->isAttacking()) {
+            view.secondsToWall = 0;
+        } else if (view.walking) {
+            view.secondsToWall = std::max(0.0f, (view.box.getMinX() - view.stopLeft) / speed);
+        } else {
+            view.secondsToWall = std::max(0.0f, (view.box.getMinX() - view.stopLeft) / speed) + 1.5f;
+        }
+        // Where along its walk the unit's centre leaves the aiming window (the top and bottom
+        // lanes close to the wall are out of reach).
+        const float centreY = view.box.getMidY();
+        const float dy = centreY - archerAt.y;
+        const float edgeAngle = dy >= 0 ? kHighestAim : kLowestAim;
+        const float minDx = std::fabs(dy) / std::tan(std::fabs(edgeAngle) * 3.14159265f / 180.0f);
+        const float outLeft = archerAt.x + minDx - 0.5f * view.box.size.width;
+        if (view.stopLeft < outLeft) {
+            const float beyond = view.box.getMinX() - outLeft;
+            view.secondsInReach = beyond <= 0 ? 0 : (view.walking ? beyond / speed : beyond / speed + 1.5f);
+        }
+        units.push_back(view);
+    }
+
+    // Projectiles flying at the archer: each on the line to him, so a spear along that line meets
+    // it wherever it is.
+    projectiles.clear();
+    struct Kind {
+        engine::Array* list;
+        float speed;
+        float worth;
+    };
+    const Kind kinds[] = {{battle.getThrackusProjectiles(), screenWidth, 60},
+                          {battle.getFrostGiantProjectiles(), screenWidth, 45},
+                          {battle.getCroctusProjectiles(), spearSpeed, 22}};
+    for (const Kind& kind : kinds) {
+        for (engine::Ref* object : *kind.list) {
+            auto* projectile = static_cast<engine::Node*>(object);
+            if (kind.list == battle.getCroctusProjectiles() && projectile->getTag() != ARROW_FOR_TAVROK_TAG) {
+                continue;
+            }
+            const Vec2 at = projectile->getPosition();
+            const float distance = (at - archerAt).length();
+            // The spear leaves after the ready time; the two close at their summed speeds.
+            const float meetAfter = readySeconds + std::max(0.0f, distance - kind.speed * readySeconds) /
+                                                       (kind.speed + spearSpeed);
+            if (distance / kind.speed < meetAfter + 2 * static_cast<float>(kStep) ||
+                at.x <= archerAt.x + 20) {
+                continue; // too late to meet it
+            }
+            Shot shot;
+            shot.at = at;
+            shot.kind = ItemStats::NORMAL_ARROW;
+            shot.arrival = meetAfter;
+            shot.score = kind.worth;
+            if (inWindow(at)) {
+                projectiles.push_back(shot);
+            }
+        }
+    }
+}
+
+Rect Autopilot::boxAfter(const UnitView& view, float seconds) const {
+    Rect box = view.box;
+    if (view.walking) {
+        const float left = std::max(view.stopLeft, box.getMinX() - view.unit->getSpeed() * seconds);
+        box.origin.x = left;
+    }
+    return box;
+}
+
+Vec2 Autopilot::leadPoint(const UnitView& view, float& arrival) const {
+    Vec2 aim(view.box.getMidX(), view.box.getMidY());
+    arrival = readySeconds;
+    for (int i = 0; i < 3; ++i) {
+        arrival = readySeconds + (aim - archerAt).length() / spearSpeed;
+        const Rect box = boxAfter(view, arrival);
+        aim = Vec2(box.getMidX(), box.getMidY());
+    }
+    return aim;
+}
+
+bool Autopilot::inWindow(const Vec2& point) const {
+    if (point.x <= archerAt.x + 1 || point.x >= screenWidth - 2 || point.y <= 0.13f * screenHeight ||
+        point.y >= 0.9f * screenHeight) {
+        return false;
+    }
+    const float angle = _GamePlayLayer::findAngleToRotate(archerAt, point);
+    return angle >= kLowestAim && angle <= kHighestAim;
+}
+
+const Autopilot::UnitView* Autopilot::firstHit(float degrees) const {
+    const UnitView* first = nullptr;
+    float nearest = 1e9f;
+    for (const UnitView& view : units) {
+        // Each box where it will be when the spear gets that far.
+        const float seconds =
+            readySeconds + (Vec2(view.box.getMidX(), view.box.getMidY()) - archerAt).length() / spearSpeed;
+        const float entry = rayEntry(archerAt, degrees, boxAfter(view, seconds));
+        if (entry >= 0 && entry < nearest) {
+            nearest = entry;
+            first = &view;
+        }
+    }
+    return first;
+}
+
+bool Autopilot::chooseShot(_GamePlayLayer& battle, Shot& shot) {
+    bool found = false;
+    for (const Shot& candidate : projectiles) {
+        const float score = candidate.score + static_cast<float>(random()) * 1e-3f;
+        if (!found || score > shot.score) {
+            shot = candidate;
+            shot.score = score;
+            found = true;
+        }
+    }
+    const int normalDamage = damageOf(ItemStats::NORMAL_ARROW);
+    const bool shieldBreaker =
+        stockOf(battle, ItemStats::FIRE_ARROW) > 0 || stockOf(battle, ItemStats::BOMB_ARROW) > 0;
+    for (const UnitView& view : units) {
+        if (view.health <= 0) {
+            continue; // what is in flight already kills it
+        }
+        const int type = view.unit->getEnemyType();
+        // Only fire (or a bomb's blast) wears a raised ice shield.
+        if (type == EnemyLayer::FROST_GIANT && static_cast<FrostGiantLayer*>(view.unit)->hasShield() &&
+            !shieldBreaker) {
+            continue;
+        }
+        float arrival = 0;
+        const Vec2 centre = leadPoint(view, arrival);
+        // The centre first, then other parts of the box, for a line no other unit stands in.
+        const Rect box = boxAfter(view, arrival);
+        const Vec2 tries[] = {centre, Vec2(centre.x, box.getMinY() + 0.8f * box.size.height),
+                              Vec2(centre.x, box.getMinY() + 0.2f * box.size.height),
+                              Vec2(box.getMinX() + 0.2f * box.size.width, centre.y)};
+        const Vec2* aim = nullptr;
+        for (const Vec2& at : tries) {
+            if (inWindow(at) && firstHit(_GamePlayLayer::findAngleToRotate(archerAt, at)) == &view) {
+                aim = &at;
+                break;
+            }
+        }
+        if (!aim) {
+            continue;
+        }
+        const float shotsToKill =
+            std::ceil(static_cast<float>(view.health) / static_cast<float>(normalDamage));
+        float score = view.damageRate * 30.0f / (3.0f + view.secondsToWall);
+        // Units that will walk out of reach before they can be killed come first.
+        const float killSeconds = shotsToKill * std::max(0.2f, 2 * readySeconds);
+        if (view.secondsInReach < 1e8f) {
+            score += 40.0f * std::max(0.0f, 1.0f - (view.secondsInReach - killSeconds) / 8.0f);
+        }
+        // A unit close to death is worth finishing.
+        score += 4.0f / shotsToKill;
+        score += static_cast<float>(random()) * 1e-3f;
+        if (!found || score > shot.score) {
+            shot.at = *aim;
+            shot.unit = view.unit;
+            shot.arrival = arrival;
+            shot.score = score;
+            found = true;
+        }
+    }
+    if (!found) {
+        return false;
+    }
+    shot.kind = ItemStats::NORMAL_ARROW;
+    if (shot.unit) {
+        for (const UnitView& view : units) {
+            if (view.unit == shot.unit) {
+                shot.kind = chooseKind(battle, view, shot);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+int Autopilot::chooseKind(_GamePlayLayer& battle, const UnitView& view, const Shot& shot) const {
+    const int type = view.unit->getEnemyType();
+    const int fire = stockOf(battle, ItemStats::FIRE_ARROW);
+    const int bombs = stockOf(battle, ItemStats::BOMB_ARROW);
+    const int tridents = stockOf(battle, ItemStats::TRIDENT_ARROW);
+    const int ice = stockOf(battle, ItemStats::ICE_ARROW);
+    const bool general = EnemyLayer::isGeneral(type);
+    const bool shielded =
+        type == EnemyLayer::FROST_GIANT && static_cast<FrostGiantLayer*>(view.unit)->hasShield();
+
+    if (shielded) {
+        return fire > 0 ? ItemStats::FIRE_ARROW : ItemStats::BOMB_ARROW;
+    }
+    // An attacking Thrackus throws an axe every second; a bomb's stun holds them.
+    if (type == EnemyLayer::THRACKUS && bombs > 0 && view.unit->isAttacking() &&
+        now + shot.arrival >= thrackusStunnedUntil - 0.2) {
+        return ItemStats::BOMB_ARROW;
+    }
+    if (fire > 0 && isBig(type)) {
+        // Keep what the generals need unless this is one.
+        if (general || fire > fireReserve) {
+            return ItemStats::FIRE_ARROW;
+        }
+    }
+    if (bombs > 0 && blastHits(shot.at, shot.arrival) >= 3) {
+        return ItemStats::BOMB_ARROW;
+    }
+    if (tridents > 0 && fanHits(shot.at, shot.arrival) >= 3) {
+        return ItemStats::TRIDENT_ARROW;
+    }
+    if (ice > 0 && !general && !view.unit->isFrozen()) {
+        const float shotsToKill = std::ceil(static_cast<float>(view.health) /
+                                            static_cast<float>(damageOf(ItemStats::NORMAL_ARROW)));
+        const float killSeconds = shotsToKill * std::max(0.2f, 2 * readySeconds);
+        const bool fast = type == EnemyLayer::KNIGHT && view.walking;
+        const bool beatsUs = view.secondsToWall < killSeconds || view.secondsInReach < killSeconds;
+        if ((fast || beatsUs) && shotsToKill >= 2 && view.damageRate >= 12) {
+            return ItemStats::ICE_ARROW;
+        }
+    }
+    return ItemStats::NORMAL_ARROW;
+}
+
+int Autopilot::fanHits(const Vec2& at, float arrival) const {
+    const float angle = _GamePlayLayer::findAngleToRotate(archerAt, at);
+    std::vector<const EnemyLayer*> hit;
+    for (float offset : {-8.0f, 0.0f, 8.0f}) {
+        const EnemyLayer* first = nullptr;
+        float nearest = 1e9f;
+        for (const UnitView& view : units) {
+            if (view.health <= 0) {
+                continue;
+            }
+            const float entry = rayEntry(archerAt, angle + offset, boxAfter(view, arrival));
+            if (entry >= 0 && entry < nearest) {
+                nearest = entry;
+                first = view.unit;
+            }
+        }
+        if (first && std::find(hit.begin(), hit.end(), first) == hit.end()) {
+            hit.push_back(first);
+        }
+    }
+    return static_cast<int>(hit.size());
+}
+
+int Autopilot::blastHits(const Vec2& at, float arrival) const {
+    // The blast reaches 30 % of its height above the impact and 70 % below, and meets the units'
+    // boxes shrunk by 60 % of their width and half their height.
+    const float w = 0.15f * screenWidth, h = 0.15f * screenHeight;
+    const Rect blast(at.x - 0.5f * w, at.y - 0.7f * h, w, h);
+    int count = 0;
+    for (const UnitView& view : units) {
+        const Rect box = Common::resizeRect(boxAfter(view, arrival), -0.6f, -0.5f);
+        if (blast.intersectsRect(box)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int Autopilot::stockOf(_GamePlayLayer& battle, int kind) {
+    ArrowIconMenuItemImage* icon = battle.arrowIconOfKind(kind);
+    return tappable(icon) ? icon->getNumberOfRemainingArrows() : 0;
+}
+
+bool Autopilot::select(HeadlessHost& host, _GamePlayLayer& battle, int kind) {
+    if (battle.getSelectedArrowType() == kind) {
+        return true;
+    }
+    if (kind == ItemStats::NORMAL_ARROW) {
+        // Tapping the selected icon again goes back to normal arrows.
+        if (ArrowIconMenuItemImage* selected = battle.getSelectedArrowIcon(); tappable(selected)) {
+            host.tapNode(selected);
+        }
+    } else if (ArrowIconMenuItemImage* icon = battle.arrowIconOfKind(kind); tappable(icon)) {
+        host.tapNode(icon);
+    }
+    return battle.getSelectedArrowType() == kind;
+}
+
+void Autopilot::remember(const Shot& shot, int damage) {
+    Pending p;
+    p.unit = shot.unit;
+    p.damage = damage;
+    p.landsAt = now + shot.arrival;
+    pending.push_back(p);
+}
+
+int Autopilot::damageOf(int kind) const {
+    if (kind == ItemStats::ICE_ARROW) {
+        return 0;
+    }
+    return ItemStats::arrowDamage(kind, std::max(1, levels[kind]));
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "engine/base/Rect.h"
+#include "engine/base/Vec2.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class EnemyLayer;
+class HeadlessHost;
+class _GamePlayLayer;
+
+// What the autopilot did in one battle.
+struct AutopilotStats {
+    int shots[6] = {};       // taps that fired, by arrow kind 1 (tridents) .. 5 (normal)
+    int projectileShots = 0; // of those, aimed at a projectile flying at the archer
+    int potions = 0;         // potions drunk
+    int heroPlacements = 0;  // taps on a hero point (the first places the hero, later ones move it)
+    int lifeSaversUsed = 0;  // life savers spent on the fallen wall
+};
+
+// A player for one battle, given its input through the same taps a player gives: on the START of
+// the loading panel, on the battlefield, on the footer's arrow icons, the hero icon and its points
+// and the potion. Call beforeFrame once before every frame of the battle.
+//
+// How it plays. Every enemy within the archer's aiming window is weighed by how soon it reaches
+// the wall (or already hits it) and how much damage it deals per second there, with a rise for
+// units about to walk out of the window (the top lane near the wall) and for Croctus projectiles,
+// ice balls and axes flying at the archer, which it shoots down. The shot leads a walking target
+// by the archer's ready-to-fire time and the spear's flight. Damage already in flight counts, so a
+// unit about to die is not shot again. Special arrows go where they pay: fire on generals and
+// giants (the only spear that wears the Frost giant's shield; the stock a coming general needs is
+// kept for him), bombs on clumps and on an attacking Thrackus (the stun holds his axes), tridents
+// where the fan meets three units, ice on knights and on units that would reach the wall or walk
+// out of reach before they die. The seed varies only its own tie-breaks and a small aim jitter.
+class Autopilot {
+public:
+    explicit Autopilot(uint64_t seed = 1);
+
+    // Looks at the battle and taps what a player would tap before the next frame (START when the
+    // panel offers it, then the icons and the battlefield).
+    void beforeFrame(HeadlessHost& host, _GamePlayLayer& battle);
+
+    const AutopilotStats& stats() const { return counts; }
+
+    // The aiming window of the archer, degrees from pointing right, with a small margin inside
+    // the game's own edges so a rounded touch still fires.
+    static constexpr float kLowestAim = -64;
+    static constexpr float kHighestAim = 49;
+
+private:
+    // A shot being planned: where to tap and with which arrow kind.
+    struct Shot {
+        engine::Vec2 at;            // battle-layer point
+        int kind = 5;               // arrow kind
+        EnemyLayer* unit = nullptr; // the enemy aimed at (null: a projectile)
+        float arrival = 0;          // seconds from now until the spear gets there
+        float score = 0;            // how much the shot is worth
+    };
+    // Damage sent at a unit and not landed yet.
+    struct Pending {
+        EnemyLayer* unit = nullptr; // compared only, never dereferenced once gone
+        int damage = 0;
+        double landsAt = 0; // battle seconds (frames counted here)
+    };
+    // One enemy as the autopilot sees it this frame.
+    struct UnitView {
+        EnemyLayer* unit = nullptr;
+        engine::Rect box;            // battle-layer box now
+        bool walking = false;        // its walk runs (not attacking, stunned, frozen or held)
+        float stopLeft = 0;          // left edge of its box at its stop point
+        int health = 0;              // less the damage in flight
+        float damageRate = 0;        // per second, to the wall or the archer, once it attacks
+        float secondsToWall = 0;     // until it attacks (0 once it does)
+        float secondsInReach = 1e9f; // until its centre walks out of the aiming window
+    };
+
+    // START on the loading panel, once it has risen (true when tapped).
+    bool pressStart(HeadlessHost& host, _GamePlayLayer& battle);
+    // The enemies of this frame and the projectiles at the archer.
+    void look(_GamePlayLayer& battle);
+    // Where a unit's box will be after `seconds` (walking units move left to their stop point).
+    engine::Rect boxAfter(const UnitView& view, float seconds) const;
+    // The point to tap to hit the unit with a spear leaving after the ready-to-fire time, and the
+    // seconds until it gets there.
+    engine::Vec2 leadPoint(const UnitView& view, float& arrival) const;
+    bool inWindow(const engine::Vec2& point) const;
+    // The unit a spear at the angle meets first, null for none.
+    const UnitView* firstHit(float degrees) const;
+    // The best shot this frame, if any.
+    bool chooseShot(_GamePlayLayer& battle, Shot& shot);
+    // The arrow kind for a shot at the unit, by the stocks and what the unit and its neighbours are.
+    int chooseKind(_GamePlayLayer& battle, const UnitView& view, const Shot& shot) const;
+    // Distinct units the trident fan about the point meets, and the units a bomb there would catch.
+    int fanHits(const engine::Vec2& at, float arrival) const;
+    int blastHits(const engine::Vec2& at, float arrival) const;
+    // The arrow stock of the kind shown in the footer (0 without an icon).
+    static int stockOf(_GamePlayLayer& battle, int kind);
+    // Selects the kind by its icon (or back to normal arrows); true when it is selected.
+    bool select(HeadlessHost& host, _GamePlayLayer& battle, int kind);
+    void remember(const Shot& shot, int damage);
+    int damageOf(int kind) const;
+    // A fraction in [0, 1) from the autopilot's own sequence.
+    double random();
+
+    uint64_t state;                // the seeded sequence
+    AutopilotStats counts;         // what it did
+    double now = 0;                // battle seconds, counted in frames seen
+    bool startPressed = false;     // START has been tapped
+    std::vector<UnitView> units;   // this frame's enemies
+    std::vector<Shot> projectiles; // this frame's shots at projectiles flying at the archer
+    std::vector<Pending> pending;  // damage in flight
+    engine::Vec2 archerAt;         // battle-layer position of the archer
+    float readySeconds = 0;        // from a tap to the spear leaving
+    float spearSpeed = 0;          // points per second
+    float screenWidth = 0;         // the battle layer's size
+    float screenHeight = 0;
+    int levels[6] = {};      // upgrade level of each arrow kind (normal: the armour level)
+    bool levelsRead = false; // levels and the generals' spawn seconds are known
+    std::vector<std::pair<int, std::string>> generals; // the level's generals: second and kind name
+    int fireReserve = 0;                               // fire arrows kept for the generals alive and to come
+    double thrackusStunnedUntil = 0; // battle seconds when the last bomb's stun on Thrackus ends
+};

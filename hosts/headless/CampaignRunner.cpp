@@ -1,0 +1,417 @@
+#include "hosts/headless/CampaignRunner.h"
+
+#include "battle/EnemyLayer.h"
+#include "battle/FrostGiantLayer.h"
+#include "battle/TavrokLayer.h"
+#include "battle/Wall.h"
+#include "battle/_GamePlayLayer.h"
+#include "engine/base/Array.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/SqliteKeyValueStore.h"
+#include "engine/widgets/Menu.h"
+#include "engine/widgets/MenuItem.h"
+#include "hosts/headless/Autopilot.h"
+#include "hosts/headless/AutopilotShopper.h"
+#include "hosts/headless/HeadlessHost.h"
+#include "hosts/headless/ScreenButtons.h"
+#include "screens/GameRewardLayer.h"
+#include "screens/_DailyTaskLayer.h"
+#include "screens/_GameWinLooseLayer.h"
+#include "screens/_HomeLayer.h"
+#include "screens/_MapLayer.h"
+#include "screens/_PrepareForWarLayer.h"
+#include "shell/Common.h"
+#include "shell/CustomMenuItemImage.h"
+#include "shell/TouchDisableLayer.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr double kStep = engine::Director::kFrameStep;
+// Seconds a screen may take to come after the tap that asks for it.
+constexpr double kScreenWait = 5;
+// The splash runs 17 s before it routes the player on.
+constexpr double kSplashWait = 25;
+// Battle seconds allowed beyond the day's game time (a life saver offer, the end's pause).
+constexpr double kBattleMargin = 60;
+
+std::string resultOf(int isGameOver) {
+    return isGameOver == 1 ? "win" : "loss";
+}
+
+std::string endedByOf(BattleOutcome outcome) {
+    switch (outcome) {
+    case BattleOutcome::WonByTime:
+        return "time";
+    case BattleOutcome::WonByKills:
+        return "kills";
+    case BattleOutcome::LostByArcher:
+        return "archer";
+    case BattleOutcome::LostByWall:
+        return "wall";
+    default:
+        return "";
+    }
+}
+
+const char* kindName(int kind) {
+    switch (kind) {
+    case EnemyLayer::FOOTMAN:
+        return "footman";
+    case EnemyLayer::KNIGHT:
+        return "knight";
+    case EnemyLayer::GIANT:
+        return "giant";
+    case EnemyLayer::CANNON:
+        return "cannon";
+    case EnemyLayer::CROCTUS:
+        return "croctus";
+    case EnemyLayer::FROST_GIANT:
+        return "frost_giant";
+    case EnemyLayer::MACE:
+        return "mace";
+    case EnemyLayer::THRACKUS:
+        return "thrackus";
+    case EnemyLayer::WIZARD:
+        return "wizard";
+    default:
+        return "?";
+    }
+}
+
+// One second of a battle: the wall, the archer, each unit on the field and the shots so far.
+std::string traceLine(int day, _GamePlayLayer& battle, const AutopilotStats& stats) {
+    char head[160];
+    std::snprintf(head, sizeof head, "  day %d, %d s: wall %d/%d, archer %d/%d, killed %d;", day,
+                  battle.getElapsedSeconds(), battle.getWall() ? battle.getWall()->getHealth() : 0,
+                  battle.getWall() ? battle.getWall()->getMaxHealth() : 0,
+                  battle.getArcher() ? battle.getArcher()->getHealth() : 0,
+                  battle.getArcher() ? battle.getArcher()->getMaxHealth() : 0, battle.getKilledCount());
+    std::string line = head;
+    for (engine::Ref* object : *battle.getEnemies()) {
+        auto* unit = static_cast<EnemyLayer*>(object);
+        line += std::string(" ") + kindName(unit->getEnemyType()) + "@" + std::to_string(unit->getRowNum()) +
+                ":" + std::to_string(unit->getHealth());
+        if (unit->getEnemyType() == EnemyLayer::FROST_GIANT) {
+            line += "+" + std::to_string(static_cast<FrostGiantLayer*>(unit)->getShieldHealth());
+        }
+        line += unit->isFrozen() ? "(frozen)" : unit->isAttacking() ? "(attacking)" : "";
+    }
+    char tail[160];
+    std::snprintf(tail, sizeof tail,
+                  "; shots tridents %d fire %d ice %d bombs %d normal %d (%d at projectiles)", stats.shots[1],
+                  stats.shots[2], stats.shots[3], stats.shots[4], stats.shots[5], stats.projectileShots);
+    return line + tail;
+}
+
+} // namespace
+
+CampaignRunner::CampaignRunner(CampaignOptions settings, Progress sink)
+    : options(std::move(settings)), progress(std::move(sink)) {}
+
+CampaignRunner::~CampaignRunner() = default;
+
+double CampaignRunner::simulatedSeconds() const {
+    return hostPtr ? static_cast<double>(hostPtr->director().getTotalFrames()) * kStep : 0;
+}
+
+void CampaignRunner::say(const std::string& line) {
+    if (progress) {
+        progress(line);
+    }
+}
+
+void CampaignRunner::fail(const std::string& why) {
+    if (stopped.empty()) {
+        stopped = why;
+        say("stopped: " + why);
+    }
+}
+
+template <class Layer> Layer* CampaignRunner::screen() {
+    engine::Scene* scene = hostPtr->director().getRunningScene();
+    if (!scene) {
+        return nullptr;
+    }
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<Layer*>(child)) {
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+template <class Layer> Layer* CampaignRunner::waitForScreen(double seconds) {
+    hostPtr->runUntil([this] { return screen<Layer>() != nullptr; }, seconds);
+    return screen<Layer>();
+}
+
+engine::JsonValue CampaignRunner::run() {
+    engine::AutoreleasePool pool;
+    HeadlessOptions hostOptions;
+    hostOptions.frameWidth = options.frameWidth;
+    hostOptions.frameHeight = options.frameHeight;
+    hostOptions.extraAssetDirs = options.extraAssetDirs;
+    hostOptions.clockSeconds = options.clockSeconds;
+    hostOptions.profilePath = options.profilePath;
+    hostPtr = std::make_unique<HeadlessHost>(hostOptions);
+    Common::currentLevel = 0;
+    Common::isTutorial = false;
+    Common::isGameWinLooseContinueClick = false;
+    hostPtr->launchGame();
+    hostPtr->stepFrame();
+
+    engine::JsonValue report = engine::JsonValue::makeObject();
+    report.set("tutorial", playTutorial());
+    engine::JsonValue days = engine::JsonValue::makeArray();
+    wonAll = stopped.empty() && leaveHome();
+    for (int day = options.firstDay; wonAll && day <= options.lastDay; ++day) {
+        engine::JsonValue entry = engine::JsonValue::makeObject();
+        entry.set("day", day);
+        std::vector<std::string> bought;
+        engine::JsonValue last;
+        int attempt = 0;
+        std::string result = "loss";
+        while (attempt < options.maxAttempts && result != "win" && stopped.empty()) {
+            ++attempt;
+            if (!openDay(day)) {
+                break;
+            }
+            last = playAttempt(day, attempt, bought);
+            if (!stopped.empty()) {
+                break;
+            }
+            result = last["result"].asString();
+            say("day " + std::to_string(day) + " attempt " + std::to_string(attempt) + ": " + result +
+                " by " + last["endedBy"].asString() + " after " +
+                std::to_string(static_cast<int>(last["elapsedSeconds"].asNumber())) + " s");
+            if (!leaveResults()) {
+                break;
+            }
+        }
+        entry.set("result", last.isObject() ? last["result"].asString() : "none");
+        entry.set("attempts", attempt);
+        if (result == "win") {
+            for (const char* key :
+                 {"endedBy", "elapsedSeconds", "killed", "battleGold", "battleGems", "wallHealth",
+                  "wallMaxHealth", "archerHealth", "archerMaxHealth", "spawnEntries"}) {
+                entry.set(key, last[key]);
+            }
+        }
+        engine::JsonValue boughtList = engine::JsonValue::makeArray();
+        for (const std::string& line : bought) {
+            boughtList.append(line);
+        }
+        entry.set("bought", boughtList);
+        entry.set("totalGold", hostPtr->profile().getIntegerForKey("total_gold"));
+        entry.set("totalGems", hostPtr->profile().getIntegerForKey("total_gems"));
+        days.append(entry);
+        if (result != "win") {
+            wonAll = false;
+            fail(stopped.empty() ? "day " + std::to_string(day) + " was lost at every attempt" : stopped);
+        }
+    }
+    report.set("days", days);
+    if (!stopped.empty()) {
+        report.set("stoppedBecause", stopped);
+    }
+    return report;
+}
+
+engine::JsonValue CampaignRunner::playTutorial() {
+    engine::JsonValue out = engine::JsonValue::makeObject();
+    // The game has no tutorial to play yet: the first launch goes home as after a finished one.
+    hostPtr->profile().setBoolForKey("is_tutorial_show", true);
+    out.set("skipped", true);
+    if (!waitForScreen<_HomeLayer>(kSplashWait)) {
+        fail("the home screen never came after the splash");
+    }
+    return out;
+}
+
+bool CampaignRunner::leaveHome() {
+    _HomeLayer* home = screen<_HomeLayer>();
+    if (!home) {
+        fail("not on the home screen");
+        return false;
+    }
+    // The buttons slide in first; then the reward badge shows when a reward waits.
+    hostPtr->advanceSeconds(2.5);
+    if (home->getRewardBadge() && HeadlessHost::isShown(home->getRewardBadge())) {
+        if (engine::MenuItem* reward = ScreenButtons::tagged(*hostPtr, _HomeLayer::kRewardButtonTag)) {
+            hostPtr->tapNode(reward);
+            hostPtr->advanceSeconds(1.0);
+            if (GameRewardLayer* calendar = home->getRewardLayer()) {
+                if (CustomMenuItemImage* claim = ScreenButtons::labelled(*hostPtr, "Claim", calendar)) {
+                    hostPtr->tapNode(claim);
+                    hostPtr->advanceSeconds(0.5);
+                    say("home: daily reward claimed");
+                }
+                if (engine::MenuItem* close = ScreenButtons::pictured(*hostPtr, "cross.png", calendar)) {
+                    hostPtr->tapNode(close);
+                    hostPtr->advanceSeconds(0.5);
+                }
+            }
+        }
+    }
+    // The play signpost stands in the lower left third.
+    const engine::Size visible = hostPtr->director().getVisibleSize();
+    hostPtr->tap(0.5f * visible.height / visible.width, 0.2f);
+    if (!waitForScreen<_MapLayer>(kScreenWait)) {
+        fail("the play signpost did not open the map");
+        return false;
+    }
+    return true;
+}
+
+void CampaignRunner::claimDailyTasks() {
+    // The map pops its tasks up by itself when one was newly met; bars fill in 1 s, the Claim
+    // buttons come 1 s later.
+    hostPtr->advanceSeconds(0.5);
+    auto found = hostPtr->findByClass("_DailyTaskLayer");
+    if (found.empty()) {
+        return;
+    }
+    engine::Node* tasks = found.front();
+    hostPtr->advanceSeconds(2.2);
+    for (int i = 0; i < _DailyTaskLayer::kTaskCount; ++i) {
+        CustomMenuItemImage* claim = ScreenButtons::labelled(*hostPtr, "Claim", tasks);
+        if (!claim) {
+            break;
+        }
+        hostPtr->tapNode(claim);
+        hostPtr->advanceSeconds(1.8);
+        say("map: daily task claimed");
+        // A row that rose into place fills its bar again before its button comes.
+        hostPtr->advanceSeconds(2.2);
+    }
+    if (engine::MenuItem* close = ScreenButtons::pictured(*hostPtr, "cross.png", tasks)) {
+        hostPtr->tapNode(close);
+        hostPtr->advanceSeconds(0.5);
+    }
+}
+
+bool CampaignRunner::openDay(int day) {
+    _MapLayer* map = waitForScreen<_MapLayer>(kScreenWait);
+    if (!map) {
+        fail("the campaign map never came");
+        return false;
+    }
+    claimDailyTasks();
+    // The page's buttons slide in over the first second and a half.
+    hostPtr->advanceSeconds(1.6);
+    const int theme = (day - 1) / _MapLayer::kDaysPerTheme + 1;
+    for (int pages = 0; pages < _MapLayer::kThemeCount && map->getCurrentTheme() != theme; ++pages) {
+        const char* arrow = map->getCurrentTheme() < theme ? "map_next.png" : "map_previous.png";
+        engine::MenuItem* button = ScreenButtons::pictured(*hostPtr, arrow, map);
+        if (!button) {
+            break;
+        }
+        hostPtr->tapNode(button);
+        hostPtr->runUntil([map] { return !map->isPageChanging(); }, kScreenWait);
+        hostPtr->advanceSeconds(1.2);
+    }
+    if (map->getCurrentTheme() != theme || !map->getDayMenu()) {
+        fail("the map did not page to day " + std::to_string(day));
+        return false;
+    }
+    const int position = (day - 1) % _MapLayer::kDaysPerTheme + 1;
+    engine::Node* dayButton = map->getDayMenu()->getChildByTag(position);
+    auto* item = dynamic_cast<engine::MenuItem*>(dayButton);
+    if (!item || !item->isEnabled()) {
+        fail("day " + std::to_string(day) + " is locked on the map");
+        return false;
+    }
+    hostPtr->tapNode(item);
+    if (!waitForScreen<_PrepareForWarLayer>(kScreenWait)) {
+        fail("day " + std::to_string(day) + " did not open the war preparation");
+        return false;
+    }
+    hostPtr->advanceSeconds(0.3);
+    return true;
+}
+
+engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<std::string>& bought) {
+    engine::JsonValue out = engine::JsonValue::makeObject();
+    AutopilotShopper shopper(*hostPtr);
+    for (const std::string& line : shopper.shop(day)) {
+        bought.push_back(line);
+        say("day " + std::to_string(day) + ": " + line);
+    }
+    _PrepareForWarLayer* prepare = screen<_PrepareForWarLayer>();
+    CustomMenuItemImage* go = prepare ? ScreenButtons::labelled(*hostPtr, "Continue", prepare) : nullptr;
+    if (!go) {
+        fail("the war preparation has no Continue button");
+        return out;
+    }
+    hostPtr->tapNode(go);
+    _GamePlayLayer* layer = waitForScreen<_GamePlayLayer>(kScreenWait);
+    if (!layer) {
+        fail("Continue did not open the battle of day " + std::to_string(day));
+        return out;
+    }
+    engine::RefPtr<_GamePlayLayer> battle(layer);
+    engine::RefPtr<engine::Scene> scene(hostPtr->director().getRunningScene());
+    // Each attempt plays with choices of its own, so a replayed day is not the same battle again.
+    Autopilot pilot(options.seed * 1000003ull + static_cast<uint64_t>(day) * 131ull +
+                    static_cast<uint64_t>(attempt));
+    const long frames = static_cast<long>((battle->getGameTime() + kBattleMargin + 30) / kStep);
+    for (long i = 0; i < frames && hostPtr->director().getRunningScene() == scene.get(); ++i) {
+        pilot.beforeFrame(*hostPtr, *battle);
+        hostPtr->stepFrame();
+        if (options.trace && i % 60 == 59) {
+            say(traceLine(day, *battle, pilot.stats()));
+        }
+    }
+    if (!waitForScreen<_GameWinLooseLayer>(kScreenWait)) {
+        fail("the battle of day " + std::to_string(day) + " did not end on the results screen");
+        return out;
+    }
+    out.set("result", resultOf(Common::isGameOver));
+    out.set("endedBy", endedByOf(battle->getOutcome()));
+    out.set("elapsedSeconds", battle->getElapsedSeconds());
+    out.set("killed", battle->getKilledCount());
+    out.set("spawnEntries", battle->getSpawnNames().size());
+    out.set("battleGold", battle->getBattleGold());
+    out.set("battleGems", battle->getBattleGems());
+    out.set("wallHealth", battle->getWall() ? battle->getWall()->getHealth() : 0);
+    out.set("wallMaxHealth", battle->getWall() ? battle->getWall()->getMaxHealth() : 0);
+    out.set("archerHealth", battle->getArcher() ? battle->getArcher()->getHealth() : 0);
+    out.set("archerMaxHealth", battle->getArcher() ? battle->getArcher()->getMaxHealth() : 0);
+    return out;
+}
+
+bool CampaignRunner::leaveResults() {
+    _GameWinLooseLayer* results = screen<_GameWinLooseLayer>();
+    if (!results) {
+        fail("not on the results screen");
+        return false;
+    }
+    hostPtr->advanceSeconds(1.0);
+    // A player who enjoys the game agrees to rate it; that leaves for the map at once.
+    if (TouchDisableLayer* rateUs = results->getRateUsLayer()) {
+        if (engine::MenuItem* sure =
+                ScreenButtons::tagged(*hostPtr, _GameWinLooseLayer::kRateUsSureTag, rateUs)) {
+            hostPtr->tapNode(sure);
+            if (waitForScreen<_MapLayer>(kScreenWait)) {
+                say("results: rated the game");
+                return true;
+            }
+        }
+    }
+    engine::MenuItem* next = ScreenButtons::tagged(*hostPtr, _GameWinLooseLayer::kContinueTag, results);
+    if (!next) {
+        fail("the results screen has no Continue button");
+        return false;
+    }
+    hostPtr->tapNode(next);
+    if (!waitForScreen<_MapLayer>(kScreenWait)) {
+        fail("Continue did not lead back to the map");
+        return false;
+    }
+    return true;
+}

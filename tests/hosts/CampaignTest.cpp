@@ -1,0 +1,112 @@
+#include "CommandRunner.h"
+
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/services/SqliteKeyValueStore.h"
+#include "hosts/headless/CampaignCommand.h"
+#include "hosts/headless/CampaignRunner.h"
+#include "hosts/headless/HeadlessHost.h"
+
+#include <string>
+#include <vector>
+
+using hosttest::runVerb;
+
+namespace {
+
+engine::JsonValue parsed(const std::string& text) {
+    engine::JsonValue value;
+    engine::JsonError error;
+    EXPECT_TRUE(engine::JsonValue::parse(text, value, &error)) << error.describe() << " in " << text;
+    return value;
+}
+
+// The game's log lines are dropped while a test plays a campaign.
+class QuietLog {
+public:
+    QuietLog() : previous(engine::setLogSink([](const std::string&) {})) {}
+    ~QuietLog() { engine::setLogSink(previous); }
+
+private:
+    engine::LogSink previous;
+};
+
+// A fresh install played by the autopilot through the first three days, as a player would: each
+// day is won within three attempts (the balance's promise), and the game's own progress follows:
+// the next days unlock, the first unlocks arrive (Tridents after day 1, Mines after day 2, Elena
+// after day 3) and the loot is banked.
+TEST(Campaign, AutopilotWinsTheFirstThreeDaysFromAFreshInstall) {
+    QuietLog quiet;
+    CampaignOptions options;
+    options.lastDay = 3;
+    options.maxAttempts = 3;
+    std::vector<std::string> progress;
+    CampaignRunner runner(options, [&](const std::string& line) { progress.push_back(line); });
+    const engine::JsonValue report = runner.run();
+
+    EXPECT_TRUE(runner.allWon()) << report.dump();
+    ASSERT_EQ(report["days"].size(), 3u) << report.dump();
+    for (size_t i = 0; i < 3; ++i) {
+        const engine::JsonValue& day = report["days"][i];
+        EXPECT_EQ(day["day"].asNumber(), static_cast<double>(i + 1));
+        EXPECT_EQ(day["result"].asString(), "win") << day.dump();
+        EXPECT_LE(day["attempts"].asNumber(), 3) << day.dump();
+        EXPECT_GT(day["killed"].asNumber(), 0) << day.dump();
+        EXPECT_GT(day["wallHealth"].asNumber(), 0) << day.dump();
+    }
+    engine::SqliteKeyValueStore& profile = runner.host()->profile();
+    EXPECT_EQ(profile.getIntegerForKey("level_unlock_number"), 4);
+    EXPECT_EQ(profile.getIntegerForKey("NO_OF_ARROW_UNLOCKED"), 1);
+    EXPECT_EQ(profile.getIntegerForKey("NO_OF_DEFENCE_UNLOCKED"), 3);
+    EXPECT_EQ(profile.getIntegerForKey("NO_OF_HERO_UNLOCKED"), 2);
+    EXPECT_GT(profile.getIntegerForKey("total_gold") + profile.getIntegerForKey("total_gems"), 0);
+    // The progress names every attempt as it ends.
+    size_t attempts = 0;
+    for (const std::string& line : progress) {
+        attempts += line.find(" attempt ") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_GE(attempts, 3u);
+}
+
+// `morvek campaign --json` prints one object with the tutorial and the days, each day with its
+// result, attempts and the winning battle's figures; progress goes to standard error. The same seed
+// plays the same campaign again, to the byte.
+TEST(Campaign, CommandPrintsTheReportKeysAndReplaysTheSameRunForTheSameSeed) {
+    auto first =
+        runVerb(&CampaignCommand::run, "campaign", {"--autopilot", "--days", "1-1", "--seed", "7", "--json"});
+    ASSERT_EQ(first.code, 0) << first.err;
+    const engine::JsonValue report = parsed(first.out);
+    ASSERT_TRUE(report["tutorial"].isObject()) << first.out;
+    ASSERT_TRUE(report["days"].isArray()) << first.out;
+    ASSERT_EQ(report["days"].size(), 1u);
+    const engine::JsonValue& day = report["days"][0];
+    for (const char* key : {"day", "result", "attempts", "endedBy", "elapsedSeconds", "killed", "battleGold",
+                            "battleGems", "wallHealth", "archerHealth"}) {
+        EXPECT_TRUE(day.contains(key)) << key << " missing in " << day.dump();
+    }
+    EXPECT_EQ(day["result"].asString(), "win");
+    EXPECT_NE(first.err.find("day 1 attempt 1: win"), std::string::npos) << first.err;
+
+    auto again =
+        runVerb(&CampaignCommand::run, "campaign", {"--autopilot", "--days", "1-1", "--seed", "7", "--json"});
+    EXPECT_EQ(again.out, first.out);
+}
+
+TEST(Campaign, CommandRefusesWhatItCannotPlay) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--json"},                         // no --autopilot
+        {"--autopilot", "--days", "0-3"},   // no day 0 in the campaign
+        {"--autopilot", "--days", "4-2"},   // backwards
+        {"--autopilot", "--days", "1-16"},  // past the last day
+        {"--autopilot", "--attempts", "0"}, // no attempt at all
+        {"--autopilot", "--seed", "-1"},    // seeds count from 0
+        {"--autopilot", "--bogus"},         // unknown option
+    };
+    for (const auto& args : cases) {
+        auto result = runVerb(&CampaignCommand::run, "campaign", args);
+        EXPECT_EQ(result.code, 2) << args.back();
+        EXPECT_TRUE(result.out.empty()) << args.back();
+    }
+}
+
+} // namespace
