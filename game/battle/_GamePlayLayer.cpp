@@ -6,14 +6,19 @@
 #include "battle/CannonLayer.h"
 #include "battle/CroctusEnemy.h"
 #include "battle/DailyKillCounter.h"
+#include "battle/DefenceIconMenuItemImage.h"
 #include "battle/EnemyLayer.h"
 #include "battle/Footman.h"
 #include "battle/FrostGiantLayer.h"
 #include "battle/Gaint.h"
+#include "battle/HeroLayer.h"
 #include "battle/ItemStats.h"
 #include "battle/Knight.h"
+#include "battle/LadyArcherLayer.h"
 #include "battle/LevelLine.h"
 #include "battle/Mace.h"
+#include "battle/MoustachLayer.h"
+#include "battle/SaveMeLayer.h"
 #include "battle/TavrokLayer.h"
 #include "battle/ThrakusLayer.h"
 #include "battle/Wall.h"
@@ -48,7 +53,9 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
+#include "engine/widgets/MenuItemImage.h"
 #include "engine/widgets/Sprite.h"
+#include "screens/ItemCatalogue.h"
 #include "screens/_GameWinLooseLayer.h"
 #include "screens/_HomeLayer.h"
 #include "screens/_MapLayer.h"
@@ -56,6 +63,7 @@
 #include "shell/CustomMenuItemImage.h"
 #include "shell/CustomProgressTimer.h"
 #include "shell/ErrorMessageLayer.h"
+#include "shell/GenericPopUpLayer.h"
 #include "shell/GlobalCommon.h"
 #include "shell/ProfileKeys.h"
 
@@ -106,6 +114,19 @@ constexpr int kUnfreezeActionTag = 302;
 // over the footer strip.
 constexpr int kProjectileZOrder = 2;
 constexpr int kFooterIconsZOrder = 10;
+// Tags of the hero's five placement points (500 + lane) and of Elena's arrows.
+constexpr int kHeroPointTag = 500;
+constexpr int kHeroArrowTag = 250;
+// Seconds the life saver offer waits for a life saver before the battle is lost.
+constexpr float kSaveMeCountdown = 3.2f;
+// The in-app pack of ten life savers.
+constexpr int kLifeSaverPack = 9;
+
+// The "%s_icon_%d.png" picture of a hero or defence item. Pictures exist for levels 1 to 5; a
+// strange stored level shows the level the item fights as.
+std::string battleIconPicture(int group, int number, int level) {
+    return engine::format("%s_icon_%d.png", ItemCatalogue::assetBase(group, number), ItemStats::levelColumn(level));
+}
 
 // The point turned about the centre by the angle (degrees, counter-clockwise).
 Vec2 rotateAbout(const Vec2& point, const Vec2& centre, float degrees) {
@@ -607,6 +628,9 @@ void _GamePlayLayer::onEnemyReadyToAttack(EnemyLayer* unit) {
 
 void _GamePlayLayer::resumeEnemy(EnemyLayer* unit) {
     engine::log("Resume Enemy");
+    // A unit that walks on no longer fights the hero; the contact pass takes it again if it still
+    // touches the hero.
+    removeEnemyFromHeroHitArray(unit);
     if (!unit->isFrozen()) {
         unit->resume(this, &_GamePlayLayer::enemyReachedDestination);
     }
@@ -653,7 +677,7 @@ void _GamePlayLayer::removeEnemyAfterDie(EnemyLayer* unit) {
     if (Common::isTutorial) {
         tutorialEnemyKilled(unit);
     }
-    heroEngagedEnemies->removeObject(unit);
+    removeEnemyFromHeroHitArray(unit);
     killedCount += 1;
     runAction(engine::Sequence::create(
         {engine::CallFuncO::create(this, &_GamePlayLayer::coinFlipAnimationForEnemy, unit),
@@ -790,12 +814,6 @@ void _GamePlayLayer::removeGameSaverSprite(engine::Node* sprite) {
                                                       engine::ScaleTo::create(0.1f, scale)}));
     }
     sprite->removeFromParentAndCleanup(true);
-}
-
-void _GamePlayLayer::updateScoreOnLabels(float) {
-    // The statistics panel's count-up belongs to the heads-up display; until it is there, the
-    // labels have nothing to catch up with.
-    unschedule(&_GamePlayLayer::updateScoreOnLabels);
 }
 
 // --- the archer's shots ---
@@ -1306,21 +1324,791 @@ void _GamePlayLayer::decreaseArcherHealth(int damage) {
     }
 }
 
-// --- heads-up display, icons, heroes and defences ---
+// --- heads-up display and quitting ---
 
-void _GamePlayLayer::addHudItems() {}
+void _GamePlayLayer::addHudItems() {
+    const Size visible = visibleSize();
+    const float w = visible.width;
+    const float h = visible.height;
 
-void _GamePlayLayer::addGameStatisticsLayer() {}
+    surrenderButton = CustomMenuItemImage::create("surrender.png", "surrender.png", false, this,
+                                                  &_GamePlayLayer::openGameQuitPopUp);
+    if (surrenderButton) {
+        surrenderButton->setPosition(0.6f * surrenderButton->boundingBox().size.width, 0.95f * h);
+        surrenderMenu = engine::Menu::create({surrenderButton});
+        surrenderMenu->setPosition(0, 0);
+        addChild(surrenderMenu);
+    }
 
-void _GamePlayLayer::addHeroIconToScreen() {}
+    waveProgressBar = CustomProgressTimer::create("loader.png", "loaderFill.png", 11, 89);
+    if (waveProgressBar) {
+        waveProgressBar->setType(engine::ProgressTimer::Type::Bar);
+        waveProgressBar->setBarChangeRate(Vec2(1, 0));
+        waveProgressBar->setMidpoint(Vec2(0, 0));
+        waveProgressBar->setPercentage(100);
+        waveProgressBar->setPosition(0.47f * w, 0.94f * h);
+        const float barWidth = waveProgressBar->getContentSize().width;
+        if (barWidth > 0) {
+            waveProgressBar->setScale(0.25f * w / barWidth);
+        }
+        addChild(waveProgressBar);
 
-void _GamePlayLayer::addHeroPositionsSprite() {}
+        // The bar and its flag run once over the level's spawn time; nothing re-synchronises them
+        // with the battle timer.
+        int lastSpawn = 0;
+        for (int second : spawnSeconds) {
+            lastSpawn = std::max(lastSpawn, second);
+        }
+        waveFlag = engine::Sprite::create("loaderFlag.png");
+        if (waveFlag) {
+            waveFlag->setAnchorPoint(Vec2(0.92f, 0));
+            waveFlag->setPosition(barWidth * 89 / 100, 0);
+            waveProgressBar->addChild(waveFlag);
+            waveFlag->runAction(
+                engine::MoveBy::create(static_cast<float>(lastSpawn), Vec2((11 - 89) * barWidth / 100, 0)));
+        }
+        waveProgressBar->runProgressFromTo(static_cast<float>(lastSpawn), 100, 0.01f);
+    }
 
-void _GamePlayLayer::addDefenceIconsToScreen() {}
+    const Size content = getContentSize();
+    timerLabel = GlobalCommon::makeLabelWithStroke(engine::format("%d s", gameTime), kFont, h / 10 * 0.35f,
+                                                   Vec2(0.4f * content.width, 0.89f * content.height), 1.0f,
+                                                   Color3B(255, 255, 255), Color3B(0, 0, 0), false);
+    if (timerLabel) {
+        addChild(timerLabel);
+    }
 
-void _GamePlayLayer::addLandMine() {}
+    if (engine::Sprite* footer = engine::Sprite::create("gameplay_footer.png")) {
+        const Size picture = footer->getContentSize();
+        footer->setScale(picture.width > 0 ? w / picture.width : 1.0f,
+                         picture.height > 0 ? 0.1f * h / picture.height : 1.0f);
+        footer->setAnchorPoint(Vec2(0, 0));
+        footer->setPosition(0, 0);
+        addChild(footer);
+    }
 
-void _GamePlayLayer::updateLandMine(float) {}
+    // The tutorial battle has no surrender, no clock and no waves to show.
+    if (Common::isTutorial) {
+        for (engine::Node* node :
+             {static_cast<engine::Node*>(surrenderMenu), static_cast<engine::Node*>(timerLabel),
+              static_cast<engine::Node*>(waveProgressBar)}) {
+            if (node) {
+                node->setVisible(false);
+            }
+        }
+    }
+}
+
+void _GamePlayLayer::addGameStatisticsLayer() {
+    const Size visible = visibleSize();
+    const float w = visible.width;
+    const float h = visible.height;
+    engine::LayerColor* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), 0.4f * w, 0.1f * h);
+    panel->setPosition(w - panel->getContentSize().width, h - panel->getContentSize().height);
+    addChild(panel);
+    statisticsPanel = panel;
+    const Size panelSize = panel->getContentSize();
+
+    auto addIcon = [&](const char* picture, float fx, const std::string& text, engine::Label*& label) {
+        engine::Sprite* icon = engine::Sprite::create(picture);
+        const Size size = icon->getContentSize();
+        if (size.width > 0) {
+            icon->setScale(0.12f * w / size.width);
+        }
+        icon->setPosition(panelSize.width * fx, panelSize.height * 0.5f);
+        panel->addChild(icon);
+        label = GlobalCommon::makeLabelWithStroke(text, kFont, h / 10 * 0.3f,
+                                                  Vec2(size.width * 0.45f, size.height * 0.45f), 1.0f,
+                                                  Color3B(255, 255, 255), Color3B(91, 24, 0), false);
+        if (label) {
+            label->setAnchorPoint(Vec2(0, 0.5f));
+            label->setHorizontalAlignment(engine::TextHAlignment::Left);
+            icon->addChild(label);
+        }
+        return icon;
+    };
+    const int lifeSavers = store ? store->getIntegerForKey("life_saver_count") : 0;
+    lifeIcon = addIcon("gameplay_life_icon.png", 0.2f, engine::format("%d", lifeSavers), lifeLabel);
+    gemsIcon = addIcon("gameplay_gems_icon.png", 0.5f, "0", gemsLabel);
+    goldIcon = addIcon("gameplay_gold_icon.png", 0.8f, "0", goldLabel);
+}
+
+void _GamePlayLayer::updateScoreOnLabels(float) {
+    bool changed = false;
+    // A large reward jumps to within 100 of its total, then counts up 2 a frame with its icon
+    // pulsing.
+    auto countUp = [&changed](engine::Label* label, engine::Sprite* icon, int total) {
+        if (!label) {
+            return;
+        }
+        int shown = GlobalCommon::leadingInteger(label->getString());
+        if (shown >= total) {
+            return;
+        }
+        shown = std::min(shown + 2, total);
+        if (total - shown > 100) {
+            shown = total - 100;
+        }
+        label->setString(engine::format("%d", shown));
+        changed = true;
+        if (icon && !icon->getActionByTag(UPDATE_SCORE_ACTION_TAG)) {
+            const float sx = icon->getScaleX();
+            const float sy = icon->getScaleY();
+            engine::Action* pulse = engine::Sequence::create(
+                {engine::ScaleTo::create(0.1f, 1.2f * sx, 1.2f * sy), engine::ScaleTo::create(0.1f, sx, sy)});
+            pulse->setTag(UPDATE_SCORE_ACTION_TAG);
+            icon->runAction(pulse);
+        }
+    };
+    countUp(goldLabel, goldIcon, battleGold);
+    countUp(gemsLabel, gemsIcon, battleGems);
+    if (!changed) {
+        unschedule(&_GamePlayLayer::updateScoreOnLabels);
+    }
+}
+
+void _GamePlayLayer::openGameQuitPopUp(CustomMenuItemImage*) {
+    GlobalCommon::playEffectSound("button.mp3");
+    // One popup at a time, and none over the life saver offer or a battle already decided (a
+    // surrender tap still on its way when the wall fell).
+    if (quitPopUp || saveMeShown || battleEnded) {
+        return;
+    }
+    GlobalCommon::pauseActionsAndSchedulers(this);
+    quitPopUp = GenericPopUpLayer::create(
+        "Quit ?", "You will loose all the gold and war\ngems earned in this battle so far.", this,
+        &_GamePlayLayer::quitPopUpBtnClicked);
+    if (quitPopUp) {
+        addChild(quitPopUp, 1000);
+    } else {
+        GlobalCommon::resumeActionsAndSchedulers(this);
+    }
+}
+
+void _GamePlayLayer::quitPopUpBtnClicked(engine::Node* button) {
+    GlobalCommon::playEffectSound("button.mp3");
+    if (!button || !quitPopUp || battleEnded) {
+        return;
+    }
+    switch (button->getTag()) {
+    case GenericPopUpLayer::kOkayTag:
+        // Nothing earned in the battle is kept.
+        battleEnded = true;
+        outcome = BattleOutcome::Quit;
+        Common::isGameWinLooseContinueClick = true;
+        if (engine::Director* director = engine::Director::current()) {
+            director->replaceScene(_MapLayer::createScene());
+        }
+        break;
+    case GenericPopUpLayer::kCancelTag:
+    case GenericPopUpLayer::kCloseTag:
+        closeQuitPopUp();
+        break;
+    default:
+        break;
+    }
+}
+
+void _GamePlayLayer::closeQuitPopUp() {
+    if (!quitPopUp) {
+        return;
+    }
+    quitPopUp->removeFromParentAndCleanup(true);
+    quitPopUp = nullptr;
+    GlobalCommon::resumeActionsAndSchedulers(this);
+}
+
+void _GamePlayLayer::onKeyBackClicked() {
+    engine::log("Key Back Button function called ...........");
+    if (Common::isTutorial || saveMeShown || battleEnded) {
+        return;
+    }
+    if (quitPopUp) {
+        closeQuitPopUp();
+    } else {
+        openGameQuitPopUp(surrenderButton);
+    }
+}
+
+// --- heroes ---
+
+void _GamePlayLayer::addHeroIconToScreen() {
+    // A hired number that names no hero (a strange profile) hires nobody.
+    if (selectedHero != ItemStats::HERCULES && selectedHero != ItemStats::ELENA) {
+        engine::log("No hero %d to hire in this battle", selectedHero);
+        selectedHero = 0;
+        return;
+    }
+    const float h = visibleSize().height;
+    heroIcon = CustomMenuItemImage::create("game_icon_normal.png", "game_icon_selected.png", false, this,
+                                           &_GamePlayLayer::heroIconClicked);
+    if (!heroIcon) {
+        return;
+    }
+    const Size size = heroIcon->getContentSize();
+    heroIcon->setAnchorPoint(Vec2(0.5f, 0.5f));
+    heroIcon->setScale(size.height > 0 ? 0.125f * h / size.height : 1.0f);
+    heroIcon->setPosition(0.075f * h + iconCursorX, 0.5f * size.height);
+    iconCursorX += 1.05f * size.width;
+
+    const int level =
+        store ? store->getIntegerForKey(ProfileKeys::itemKey("hero_upgrade_level", selectedHero)) : 1;
+    if (engine::Sprite* portrait =
+            engine::Sprite::create(battleIconPicture(ItemCatalogue::HEROES, selectedHero, level))) {
+        portrait->setPosition(0.5f * size.width, 0.6f * size.height);
+        heroIcon->addChild(portrait);
+    }
+    heroIconMenu = engine::Menu::create({heroIcon});
+    heroIconMenu->setPosition(0, 0);
+    addChild(heroIconMenu, kFooterIconsZOrder);
+}
+
+void _GamePlayLayer::addHeroPositionsSprite() {
+    if (selectedHero == 0) {
+        return;
+    }
+    const Size visible = visibleSize();
+    const int zoneWidth = static_cast<int>(visible.width * 8 / 100);
+    const float rowHeight = static_cast<float>(EnemyLayer::rowHeight());
+    heroPlacementZone = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), static_cast<float>(zoneWidth),
+                                                   0.7f * visible.height);
+    heroPlacementZone->setPosition(0.3f * visible.width, (0.92f - 0.7f) / 2 * visible.height);
+    addChild(heroPlacementZone);
+
+    std::vector<engine::MenuItem*> points;
+    for (int lane = 0; lane < 5; ++lane) {
+        engine::MenuItemImage* point = engine::MenuItemImage::create("place_hero_bg.png", "place_hero_bg.png",
+                                                                     this, &_GamePlayLayer::placeHero);
+        if (!point) {
+            continue;
+        }
+        const float pictureHeight = point->getContentSize().height;
+        point->setScale(pictureHeight > 0 ? rowHeight / pictureHeight : 1.0f);
+        point->setPosition(static_cast<float>(zoneWidth / 2),
+                           rowHeight * lane + 0.5f * point->boundingBox().size.height);
+        point->setTag(kHeroPointTag + lane);
+        point->setEnabled(false);
+        points.push_back(point);
+    }
+    heroPlacementMenu = engine::Menu::create(points);
+    heroPlacementMenu->setPosition(0, 0);
+    heroPlacementZone->addChild(heroPlacementMenu);
+}
+
+engine::MenuItem* _GamePlayLayer::getHeroPointButton(int lane) const {
+    if (!heroPlacementMenu) {
+        return nullptr;
+    }
+    return dynamic_cast<engine::MenuItem*>(heroPlacementMenu->getChildByTag(kHeroPointTag + lane));
+}
+
+void _GamePlayLayer::heroIconClicked(CustomMenuItemImage*) {
+    GlobalCommon::playEffectSound("icons_click_on_gameplay.mp3");
+    if (heroPlacementMode || !heroPlacementMenu || battleEnded) {
+        return;
+    }
+    for (engine::Node* point : heroPlacementMenu->getChildren()) {
+        static_cast<engine::MenuItem*>(point)->setEnabled(true);
+    }
+    heroPlacementMode = true;
+    const Size visible = visibleSize();
+    heroInstructionLabel =
+        engine::Label::create("Tap any given points to place hero", kFont, 0.05f * visible.height);
+    if (heroInstructionLabel) {
+        heroInstructionLabel->setColor(Color3B(0, 0, 0));
+        heroInstructionLabel->setPosition(0.6f * visible.width, 0.85f * visible.height);
+        addChild(heroInstructionLabel, 9999);
+        heroInstructionLabel->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::FadeIn::create(2.0f), engine::FadeOut::create(2.0f)})));
+    }
+    if (heroIcon) {
+        heroIcon->setSelected(true);
+    }
+}
+
+void _GamePlayLayer::placeHero(engine::Node* button) {
+    // One tap per placement: a second point tapped in the same moment finds placement mode over.
+    if (!heroPlacementMode || !button || !heroPlacementZone) {
+        return;
+    }
+    heroPlacementMode = false;
+    if (heroIcon) {
+        heroIcon->setSelected(false);
+    }
+    if (heroInstructionLabel) {
+        heroInstructionLabel->removeFromParentAndCleanup(true);
+        heroInstructionLabel = nullptr;
+    }
+    const Size buttonSize = button->boundingBox().size;
+    const Vec2 target = button->getPosition() + heroPlacementZone->getPosition() +
+                        Vec2(-0.1f * buttonSize.width, 0.8f * buttonSize.height);
+    const int row = button->getTag() - kHeroPointTag;
+    engine::log("Place Hero ::%f", static_cast<double>(target.y));
+
+    if (!heroActive && !hero) {
+        GlobalCommon::playEffectSound("Hero_sound.mp3");
+        if (selectedHero == ItemStats::HERCULES) {
+            hero = MoustachLayer::create(target, row);
+        } else if (selectedHero == ItemStats::ELENA) {
+            hero = LadyArcherLayer::create(target, row);
+            if (hero) {
+                hero->startAttacking(this, &_GamePlayLayer::ladyArcherReadyToAttack);
+            }
+        }
+        if (!hero) {
+            return;
+        }
+        addChild(hero, 15);
+        heroDamage = hero->getAttackDamage();
+        heroTime = hero->getHeroTime();
+        engine::log("TIme Duration::%d", heroTime);
+        // The hero leaves heroTime seconds after it came, even if it is moved meanwhile.
+        runAction(engine::Sequence::create({engine::DelayTime::create(static_cast<float>(heroTime)),
+                                            engine::CallFunc::create(this, &_GamePlayLayer::removeHero)}));
+
+        const Size visible = visibleSize();
+        heroTimeLeft = heroTime;
+        heroTimerIcon = engine::Sprite::create("hero_timer_icon.png");
+        heroTimerIcon->setPosition(0.24f * visible.width, 0.9f * visible.height);
+        addChild(heroTimerIcon);
+        const int level = hero->getLevel();
+        engine::Sprite* portrait =
+            engine::Sprite::create(battleIconPicture(ItemCatalogue::HEROES, selectedHero, level));
+        const Size iconSize = heroTimerIcon->getContentSize();
+        portrait->setPosition(0.3f * iconSize.width, 0.6f * iconSize.height);
+        heroTimerIcon->addChild(portrait);
+        heroTimerLabel = GlobalCommon::makeLabelWithStroke(
+            engine::format("%d s", heroTimeLeft), kFont, 0.05f * visible.height,
+            Vec2(0.3f * visible.width, 0.9f * visible.height), 1.0f, Color3B(255, 255, 255), Color3B(0, 0, 0),
+            false);
+        if (heroTimerLabel) {
+            addChild(heroTimerLabel);
+        }
+        heroTimerBar = CustomProgressTimer::create("health_bar_bg.png", "health_bar_yellow.png", 0, 100);
+        if (heroTimerBar) {
+            const Size portraitSize = portrait->getContentSize();
+            heroTimerBar->setScale(0.8f);
+            heroTimerBar->setAnchorPoint(Vec2(0, 0));
+            heroTimerBar->setType(engine::ProgressTimer::Type::Bar);
+            heroTimerBar->setPercentage(100);
+            heroTimerBar->setPosition(0.1f * portraitSize.width, -0.15f * portraitSize.height);
+            heroTimerBar->setMidpoint(Vec2(0, 0));
+            heroTimerBar->setBarChangeRate(Vec2(1, 0));
+            portrait->addChild(heroTimerBar);
+        }
+
+        // The hire is spent once the hero is on the field, however the battle ends.
+        if (store) {
+            store->setIntegerForKey("selected_hero", 0);
+            store->setIntegerForKey(ProfileKeys::itemKey("hero_time_count", selectedHero), 0);
+        }
+    } else if (hero) {
+        // Moving: every unit the hero held walks on at once.
+        releaseHeldEnemies();
+        hero->setPosition(target);
+        hero->setRowNum(row);
+    }
+    heroActive = true;
+    if (heroPlacementMenu) {
+        for (engine::Node* point : heroPlacementMenu->getChildren()) {
+            static_cast<engine::MenuItem*>(point)->setEnabled(false);
+        }
+    }
+}
+
+void _GamePlayLayer::removeHero() {
+    if (!heroActive) {
+        return;
+    }
+    engine::log("Remove Hero");
+    engine::RefPtr<HeroLayer> leaving(hero);
+    heroActive = false;
+    if (hero) {
+        hero->stopAllActions();
+        hero->removeFromParentAndCleanup(true);
+        hero = nullptr;
+    }
+    releaseHeldEnemies();
+    removeHeroDisplay();
+}
+
+void _GamePlayLayer::removeHeroDisplay() {
+    auto removeNode = [](engine::Node* node) {
+        if (node) {
+            node->removeFromParentAndCleanup(true);
+        }
+    };
+    removeNode(heroPlacementZone);
+    removeNode(heroIconMenu);
+    removeNode(heroTimerIcon);
+    removeNode(heroTimerLabel);
+    removeNode(heroInstructionLabel);
+    heroPlacementZone = nullptr;
+    heroPlacementMenu = nullptr;
+    heroIconMenu = nullptr;
+    heroIcon = nullptr;
+    heroTimerIcon = nullptr;
+    heroTimerLabel = nullptr;
+    heroTimerBar = nullptr;
+    heroInstructionLabel = nullptr;
+    heroPlacementMode = false;
+}
+
+void _GamePlayLayer::releaseHeldEnemies() {
+    if (hero) {
+        for (BlowLoop& blow : blowLoops) {
+            hero->stopAction(blow.loop.get());
+        }
+    }
+    blowLoops.clear();
+    std::vector<engine::RefPtr<EnemyLayer>> held;
+    for (engine::Ref* object : *heroEngagedEnemies) {
+        held.emplace_back(static_cast<EnemyLayer*>(object));
+    }
+    heroEngagedEnemies->removeAllObjects();
+    for (const engine::RefPtr<EnemyLayer>& unit : held) {
+        // Its blow on the hero, if one is on its way, is among the actions stopped here.
+        unit->stopAllActions();
+        if (engine::SkeletonNode* skeleton = unit->getSkeleton()) {
+            skeleton->setToSetupPose();
+        }
+        resumeEnemy(unit.get());
+    }
+}
+
+void _GamePlayLayer::stopBlowLoop(EnemyLayer* unit) {
+    for (auto it = blowLoops.begin(); it != blowLoops.end(); ++it) {
+        if (it->unit.get() == unit) {
+            if (hero) {
+                hero->stopAction(it->loop.get());
+            }
+            blowLoops.erase(it);
+            return;
+        }
+    }
+}
+
+void _GamePlayLayer::decreaseHeroHealth(EnemyLayer* unit) {
+    // Only a unit still fighting the hero lands its blow.
+    if (!heroActive || !hero || !heroEngagedEnemies->containsObject(unit)) {
+        return;
+    }
+    if (hero->decreaseHealth(unit->getAttack()) == 0) {
+        removeHero();
+    }
+}
+
+void _GamePlayLayer::onEnemyReadyToHeroAttack(EnemyLayer* unit) {
+    if (!heroActive) {
+        return;
+    }
+    unit->playAttackSkeletonAnimation();
+    // On the unit, so that releasing it (the hero moved or left) or its death cancels the blow.
+    unit->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.5f),
+                                  engine::CallFuncN::create(this, &_GamePlayLayer::decreaseHeroHealth)}));
+}
+
+void _GamePlayLayer::moustachHeroReadyToAttack(EnemyLayer* unit) {
+    if (!heroActive || !hero || !heroEngagedEnemies->containsObject(unit)) {
+        return;
+    }
+    engine::log("Hero Ready Attack");
+    hero->playAttackAnimation();
+    hero->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.5f),
+         engine::CallFuncO::create(this, &_GamePlayLayer::heroAttackMoveFinished, unit)}));
+}
+
+void _GamePlayLayer::ladyArcherReadyToAttack() {
+    if (!heroActive || !hero) {
+        return;
+    }
+    // The first unit of her lane that has passed her, else the one nearest the wall.
+    EnemyLayer* target = nullptr;
+    float nearestLeft = 10 * visibleSize().width;
+    for (engine::Ref* object : *enemies) {
+        auto* unit = static_cast<EnemyLayer*>(object);
+        if (unit->getRowNum() != hero->getRowNum()) {
+            continue;
+        }
+        const float left = getBoundingBoxToNodeSpace(battlefield, unit, this).getMinX();
+        if (left < hero->getPositionX()) {
+            target = unit;
+            break;
+        }
+        if (left < nearestLeft) {
+            nearestLeft = left;
+            target = unit;
+        }
+    }
+    if (!target) {
+        engine::log("NULLL");
+        return;
+    }
+    hero->playAttackAnimation();
+    hero->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.5f),
+                                  engine::CallFuncO::create(this, &_GamePlayLayer::fireHeroWeapon, target)}));
+}
+
+void _GamePlayLayer::fireHeroWeapon(EnemyLayer* unit) {
+    if (!heroActive || !hero) {
+        return;
+    }
+    const Size visible = visibleSize();
+    engine::Sprite* arrow = engine::Sprite::create("lady_archer_arrow.png");
+    arrow->setScale(0.0005f * visible.height);
+    arrow->setTag(kHeroArrowTag);
+    addChild(arrow, kProjectileZOrder);
+    heroArrows->addObject(arrow);
+
+    const int heroWidth = static_cast<int>(hero->boundingBox().size.width);
+    const Vec2 from = hero->getPosition();
+    Vec2 start(from.x + 0.5f * heroWidth, from.y);
+    // The unit's place on the battle layer, where Elena stands (its own position is on the
+    // battlefield).
+    const Rect box = getBoundingBoxToNodeSpace(battlefield, unit, this);
+    const float unitWidth = unit->getContentSize().width;
+    int distance = static_cast<int>(box.getMinX() + 0.5f * unitWidth - from.x + hero->getContentSize().width);
+    if (from.x > box.getMinX()) {
+        // The unit has passed her: she shoots from her other side.
+        start = Vec2(from.x - 0.5f * heroWidth, from.y);
+    }
+    if (distance < 0) {
+        distance = static_cast<int>(distance + unitWidth);
+    }
+    arrow->setPosition(start);
+    const float seconds = std::abs(static_cast<float>(distance) / visible.width);
+    arrow->runAction(engine::Sequence::create(
+        {engine::MoveBy::create(seconds, Vec2(static_cast<float>(distance), 0)),
+         engine::CallFuncO::create(this, &_GamePlayLayer::heroAttackMoveFinished, unit),
+         engine::CallFuncN::create(this, &_GamePlayLayer::removeArrowFromArray)}));
+}
+
+void _GamePlayLayer::heroAttackMoveFinished(EnemyLayer* unit) {
+    engine::log("Damage Attack  to Enemy");
+    // A unit that died meanwhile takes nothing more; Hercules only hits a unit still fighting him.
+    if (!unit || !enemies->containsObject(unit)) {
+        return;
+    }
+    if (selectedHero == ItemStats::HERCULES && !heroEngagedEnemies->containsObject(unit)) {
+        return;
+    }
+    bloodAnimation(unit, Vec2(0, 0));
+    if (unit->decreaseEnemyHealth(heroDamage) == 0) {
+        stopBlowLoop(unit);
+        killEnemy(unit);
+    }
+}
+
+void _GamePlayLayer::removeArrowFromArray(engine::Node* arrow) {
+    if (!arrow) {
+        return;
+    }
+    heroArrows->removeObject(arrow);
+    arrow->removeFromParentAndCleanup(true);
+}
+
+void _GamePlayLayer::removeEnemyFromHeroHitArray(EnemyLayer* unit) {
+    if (heroEngagedEnemies->containsObject(unit)) {
+        heroEngagedEnemies->removeObject(unit);
+    }
+    stopBlowLoop(unit);
+}
+
+void _GamePlayLayer::updateHeroContacts() {
+    if (!heroActive || !hero || !battlefield) {
+        return;
+    }
+    const Rect heroBox = Common::resizeRect(hero->boundingBox(), -0.6f, 0);
+    for (engine::Ref* object : enemies->snapshot()) {
+        auto* unit = static_cast<EnemyLayer*>(object);
+        const Rect box = getBoundingBoxToNodeSpace(battlefield, unit, this);
+        if (!box.intersectsRect(heroBox) || unit->isFrozen()) {
+            removeEnemyFromHeroHitArray(unit);
+        } else if (!heroEngagedEnemies->containsObject(unit) && unit->getRowNum() == hero->getRowNum()) {
+            engine::log("Collide%d", unit->getEnemyType());
+            heroEngagedEnemies->addObject(unit);
+            unit->pause();
+            unit->startAttackingWall(this, &_GamePlayLayer::onEnemyReadyToHeroAttack);
+            if (selectedHero == ItemStats::HERCULES) {
+                engine::Action* loop = engine::RepeatForever::create(engine::Sequence::create(
+                    {engine::CallFuncO::create(this, &_GamePlayLayer::moustachHeroReadyToAttack, unit),
+                     engine::DelayTime::create(1.0f / hero->getAttackRate())}));
+                loop->setTag(MoustachLayer::BLOW_LOOP_TAG);
+                hero->runAction(loop);
+                blowLoops.push_back(BlowLoop{unit, loop});
+            }
+        }
+    }
+}
+
+// --- defences ---
+
+void _GamePlayLayer::addDefenceIconsToScreen() {
+    const float h = visibleSize().height;
+    for (int item = ItemStats::ARMOR; item <= ItemStats::HEALTH_POTION; ++item) {
+        const int stock = store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_count", item)) : 0;
+        // Only the health potion is used from the footer.
+        if (item != ItemStats::HEALTH_POTION || stock <= 0) {
+            continue;
+        }
+        const int level =
+            store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", item)) : 1;
+        DefenceIconMenuItemImage* icon =
+            DefenceIconMenuItemImage::create(battleIconPicture(ItemCatalogue::DEFENCES, item, level),
+                                             this, &_GamePlayLayer::defenceIconClicked);
+        if (!icon) {
+            continue;
+        }
+        const Size size = icon->getContentSize();
+        icon->setAnchorPoint(Vec2(0.5f, 0.5f));
+        icon->setScale(size.height > 0 ? 0.125f * h / size.height : 1.0f);
+        icon->setPosition(0.075f * h + iconCursorX, 0.5f * size.height);
+        icon->setType(item);
+        icon->setNumberOfRemainingCount(stock);
+        defenceIcons->addObject(icon);
+        iconCursorX += 1.05f * size.width;
+    }
+    engine::Menu* menu = engine::Menu::createWithArray(defenceIcons.get());
+    menu->setPosition(0, 0);
+    addChild(menu, kFooterIconsZOrder);
+}
+
+DefenceIconMenuItemImage* _GamePlayLayer::getPotionIcon() const {
+    for (engine::Ref* object : *defenceIcons) {
+        auto* icon = static_cast<DefenceIconMenuItemImage*>(object);
+        if (icon->getType() == ItemStats::HEALTH_POTION) {
+            return icon;
+        }
+    }
+    return nullptr;
+}
+
+void _GamePlayLayer::defenceIconClicked(DefenceIconMenuItemImage* icon) {
+    engine::log("click on defence icon");
+    if (!icon || icon->getType() != ItemStats::HEALTH_POTION || !archer || battleEnded) {
+        return;
+    }
+    if (archer->getHealth() == archer->getMaxHealth()) {
+        const float h = visibleSize().height;
+        if (errorMessages) {
+            errorMessages->makeErrorMessageLabel("Morvek is already at full health", 0.6f * h, kFont,
+                                                 0.07f * h, Color3B(255, 0, 0));
+        }
+        return;
+    }
+    if (icon->getNumberOfRemainingCount() <= 0) {
+        return;
+    }
+    icon->decrementCount(1);
+    GlobalCommon::playEffectSound("Tavrok_Health_Drink.mp3");
+    const int level =
+        store
+            ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::HEALTH_POTION))
+            : 1;
+    archer->increaseHealth(ItemStats::potionHeal(level));
+}
+
+void _GamePlayLayer::addLandMine() {
+    const Size visible = visibleSize();
+    const int zoneWidth = static_cast<int>(visible.width * 17 / 100);
+    const float rowHeight = static_cast<float>(EnemyLayer::rowHeight());
+    landmineZone = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), static_cast<float>(zoneWidth),
+                                              0.7f * visible.height);
+    landmineZone->setPosition(visible.width * 17 / 100, 0.11f * visible.height);
+    addChild(landmineZone);
+
+    const int level =
+        store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::LAND_MINE))
+              : 1;
+    const std::string picture =
+        battleIconPicture(ItemCatalogue::DEFENCES, ItemStats::LAND_MINE, level);
+    for (int lane = 0; lane < 5; ++lane) {
+        engine::Sprite* mine = engine::Sprite::create(picture);
+        mine->setPosition(static_cast<float>(zoneWidth / 2),
+                          rowHeight * lane + 0.65f * mine->getContentSize().height);
+        mine->setScale(0.25f);
+        landmineZone->addChild(mine);
+        landmines->addObject(mine);
+    }
+}
+
+void _GamePlayLayer::updateLandMine(float) {
+    if (!landmineZone || !battlefield || landmines->empty()) {
+        return;
+    }
+    const Vec2 zoneAt = landmineZone->getPosition();
+    for (engine::Ref* object : enemies->snapshot()) {
+        auto* unit = static_cast<EnemyLayer*>(object);
+        // Each unit sets off at most one mine in a battle.
+        if (landmineTriggeredEnemies->containsObject(unit)) {
+            continue;
+        }
+        const Rect box = getBoundingBoxToNodeSpace(battlefield, unit, this);
+        for (engine::Ref* mineObject : landmines->snapshot()) {
+            auto* mine = static_cast<engine::Sprite*>(mineObject);
+            const Size size(mine->getContentSize().width * mine->getScaleX(),
+                            mine->getContentSize().height * mine->getScaleY());
+            const Vec2 centre = zoneAt + mine->getPosition();
+            const Rect mineBox(centre.x - 0.5f * size.width, centre.y - 0.5f * size.height, size.width,
+                               size.height);
+            if (!box.intersectsRect(mineBox)) {
+                continue;
+            }
+            engine::RefPtr<engine::Sprite> keep(mine);
+            landmines->removeObject(mine);
+            activateLandmine(mine);
+            landmineTriggeredEnemies->addObject(unit);
+            engine::log("land mine activeted");
+            break;
+        }
+    }
+}
+
+void _GamePlayLayer::activateLandmine(engine::Node* mine) {
+    armedLandmines->addObject(mine);
+    mine->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.0f), engine::CallFuncN::create(this, &_GamePlayLayer::blastLandMine)}));
+}
+
+void _GamePlayLayer::blastLandMine(engine::Node* mine) {
+    if (!mine || !landmineZone) {
+        return;
+    }
+    engine::RefPtr<engine::Node> keep(mine);
+    const Vec2 at = landmineZone->getPosition() + mine->getPosition();
+    collideAnimation(at);
+    GlobalCommon::playEffectSound("Cannon.mp3");
+    armedLandmines->removeObject(mine);
+    mine->removeFromParentAndCleanup(true);
+
+    // The blast reaches upwards from the mine.
+    const Size visible = visibleSize();
+    const int blastWidth = static_cast<int>(visible.width * 15 / 100);
+    const int blastHeight = static_cast<int>(visible.height * 15 / 100);
+    const Rect blast(at.x - static_cast<float>(blastWidth / 2), at.y, static_cast<float>(blastWidth),
+                     static_cast<float>(blastHeight));
+    const int level =
+        store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::LAND_MINE))
+              : 1;
+    const int damage = ItemStats::mineDamage(level);
+    std::vector<engine::RefPtr<EnemyLayer>> killed;
+    for (engine::Ref* object : enemies->snapshot()) {
+        auto* unit = static_cast<EnemyLayer*>(object);
+        if (battlefield && getBoundingBoxToNodeSpace(battlefield, unit, this).intersectsRect(blast) &&
+            unit->decreaseEnemyHealth(damage) == 0) {
+            killed.emplace_back(unit);
+        }
+    }
+    for (const engine::RefPtr<EnemyLayer>& unit : killed) {
+        if (enemies->containsObject(unit.get())) {
+            killEnemy(unit.get());
+        }
+    }
+    engine::log("landmine blast");
+}
 
 // --- the end of a battle ---
 
@@ -1388,10 +2176,96 @@ void _GamePlayLayer::gameOver() {
 
 void _GamePlayLayer::showLifeSaverPopUp() {
     engine::log("Show Life Saver Pop UP %d", saveMeShown ? 1 : 0);
-    if (saveMeShown) {
+    // A battle already lost another way in this frame has no offer.
+    if (saveMeShown || battleEnded) {
         return;
     }
-    // Until the offer can be shown, a fallen wall loses the battle.
+    saveMeLayer = SaveMeLayer::create(this, &_GamePlayLayer::saveMeButonClick);
+    if (!saveMeLayer) {
+        outcome = BattleOutcome::LostByWall;
+        gameOver();
+        return;
+    }
+    saveMeShown = true;
+    const Size visible = visibleSize();
+    const Size size = saveMeLayer->getContentSize();
+    saveMeLayer->setPosition((visible.width - size.width) * 0.5f, (visible.height - size.height) * 0.5f);
+    // Added after the battle was paused, so its own animations run.
+    addChild(saveMeLayer, 15000);
+    saveMeClosed = false;
+    GlobalCommon::sendConsumptionRequestBeforePurchase();
+    // The countdown runs on the offer itself: the paused battle layer would hold it back if it was
+    // paused in the middle of an action of its own (a screen shake), and closing the offer cancels
+    // it with the offer's other actions.
+    saveMeLayer->runAction(
+        engine::Sequence::create({engine::DelayTime::create(kSaveMeCountdown),
+                                  engine::CallFunc::create(this, &_GamePlayLayer::saveMeCountdownOver)}));
+}
+
+void _GamePlayLayer::saveMeCountdownOver() {
+    removeSaveMeLayer();
+}
+
+void _GamePlayLayer::saveMeButonClick(engine::Node* button) {
+    // A tap that arrives after the offer closed (its countdown ran out meanwhile) changes nothing.
+    if (!button || saveMeClosed || !saveMeShown) {
+        return;
+    }
+    switch (button->getTag()) {
+    case SaveMeLayer::USE_LIFE_TAG:
+        GlobalCommon::logFlurryEventWithParameters("LIFE_ANALYTICS", engine::String::create("LIFE_USE"),
+                                                   "LIFE_ANALYTICS");
+        resetWallHealthPoint();
+        break;
+    case SaveMeLayer::BUY_MORE_TAG:
+        GlobalCommon::logFlurryEventWithParameters("LIFE_ANALYTICS", engine::String::create("LIFE_BUY"),
+                                                   "LIFE_ANALYTICS");
+        // The pack serves later battles: this one is lost whatever the purchase does.
+        GlobalCommon::startInAppPurchaseWithSku(kLifeSaverPack);
+        removeSaveMeLayer();
+        break;
+    default:
+        removeSaveMeLayer();
+        break;
+    }
+}
+
+void _GamePlayLayer::resetWallHealthPoint() {
+    if (!store || !saveMeShown || saveMeClosed || battleEnded) {
+        return;
+    }
+    if (store->getIntegerForKey("life_saver_count") < 1) {
+        return;
+    }
+    saveMeClosed = true;
+    saveMeShown = false;
+    if (saveMeLayer) {
+        saveMeLayer->removeFromParentAndCleanup(true);
+        saveMeLayer = nullptr;
+    }
+    const int left = store->addToIntegerForKey("life_saver_count", -1);
+    if (lifeLabel) {
+        lifeLabel->setString(engine::format("%d", left));
+    }
+    GlobalCommon::resumeActionsAndSchedulers(this);
+    if (wall) {
+        wall->resetWallHealth();
+    }
+}
+
+void _GamePlayLayer::removeSaveMeLayer() {
+    engine::log("Remove Layer This %d", saveMeClosed ? 1 : 0);
+    // Once: the countdown that ends after a life was used, or a second close, finds it closed.
+    if (saveMeClosed) {
+        return;
+    }
+    saveMeShown = false;
+    saveMeClosed = true;
+    if (saveMeLayer) {
+        engine::RefPtr<SaveMeLayer> keep(saveMeLayer);
+        saveMeLayer->removeFromParentAndCleanup(true);
+        saveMeLayer = nullptr;
+    }
     outcome = BattleOutcome::LostByWall;
     gameOver();
 }
@@ -1428,6 +2302,11 @@ void _GamePlayLayer::registerWithTouchDispatcher() {
 }
 
 bool _GamePlayLayer::onTouchBegan(engine::Touch*) { return true; }
+
+void _GamePlayLayer::cleanup() {
+    engine::LayerColor::cleanup();
+    blowLoops.clear();
+}
 
 void _GamePlayLayer::onTouchEnded(engine::Touch* touch) {
     if (touch) {
@@ -1721,8 +2600,6 @@ void _GamePlayLayer::updateThrackusProjectiles() {
         }
     }
 }
-
-void _GamePlayLayer::updateHeroContacts() {}
 
 void _GamePlayLayer::timerTick(float) { incrementTimerValue(); }
 

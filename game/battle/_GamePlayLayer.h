@@ -9,11 +9,13 @@
 #include <vector>
 
 namespace engine {
+class Action;
 class Array;
 class Integer;
 class KeyValueStore;
 class Label;
 class Menu;
+class MenuItem;
 class Scene;
 class Sprite;
 class Touch;
@@ -22,11 +24,14 @@ class Touch;
 // What a Croctus projectile is aimed at, carried as its tag.
 inline constexpr int ARROW_FOR_TAVROK_TAG = 100;
 inline constexpr int ARROW_FOR_WALL_TAG = 101;
+// Tag of the pulse of the gold and gem icons while their labels count up.
+inline constexpr int UPDATE_SCORE_ACTION_TAG = 1;
 
 class Arrow;
 class ArrowIconMenuItemImage;
 class CustomMenuItemImage;
 class CustomProgressTimer;
+class DefenceIconMenuItemImage;
 class EnemyLayer;
 class ErrorMessageLayer;
 class GenericPopUpLayer;
@@ -145,6 +150,8 @@ public:
     void setMinimumArrowFireTimeElapsed();
 
     // --- arrow icons, selection and lock ---
+    // The footer icons of the special arrows owned, and the lock button.
+    void addArrowIconsToScreen();
     void arrowIconClicked(ArrowIconMenuItemImage* icon);
     // Back to normal arrows: no icon selected, the lock off and hidden.
     void unselectSelectedArrow();
@@ -195,24 +202,79 @@ public:
     // The archer took a blow: at 0 the battle pauses and is lost (no life saver offer).
     void decreaseArcherHealth(int damage);
 
-    // --- heads-up display, icons, heroes and defences ---
-    // The surrender button, the wave progress bar and flag, the timer label and the footer strip.
+    // --- heads-up display and quitting ---
+    // The surrender button, the wave progress bar and flag, the timer label and the footer strip
+    // (in the tutorial the first three are hidden).
     void addHudItems();
+    // Top right: the life savers owned and the gems and gold earned in this battle.
     void addGameStatisticsLayer();
+    // The surrender button: the battle pauses under the quit popup.
+    void openGameQuitPopUp(CustomMenuItemImage* button);
+    // Okay leaves for the campaign map keeping nothing earned; Cancel and the cross close the popup
+    // and the battle goes on.
+    void quitPopUpBtnClicked(engine::Node* button);
+    // The back key opens the quit popup, or closes the open one; nothing in the tutorial, while
+    // the life saver offer is up or once the battle is over.
+    void onKeyBackClicked() override;
+
+    // --- heroes ---
+    // The hired hero's footer icon with its portrait.
     void addHeroIconToScreen();
+    // The column of five placement points, one per lane, disabled until the icon is tapped.
     void addHeroPositionsSprite();
-    void addArrowIconsToScreen();
+    // Placement mode: the points take taps and the instruction shows.
+    void heroIconClicked(CustomMenuItemImage* button);
+    // A placement point: the first places the hero (the hire is spent), later ones move it.
+    void placeHero(engine::Node* button);
+    // Time over or health 0: the hero, its icon, points and timer leave for the rest of the battle
+    // and every unit it held walks on.
+    void removeHero();
+    // A unit's blow on the hero, half a second after its attack began.
+    void decreaseHeroHealth(EnemyLayer* unit);
+    // One attack of a unit fighting the hero.
+    void onEnemyReadyToHeroAttack(EnemyLayer* unit);
+    // One of Hercules' blows on a unit fighting him.
+    void moustachHeroReadyToAttack(EnemyLayer* unit);
+    // Elena looks for the nearest unit of her lane and shoots at it.
+    void ladyArcherReadyToAttack();
+    // Elena's arrow flies to the unit; its arrival deals her damage.
+    void fireHeroWeapon(EnemyLayer* unit);
+    // A hero's blow or arrow arrives: the damage, a kill at 0, blood.
+    void heroAttackMoveFinished(EnemyLayer* unit);
+    // One of Elena's arrows has arrived.
+    void removeArrowFromArray(engine::Node* arrow);
+    // The unit no longer fights the hero (Hercules stops hitting it).
+    void removeEnemyFromHeroHitArray(EnemyLayer* unit);
+
+    // --- defences ---
+    // The health potion's footer icon, when potions are owned.
     void addDefenceIconsToScreen();
+    // Drinking a potion, unless Morvek is at full health.
+    void defenceIconClicked(DefenceIconMenuItemImage* icon);
+    // Five mines in front of the wall, one per lane.
     void addLandMine();
+    // Every frame: a unit that steps on a mine arms it (each unit sets off one mine per battle).
     void updateLandMine(float dt);
+    // The mine's one-second fuse.
+    void activateLandmine(engine::Node* mine);
+    // The blast: the mine level's damage to every unit in the rectangle above the mine.
+    void blastLandMine(engine::Node* mine);
 
     // --- the end of a battle ---
     // A win: the unlocks of a first win, the next day, the loot banked, the results screen.
     void gameWin();
     // A loss: half the gold and all the gems banked, the results screen.
     void gameOver();
-    // The wall fell: the life saver offer.
+    // The wall fell: the life saver offer over the paused battle, lost unless a life saver is used
+    // within its countdown.
     void showLifeSaverPopUp();
+    // The offer's buttons: use a life saver, buy more (the battle is lost), close (lost).
+    void saveMeButonClick(engine::Node* button);
+    // A life saver is used: the offer closes, the battle resumes with the wall repaired. Nothing
+    // without a life saver, or once the offer has closed.
+    void resetWallHealthPoint();
+    // The offer closes without a life used: the battle is lost. Only the first close counts.
+    void removeSaveMeLayer();
     // Common::isGameOver = result, then the results screen replaces the battle.
     void loadGameWinLooseScene(int result);
 
@@ -228,6 +290,8 @@ public:
     void registerWithTouchDispatcher() override;
     // Claims every touch.
     bool onTouchBegan(engine::Touch* touch) override;
+    // Leaving the battle for good: also lets go of Hercules' blow loops, which hold this layer.
+    void cleanup() override;
     // A tap on the battlefield: aim and fire (see tapBattlefield).
     void onTouchEnded(engine::Touch* touch) override;
     // The tap handler at a battle-layer point: ignored left of the archer, while he may not fire
@@ -275,6 +339,45 @@ public:
     // The arrow icon of the kind while it is in the footer, or null.
     ArrowIconMenuItemImage* arrowIconOfKind(int kind) const;
     int getLandmineStock() const { return landmineStock; }
+    engine::Array* getLandmines() const { return landmines.get(); }
+    engine::Array* getArmedLandmines() const { return armedLandmines.get(); }
+    engine::LayerColor* getLandmineZone() const { return landmineZone; }
+    engine::Array* getDefenceIcons() const { return defenceIcons.get(); }
+    // The health potion's icon while it is in the footer, or null.
+    DefenceIconMenuItemImage* getPotionIcon() const;
+    // The heads-up display.
+    engine::Label* getTimerLabel() const { return timerLabel; }
+    CustomMenuItemImage* getSurrenderButton() const { return surrenderButton; }
+    CustomProgressTimer* getWaveProgressBar() const { return waveProgressBar; }
+    engine::Sprite* getWaveFlag() const { return waveFlag; }
+    engine::Node* getStatisticsPanel() const { return statisticsPanel; }
+    engine::Sprite* getGoldIcon() const { return goldIcon; }
+    engine::Sprite* getGemsIcon() const { return gemsIcon; }
+    engine::Sprite* getLifeIcon() const { return lifeIcon; }
+    engine::Label* getGoldLabel() const { return goldLabel; }
+    engine::Label* getGemsLabel() const { return gemsLabel; }
+    engine::Label* getLifeLabel() const { return lifeLabel; }
+    GenericPopUpLayer* getQuitPopUp() const { return quitPopUp; }
+    // The life saver offer while it is open, or null.
+    SaveMeLayer* getSaveMeLayer() const { return saveMeLayer; }
+    bool isSaveMeShown() const { return saveMeShown; }
+    bool isSaveMeClosed() const { return saveMeClosed; }
+    // Heroes.
+    int getSelectedHero() const { return selectedHero; }
+    CustomMenuItemImage* getHeroIcon() const { return heroIcon; }
+    // The placement point of the lane (0..4) while the points are on screen, or null.
+    engine::MenuItem* getHeroPointButton(int lane) const;
+    engine::Label* getHeroInstructionLabel() const { return heroInstructionLabel; }
+    bool isHeroPlacementMode() const { return heroPlacementMode; }
+    bool isHeroActive() const { return heroActive; }
+    // The hero on the field, or null.
+    HeroLayer* getHero() const { return hero; }
+    int getHeroTime() const { return heroTime; }
+    int getHeroTimeLeft() const { return heroTimeLeft; }
+    engine::Label* getHeroTimerLabel() const { return heroTimerLabel; }
+    CustomProgressTimer* getHeroTimerBar() const { return heroTimerBar; }
+    engine::Array* getHeroEngagedEnemies() const { return heroEngagedEnemies.get(); }
+    engine::Array* getHeroArrows() const { return heroArrows.get(); }
     engine::Sprite* getHelpArrow() const { return helpArrow; }
     ErrorMessageLayer* getErrorMessages() const { return errorMessages; }
     // True once START was pressed (the frame loop is scheduled).
@@ -335,6 +438,19 @@ private:
     // The ice arrow's thaw after `seconds`, as a tagged action on the unit.
     void scheduleUnfreeze(EnemyLayer* unit, float seconds);
 
+    // --- heads-up display, hero and battle-end helpers ---
+    // Closes the quit popup and resumes the battle.
+    void closeQuitPopUp();
+    // The hero's column, icon and timer leave the screen (and the instruction if it is up).
+    void removeHeroDisplay();
+    // Every unit fighting the hero walks on (or attacks the wall again); the contact list empties
+    // and Hercules stops every blow loop.
+    void releaseHeldEnemies();
+    // Stops Hercules' blow loop on the unit, if he runs one.
+    void stopBlowLoop(EnemyLayer* unit);
+    // The countdown of the life saver offer ran out.
+    void saveMeCountdownOver();
+
     // --- tutorial branch points (the tutorial fills the steps of its own) ---
     // A tap in the tutorial battle: true when it may go on to fire.
     bool tutorialAllowsTap(const engine::Vec2& point);
@@ -387,6 +503,10 @@ private:
     engine::Menu* arrowIconMenu = nullptr;  // the arrow icons and the lock button
     bool arrowLocked = false;               // the lock button is on: the selection outlives a shot
     float arrowIconsX = -1;                 // footer x where the arrow icons begin (-1: not built)
+    CustomMenuItemImage* surrenderButton = nullptr; // opens the quit popup
+    engine::Menu* surrenderMenu = nullptr;          // its own menu
+    CustomProgressTimer* waveProgressBar = nullptr; // empties as the level's spawns run out
+    engine::Sprite* waveFlag = nullptr;             // rides the progress bar leftwards
 
     // --- the spawn table (parallel lists) ---
     std::vector<std::string> spawnNames; // enemy kind of each entry
@@ -411,6 +531,13 @@ private:
     bool heroActive = false;                          // a hero is on the field
     bool heroPlacementMode = false;                   // waiting for a placement point
     HeroLayer* hero = nullptr;                        // the hero on the field
+    int heroDamage = 0;                               // per blow or arrow, for arrows landing after it left
+    // One of Hercules' blow loops: the unit it hits and the loop's action on him.
+    struct BlowLoop {
+        engine::RefPtr<EnemyLayer> unit;
+        engine::RefPtr<engine::Action> loop;
+    };
+    std::vector<BlowLoop> blowLoops; // Hercules' loops, one per unit in contact
 
     // --- land mines ---
     int landmineStock = 0;                                  // mines owned when the battle started

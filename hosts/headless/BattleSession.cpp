@@ -8,6 +8,7 @@
 #include "engine/services/ModifiedUtf8.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/shell/ProfileKeys.h"
+#include "hosts/headless/BattleEndVerbs.h"
 #include "hosts/headless/CombatVerbs.h"
 #include "hosts/headless/CommandArgs.h"
 #include "hosts/headless/HeadlessHost.h"
@@ -97,6 +98,7 @@ BattleSession::BattleSession(BattleOptions settings) : options(std::move(setting
     });
     addVerb("back", {0, 0, nullptr}, [](BattleSession& session, const Script::Line&) { session.host().pressBack(); });
     CombatVerbs::addTo(*this);
+    BattleEndVerbs::addTo(*this);
     if (options.autofire) {
         CombatVerbs::addAutofire(*this);
     }

@@ -1,0 +1,246 @@
+#include "CombatBattleFixture.h"
+
+#include "battle/HeroLayer.h"
+#include "battle/MoustachLayer.h"
+#include "engine/scene/Director.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/MenuItem.h"
+#include "shell/CustomMenuItemImage.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Battles with a hired hero: the hero is placed like a player places it (the footer icon, then a
+// point), and units are set where the test wants them.
+class HeroesInBattleTest : public CombatBattleFixture {
+protected:
+    _GamePlayLayer* startWithHero(const std::string& spawns, int heroNumber, int level, int seconds = 100) {
+        const std::string n = std::to_string(heroNumber);
+        return startDay(spawns, {"selected_hero=" + n, "hero_time_count_" + n + "=" + std::to_string(seconds),
+                                 "hero_upgrade_level_" + n + "=" + std::to_string(level)});
+    }
+    float rowY(int row) {
+        return static_cast<float>(0.02 * visible().height + row * (0.7 * visible().height / 5));
+    }
+    void tap(engine::Node* node) { host().tapNode(node); }
+    // The icon, then the point of the lane, as a player taps them.
+    HeroLayer* place(int lane) {
+        tap(layer->getHeroIcon());
+        EXPECT_TRUE(stepUntil([&] { return layer->isHeroPlacementMode(); }, 1));
+        tap(layer->getHeroPointButton(lane));
+        step(1);
+        return layer->getHero();
+    }
+    // The unit stands still with its box over the hero's centre.
+    EnemyLayer* holdOnHero(EnemyLayer* unit) {
+        const engine::Rect hero = layer->getHero()->boundingBox();
+        const float x =
+            hero.getMidX() - layer->getBattlefield()->getPositionX() - 0.5f * unit->getContentSize().width;
+        return hold(unit, x, rowY(unit->getRowNum()));
+    }
+    // The unit walks on from just right of the hero, into it.
+    EnemyLayer* walkIntoHero(EnemyLayer* unit) {
+        const engine::Rect hero = layer->getHero()->boundingBox();
+        hold(unit, hero.getMaxX() - layer->getBattlefield()->getPositionX() + 5, rowY(unit->getRowNum()));
+        unit->resume(layer, &_GamePlayLayer::enemyReachedDestination);
+        return unit;
+    }
+    size_t heroBlows() { return log.count("Damage Attack  to Enemy"); }
+    bool heroLoopsRunning() {
+        return layer->getHero() && layer->getHero()->getActionByTag(MoustachLayer::BLOW_LOOP_TAG) != nullptr;
+    }
+};
+
+TEST_F(HeroesInBattleTest, HerculesAtLevelThreeFellsAGiantWithTenBlowsAndTakesFourOfItsOwn) {
+    ASSERT_NE(startWithHero("#giant@3:1", 1, 3), nullptr);
+    HeroLayer* hercules = place(2);
+    ASSERT_NE(hercules, nullptr);
+    EnemyLayer* giant = walkIntoHero(unitAt(0));
+    ASSERT_TRUE(stepUntil([&] { return layer->getHeroEngagedEnemies()->count() == 1; }, 2));
+    EXPECT_TRUE(giant->isPaused());
+    EXPECT_EQ(log.count("Collide2"), 1u);
+    ASSERT_TRUE(stepUntil([&] { return layer->getKilledCount() == 1; }, 15));
+    EXPECT_EQ(heroBlows(), 10u);
+    // The giant hits 40 every 2.5 s: blows at 0.5, 3, 5.5 and 8 s before it falls at 9.5 s.
+    EXPECT_EQ(hercules->getHealth(), 270 - 4 * 40);
+    EXPECT_EQ(layer->getBattleGold(), 300);
+    EXPECT_TRUE(layer->getHeroEngagedEnemies()->empty());
+    EXPECT_FALSE(heroLoopsRunning()) << "no blow loop outlives its unit";
+}
+
+TEST_F(HeroesInBattleTest, EachHeroNeedsTheBlowsItsLevelGivesToFellAKind) {
+    struct Case {
+        int hero;
+        int level;
+        const char* kind;
+        size_t blows;
+    };
+    const Case cases[] = {
+        {1, 1, "footman", 6}, // 170 / 30
+        {1, 5, "knight", 3},  // 150 / 70
+        {2, 1, "footman", 7}, // 170 / 25
+        {2, 4, "mace", 2},    // 50 / 45
+        {2, 5, "mace", 1},    // 50 / 55
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hero " << c.hero << " level " << c.level << " vs " << c.kind);
+        log.clear();
+        ASSERT_NE(startWithHero(std::string("#") + c.kind + "@3:1", c.hero, c.level), nullptr);
+        ASSERT_NE(place(2), nullptr);
+        if (c.hero == 1) {
+            walkIntoHero(unitAt(0)); // Hercules hits what fights him
+        } else {
+            hold(unitAt(0), 0.7f * layer->getBattlefield()->getContentSize().width, rowY(2)); // Elena shoots
+        }
+        ASSERT_TRUE(stepUntil([&] { return layer->getKilledCount() == 1; }, 20));
+        EXPECT_EQ(heroBlows(), c.blows);
+    }
+}
+
+TEST_F(HeroesInBattleTest, ElenaShootsTheFirstUnitThatPassedHerElseTheNearestOfHerLane) {
+    for (bool onePassedHer : {false, true}) {
+        SCOPED_TRACE(onePassedHer ? "one passed her" : "none passed her");
+        ASSERT_NE(startWithHero("#footman@3:1,3:1,2:1,3:1", 2, 1), nullptr);
+        const float fieldWidth = layer->getBattlefield()->getContentSize().width;
+        const float fieldX = layer->getBattlefield()->getPositionX();
+        const float elenaX = layer->getHeroPointButton(2)->getPositionX() +
+                             layer->getHeroPointButton(2)->getParent()->getParent()->getPositionX();
+        EnemyLayer* far = hold(unitAt(0), 0.9f * fieldWidth, rowY(2));
+        EnemyLayer* near = hold(unitAt(1), 0.6f * fieldWidth, rowY(2));
+        EnemyLayer* otherLane = hold(unitAt(2), 0.4f * fieldWidth, rowY(1));
+        // Behind her (left of her x), and last in the list.
+        EnemyLayer* behind =
+            hold(unitAt(3), onePassedHer ? elenaX - fieldX - 60 : 0.95f * fieldWidth, rowY(2));
+        ASSERT_NE(place(2), nullptr);
+        stepSeconds(1.5);
+        EXPECT_EQ(far->getHealth(), 170);
+        EXPECT_EQ(otherLane->getHealth(), 170);
+        EXPECT_EQ(near->getHealth(), onePassedHer ? 170 : 145);
+        EXPECT_EQ(behind->getHealth(), onePassedHer ? 145 : 170);
+        EXPECT_EQ(heroBlows(), 1u) << "one shot so far";
+        log.clear();
+    }
+}
+
+TEST_F(HeroesInBattleTest, ElenaFindingNoUnitInHerLaneShootsNothing) {
+    ASSERT_NE(startWithHero("#footman@2:1", 2, 1), nullptr);
+    ASSERT_NE(place(4), nullptr);
+    stepSeconds(4.2);
+    EXPECT_EQ(log.count("NULLL"), 3u);
+    EXPECT_TRUE(layer->getHeroArrows()->empty());
+}
+
+TEST_F(HeroesInBattleTest, MovingTheHeroReleasesEveryHeldUnitBeforeItsBlowLands) {
+    ASSERT_NE(startWithHero("#footman@3:1,3:1", 1, 1), nullptr);
+    HeroLayer* hercules = place(2);
+    holdOnHero(unitAt(0));
+    holdOnHero(unitAt(1));
+    step(1);
+    ASSERT_EQ(layer->getHeroEngagedEnemies()->count(), 2u);
+    EXPECT_EQ(log.count("Collide0"), 2u);
+    EXPECT_TRUE(heroLoopsRunning());
+    // Both footmen have swung (their blows land half a second after the swing); the hero moves
+    // away in less than that.
+    tap(layer->getHeroIcon());
+    stepUntil([&] { return layer->isHeroPlacementMode(); }, 1);
+    tap(layer->getHeroPointButton(4));
+    step(1);
+    EXPECT_EQ(layer->getHero(), hercules);
+    EXPECT_EQ(hercules->getRowNum(), 4);
+    EXPECT_TRUE(layer->getHeroEngagedEnemies()->empty());
+    EXPECT_FALSE(heroLoopsRunning());
+    for (EnemyLayer* unit : enemies(layer)) {
+        EXPECT_NE(unit->getActionByTag(EnemyLayer::ENEMY_MOVE_ACTION_TAG), nullptr) << "walking on";
+    }
+    stepSeconds(1);
+    EXPECT_EQ(hercules->getHealth(), hercules->getMaxHealth()) << "no blow landed on the moved hero";
+    for (EnemyLayer* unit : enemies(layer)) {
+        EXPECT_EQ(unit->getHealth(), 170) << "nor did a blow of his on a unit he let go";
+    }
+}
+
+TEST_F(HeroesInBattleTest, TheHeroLeavesItsHiredSecondsAfterPlacementAndTheHireIsSpentAtOnce) {
+    ASSERT_NE(startWithHero("#footman@3:1", 1, 1, 5), nullptr);
+    place(1);
+    EXPECT_EQ(store().getIntegerForKey("selected_hero"), 0);
+    EXPECT_EQ(store().getIntegerForKey("hero_time_count_1"), 0);
+    EXPECT_EQ(layer->getHeroTimerLabel()->getString(), "5 s");
+    stepSeconds(2);
+    // Moved meanwhile: the time still counts from the first placement.
+    tap(layer->getHeroIcon());
+    stepUntil([&] { return layer->isHeroPlacementMode(); }, 1);
+    tap(layer->getHeroPointButton(3));
+    stepSeconds(2.5);
+    ASSERT_TRUE(layer->isHeroActive());
+    EXPECT_EQ(layer->getHeroTimerLabel()->getString(), "1 s");
+    stepSeconds(0.55);
+    EXPECT_FALSE(layer->isHeroActive());
+    EXPECT_EQ(layer->getHero(), nullptr);
+    EXPECT_EQ(layer->getHeroIcon(), nullptr) << "the icon leaves for the rest of the battle";
+    EXPECT_EQ(layer->getHeroPointButton(0), nullptr);
+    EXPECT_EQ(layer->getHeroTimerLabel(), nullptr);
+    EXPECT_EQ(log.count("Remove Hero"), 1u);
+}
+
+TEST_F(HeroesInBattleTest, TwoPointsTappedTogetherPlaceOneHero) {
+    ASSERT_NE(startWithHero("#footman@3:1", 2, 1), nullptr);
+    tap(layer->getHeroIcon());
+    ASSERT_TRUE(stepUntil([&] { return layer->isHeroPlacementMode(); }, 1));
+    tap(layer->getHeroPointButton(1));
+    tap(layer->getHeroPointButton(3));
+    step(2);
+    EXPECT_EQ(host().findByClass("LadyArcherLayer").size(), 1u);
+    EXPECT_EQ(layer->getHero()->getRowNum(), 1);
+    // The points take no taps outside placement mode.
+    tap(layer->getHeroPointButton(0));
+    step(2);
+    EXPECT_EQ(layer->getHero()->getRowNum(), 1);
+    EXPECT_EQ(log.count("TIme Duration::100"), 1u);
+}
+
+TEST_F(HeroesInBattleTest, AHeroBeatenToZeroLeavesAndTheUnitsItHeldWalkOn) {
+    ASSERT_NE(startWithHero("#footman@3:1,3:1", 2, 1), nullptr); // Elena, 100 health
+    // Kept to look at after the battle lets it go.
+    engine::RefPtr<HeroLayer> elena(place(2));
+    holdOnHero(unitAt(0));
+    holdOnHero(unitAt(1));
+    // Two footmen, 20 a blow at two blows a second each: three seconds at most.
+    ASSERT_TRUE(stepUntil([&] { return !layer->isHeroActive(); }, 4));
+    EXPECT_EQ(elena->getHealth(), 0);
+    EXPECT_EQ(elena->getParent(), nullptr);
+    EXPECT_TRUE(layer->getHeroEngagedEnemies()->empty());
+    for (EnemyLayer* unit : enemies(layer)) {
+        EXPECT_NE(unit->getActionByTag(EnemyLayer::ENEMY_MOVE_ACTION_TAG), nullptr);
+    }
+    stepSeconds(1);
+    EXPECT_EQ(log.count("Remove Hero"), 1u);
+}
+
+TEST_F(HeroesInBattleTest, NoHeroIconWithoutAHireOrWithAHireOfNoHero) {
+    for (const char* hired : {"selected_hero=0", "selected_hero=7"}) {
+        SCOPED_TRACE(hired);
+        ASSERT_NE(startDay("#footman@3:1", {hired}), nullptr);
+        EXPECT_EQ(layer->getHeroIcon(), nullptr);
+        EXPECT_EQ(layer->getHeroPointButton(0), nullptr);
+    }
+}
+
+TEST_F(HeroesInBattleTest, AFrozenUnitIsNotHeldAndTheContactPassTakesItAgainWhenItThaws) {
+    ASSERT_NE(startWithHero("#footman@3:1", 1, 1), nullptr);
+    place(2);
+    EnemyLayer* footman = holdOnHero(unitAt(0));
+    step(1);
+    ASSERT_EQ(layer->getHeroEngagedEnemies()->count(), 1u);
+    layer->freezeEnemy(footman, 1); // 3 s
+    step(1);
+    EXPECT_TRUE(layer->getHeroEngagedEnemies()->empty());
+    EXPECT_FALSE(heroLoopsRunning());
+    stepSeconds(3.1);
+    EXPECT_FALSE(footman->isFrozen());
+    EXPECT_EQ(layer->getHeroEngagedEnemies()->count(), 1u);
+    EXPECT_EQ(log.count("Collide0"), 2u);
+}
+
+} // namespace
