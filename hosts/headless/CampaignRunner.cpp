@@ -27,6 +27,7 @@
 #include "shell/CustomMenuItemImage.h"
 #include "shell/TouchDisableLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -195,10 +196,12 @@ engine::JsonValue CampaignRunner::run() {
         }
         entry.set("result", last.isObject() ? last["result"].asString() : "none");
         entry.set("attempts", attempt);
+        for (const char* key : {"spawnEntries", "gameTime", "enemyHealth", "kinds"}) {
+            entry.set(key, last[key]);
+        }
         if (result == "win") {
-            for (const char* key :
-                 {"endedBy", "elapsedSeconds", "killed", "battleGold", "battleGems", "wallHealth",
-                  "wallMaxHealth", "archerHealth", "archerMaxHealth", "spawnEntries"}) {
+            for (const char* key : {"endedBy", "elapsedSeconds", "killed", "battleGold", "battleGems",
+                                    "wallHealth", "wallMaxHealth", "archerHealth", "archerMaxHealth"}) {
                 entry.set(key, last[key]);
             }
         }
@@ -360,9 +363,23 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
     Autopilot pilot(options.seed * 1000003ull + static_cast<uint64_t>(day) * 131ull +
                     static_cast<uint64_t>(attempt));
     const long frames = static_cast<long>((battle->getGameTime() + kBattleMargin + 30) / kStep);
+    // Every unit that came onto the field, kept to count its health once.
+    std::vector<engine::RefPtr<EnemyLayer>> arrived;
+    int enemyHealth = 0;
     for (long i = 0; i < frames && hostPtr->director().getRunningScene() == scene.get(); ++i) {
         pilot.beforeFrame(*hostPtr, *battle);
         hostPtr->stepFrame();
+        for (engine::Ref* object : *battle->getEnemies()) {
+            auto* unit = static_cast<EnemyLayer*>(object);
+            if (std::none_of(arrived.begin(), arrived.end(),
+                             [unit](const auto& seen) { return seen.get() == unit; })) {
+                arrived.emplace_back(unit);
+                enemyHealth += unit->getMaxHealth();
+                if (auto* giant = dynamic_cast<FrostGiantLayer*>(unit)) {
+                    enemyHealth += giant->getShieldHealth();
+                }
+            }
+        }
         if (options.trace && i % 60 == 59) {
             say(traceLine(day, *battle, pilot.stats()));
         }
@@ -376,6 +393,17 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
     out.set("elapsedSeconds", battle->getElapsedSeconds());
     out.set("killed", battle->getKilledCount());
     out.set("spawnEntries", battle->getSpawnNames().size());
+    out.set("gameTime", battle->getGameTime());
+    out.set("enemyHealth", enemyHealth);
+    engine::JsonValue kinds = engine::JsonValue::makeArray();
+    std::vector<std::string> names;
+    for (const std::string& name : battle->getSpawnNames()) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+            kinds.append(name);
+        }
+    }
+    out.set("kinds", kinds);
     out.set("battleGold", battle->getBattleGold());
     out.set("battleGems", battle->getBattleGems());
     out.set("wallHealth", battle->getWall() ? battle->getWall()->getHealth() : 0);

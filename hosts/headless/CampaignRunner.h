@@ -34,9 +34,10 @@ struct CampaignOptions {
 // random numbers are never seeded, so a run depends only on the assets and the seed.
 //
 // The report: {"tutorial": {...}, "days": [...]} with, for each day played, "day", "result" of the
-// last attempt, "attempts", the winning attempt's "endedBy", "elapsedSeconds", "killed",
-// "battleGold", "battleGems", "wallHealth", "archerHealth" (and its "spawnEntries",
-// "wallMaxHealth", "archerMaxHealth"), "bought" (everything the shopper did that day) and
+// last attempt, "attempts", what the day sends ("spawnEntries", "gameTime", "kinds" and
+// "enemyHealth", the health of every unit that came, shields included), the winning attempt's
+// "endedBy", "elapsedSeconds", "killed", "battleGold", "battleGems", "wallHealth", "archerHealth"
+// (and "wallMaxHealth", "archerMaxHealth"), "bought" (everything the shopper did that day) and
 // "totalGold" / "totalGems" after the day. A run that cannot go on (a day lost at every attempt, a
 // screen that never came) says why in "stoppedBecause".
 class CampaignRunner {

@@ -117,23 +117,40 @@ Vec2 HeadlessHost::visiblePoint(float fx, float fy) const {
     return Vec2(origin.x + fx * size.width, origin.y + fy * size.height);
 }
 
+void HeadlessHost::give(Input input, int id, const Vec2& world) {
+    if (inputObserver) {
+        inputObserver(input, id, world);
+    }
+    auto& touches = directorPtr->getTouchDispatcher();
+    switch (input) {
+    case Input::Began: touches.touchBegan(id, world); break;
+    case Input::Moved: touches.touchMoved(id, world); break;
+    case Input::Ended: touches.touchEnded(id, world); break;
+    case Input::Cancelled: touches.touchCancelled(id, world); break;
+    case Input::Back: directorPtr->handleBackKey(); break;
+    }
+    // A replayed touch keeps its id; fresh fingers come after every id seen.
+    if (input != Input::Back && id >= nextTouchId) {
+        nextTouchId = id + 1;
+    }
+}
+
 void HeadlessHost::tapAt(const Vec2& world) {
     int id = nextTouchId++;
-    directorPtr->getTouchDispatcher().touchBegan(id, world);
-    directorPtr->getTouchDispatcher().touchEnded(id, world);
+    give(Input::Began, id, world);
+    give(Input::Ended, id, world);
 }
 
 void HeadlessHost::dragAt(const Vec2& from, const Vec2& to, int steps) {
     int id = nextTouchId++;
-    auto& touches = directorPtr->getTouchDispatcher();
-    touches.touchBegan(id, from);
+    give(Input::Began, id, from);
     steps = steps < 1 ? 1 : steps;
     for (int i = 1; i <= steps; ++i) {
         stepFrame();
         float t = static_cast<float>(i) / static_cast<float>(steps);
-        touches.touchMoved(id, from + (to - from) * t);
+        give(Input::Moved, id, from + (to - from) * t);
     }
-    touches.touchEnded(id, to);
+    give(Input::Ended, id, to);
 }
 
 void HeadlessHost::tapNode(const Node* node) {
@@ -145,7 +162,7 @@ void HeadlessHost::tapNode(const Node* node) {
     tapAt(Vec2(box.getMidX(), box.getMidY()));
 }
 
-void HeadlessHost::pressBack() { directorPtr->handleBackKey(); }
+void HeadlessHost::pressBack() { give(Input::Back, 0, Vec2()); }
 
 namespace {
 void collect(Node* node, bool visibleOnly, std::vector<Node*>& out) {

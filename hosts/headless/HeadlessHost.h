@@ -72,6 +72,14 @@ public:
     bool runUntil(const std::function<bool()>& done, double maxSeconds);
 
     // --- input, the way a player gives it ---
+    // The phases of a touch, and the back key.
+    enum class Input { Began, Moved, Ended, Cancelled, Back };
+    // Told of every input this host gives, just before it is dispatched (touch points in world
+    // coordinates; the back key with id 0 at the origin). One observer; empty for none.
+    using InputObserver = std::function<void(Input input, int id, const engine::Vec2& world)>;
+    void setInputObserver(InputObserver observer) { inputObserver = std::move(observer); }
+    // One phase of a touch (or the back key), dispatched now: replays give their inputs this way.
+    void give(Input input, int id, const engine::Vec2& world);
     // A point given as fractions of the visible area (0,0 lower-left, 1,1 upper-right) in world
     // coordinates.
     engine::Vec2 visiblePoint(float fx, float fy) const;
@@ -105,4 +113,5 @@ private:
     std::unique_ptr<engine::Director> directorPtr;
     engine::Director* previousDirector = nullptr; // restored when this host goes away
     int nextTouchId = 1;                          // a fresh finger per tap
+    InputObserver inputObserver;                  // told of every input, may be empty
 };
