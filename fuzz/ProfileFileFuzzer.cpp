@@ -6,7 +6,6 @@
 #include "fuzz/FuzzSupport.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,25 +22,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // A folder of this process's own, on a memory file system when there is one: every flush syncs.
-const fs::path& workFolder() {
-    static const fs::path folder = [] {
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        const fs::path made = base / ("morvek-fuzz-profile-" + std::to_string(getpid()));
-        fs::create_directories(made);
-        std::atexit([] {
-            std::error_code error;
-            fs::remove_all(workFolder(), error);
-        });
-        return made;
-    }();
-    return folder;
-}
-
-void emptyFolder(const fs::path& folder) {
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        fs::remove_all(entry.path(), error);
-    }
+// It is made for each input and removed after it, since libFuzzer may end a process without
+// running its exit handlers.
+fs::path workFolder() {
+    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    return base / ("morvek-fuzz-profile-" + std::to_string(getpid()));
 }
 
 std::string fileBytes(const fs::path& file) {
@@ -66,8 +51,10 @@ bool sameValue(const engine::KeyValueStore::Value& a, const engine::KeyValueStor
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (fuzz::routeLog(nullptr), true);
     (void)quiet;
-    const fs::path& folder = workFolder();
-    emptyFolder(folder);
+    const fs::path folder = workFolder();
+    std::error_code error;
+    fs::remove_all(folder, error);
+    fs::create_directories(folder, error);
     const std::string path = (folder / "profile.db").string();
     const std::string original(reinterpret_cast<const char*>(data), size);
     {
@@ -120,6 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        "the reopened profile differs at \"" + kept[i].key + "\"");
         }
     }
-    emptyFolder(folder);
+    fs::remove_all(folder, error);
     return 0;
 }
