@@ -25,6 +25,7 @@
 #include "shell/GlobalCommon.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -506,6 +507,12 @@ void PrepareForWarPopUp::buyConfirmBtnClicked(engine::Node* item) {
     const int tag = item->getTag();
     if (tag == GenericPopUpLayer::kOkayTag && questionItem == itemNumber) {
         const int quantity = ItemCatalogue::offerQuantity(groupType, itemNumber, chosenOffer);
+        if (currentStock() > INT_MAX - quantity) {
+            // A stock that cannot grow any more: nothing is bought, so nothing is paid.
+            engine::log("Purchase refused: the stock of %s is full", ItemCatalogue::analyticsName(groupType, itemNumber));
+            closeQuestion();
+            return;
+        }
         GlobalCommon::logFlurryEventWithParameters(
             ItemCatalogue::groupWord(groupType),
             engine::String::create(ItemCatalogue::analyticsName(groupType, itemNumber)),

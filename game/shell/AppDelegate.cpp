@@ -8,6 +8,7 @@
 #include "game/screens/_SplashLayer.h"
 #include "game/shell/GlobalCommon.h"
 #include "game/shell/ProfileKeys.h"
+#include "game/shell/ProfileRules.h"
 
 #include <algorithm>
 
@@ -47,6 +48,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (userDefault && userDefault->getIntegerForKey("is_userdefaults_set") == 0) {
         createUserDefaultValues();
         userDefault->setIntegerForKey("PELLIX_VERSION_NUMBER", 1);
+    }
+    if (userDefault) {
+        // Whatever an edited profile, an old version or a damaged file left behind is brought
+        // within the values the screens expect before any of them reads it.
+        ProfileRules::repair(*userDefault);
     }
     GlobalCommon::isSoundOn = userDefault ? userDefault->getIntegerForKey("soundkey") : 0;
 

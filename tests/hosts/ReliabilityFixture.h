@@ -1,0 +1,294 @@
+#pragma once
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/SqliteKeyValueStore.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/MenuItem.h"
+#include "engine/widgets/MenuItemSprite.h"
+#include "engine/widgets/Sprite.h"
+#include "game/shell/Common.h"
+#include "game/shell/GlobalCommon.h"
+#include "hosts/headless/HeadlessHost.h"
+#include "hosts/headless/SceneDump.h"
+#include "hosts/headless/StartScreen.h"
+#include "shell/CustomMenuItemImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <vector>
+
+// Shared pieces of the reliability tests: strange profiles, faults around the game's lifecycle,
+// bursts of input and a profile that cannot be saved, all played on a launched game.
+namespace reliability {
+
+using Value = engine::KeyValueStore::Value;
+using ValueType = engine::KeyValueStore::ValueType;
+
+// The Java side's seconds clock in every run: late enough that "one day before" is positive.
+constexpr double kClock = 2000000;
+
+// One stored value of a prepared profile, written with its own type (which may not be the type
+// the game reads the key with).
+struct Setting {
+    std::string key;
+    Value value;
+};
+
+// The game's process-wide flags back at their starting values, as in a freshly loaded library.
+inline void resetGameGlobals() {
+    GlobalCommon::isSoundOn = 1;
+    GlobalCommon::isBackgroundMusic = false;
+    GlobalCommon::isRewardPopupOpen = false;
+    GlobalCommon::isShopPopupOpen = false;
+    GlobalCommon::isQuitPopupOpen = false;
+    Common::isGameOver = 2;
+    Common::currentLevel = 0;
+    Common::selectedPopUpType = 0;
+    Common::selectedPopUpTypeNumber = 0;
+    Common::gameWinTimeRemain = 0;
+    Common::isTutorial = false;
+    Common::isGameWinLooseContinueClick = false;
+}
+
+inline void writeValue(engine::KeyValueStore& store, const std::string& key, const Value& value) {
+    switch (engine::KeyValueStore::typeOfValue(value)) {
+    case ValueType::Integer:
+        store.setIntegerForKey(key, std::get<int>(value));
+        break;
+    case ValueType::Bool:
+        store.setBoolForKey(key, std::get<bool>(value));
+        break;
+    case ValueType::Double:
+        store.setDoubleForKey(key, std::get<double>(value));
+        break;
+    case ValueType::String:
+        store.setStringForKey(key, std::get<std::string>(value));
+        break;
+    }
+}
+
+// Engine log lines, from any thread, while alive.
+class LogLines {
+public:
+    LogLines() {
+        previous = engine::setLogSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex);
+            lines.push_back(line);
+        });
+    }
+    ~LogLines() { engine::setLogSink(previous); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    size_t countContaining(const std::string& part) const {
+        std::lock_guard<std::mutex> lock(mutex);
+        size_t n = 0;
+        for (const std::string& line : lines) {
+            n += line.find(part) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::string> lines;
+    engine::LogSink previous;
+};
+
+// A fresh temporary folder, removed with its contents at the end.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "morvek-reliability-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "cannot create a temporary directory";
+        }
+        root = pattern;
+    }
+    ~TempDir() {
+        std::error_code error;
+        std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     error);
+        std::filesystem::remove_all(root, error);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string path(const std::string& name) const { return (root / name).string(); }
+
+    std::filesystem::path root;
+};
+
+// Writes a profile file as a player's device could hold it: the first-run values of a real launch,
+// then the settings over them, flushed.
+inline void writeProfile(const std::string& path, const std::vector<Setting>& settings) {
+    {
+        HeadlessOptions options;
+        options.profilePath = path;
+        options.clockSeconds = kClock;
+        HeadlessHost host(options);
+        host.launchGame();
+        host.stepFrame();
+    }
+    auto store = engine::SqliteKeyValueStore::open(path);
+    for (const Setting& setting : settings) {
+        writeValue(*store, setting.key, setting.value);
+    }
+    store->flush();
+    resetGameGlobals();
+}
+
+// Shown texts that no screen should show: a negative number, or "nan" or "inf" from a damaged
+// clock or counter. The battle's floating wall-damage labels ("-25" in red) are the one place a
+// minus sign belongs.
+inline bool isInsaneText(const engine::Label* label) {
+    static const std::regex negative("(^|[^A-Za-z0-9])-[0-9]");
+    static const std::regex notANumber("(^|[^A-Za-z])(nan|inf|NaN|Inf|NAN|INF)([^A-Za-z]|$)");
+    const std::string& text = label->getString();
+    const engine::Color3B& colour = label->getColor();
+    static const std::regex damage("^-[0-9]+$");
+    if (colour.r == 255 && colour.g == 0 && colour.b == 0 && std::regex_match(text, damage)) {
+        return false;
+    }
+    return std::regex_search(text, negative) || std::regex_search(text, notANumber);
+}
+
+} // namespace reliability
+
+// A game launched on a headless host (its profile in a file when one is given), with helpers to
+// open screens, find what a player sees and tap it, and check what the screen shows.
+class GameRun {
+public:
+    explicit GameRun(const std::string& profilePath = "", float width = 1136, float height = 640) {
+        reliability::resetGameGlobals();
+        HeadlessOptions options;
+        options.profilePath = profilePath;
+        options.clockSeconds = reliability::kClock;
+        options.frameWidth = width;
+        options.frameHeight = height;
+        hostPtr = std::make_unique<HeadlessHost>(options);
+        hostPtr->launchGame();
+        hostPtr->stepFrame();
+    }
+    ~GameRun() {
+        hostPtr.reset();
+        reliability::resetGameGlobals();
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    HeadlessHost& host() { return *hostPtr; }
+    engine::SqliteKeyValueStore& profile() { return hostPtr->profile(); }
+
+    // Replaces the running scene with a start screen ("home", "map", "prepare", "battle").
+    void open(const std::string& name) {
+        hostPtr->director().replaceScene(StartScreen::create(name));
+        hostPtr->stepFrame();
+    }
+    void seconds(double s) { hostPtr->advanceSeconds(s); }
+    std::string screen() { return SceneDump::screenClass(hostPtr->director()); }
+
+    // The first node of class T in the running scene, or null.
+    template <class T> T* find() const {
+        for (engine::Node* node : hostPtr->allNodes()) {
+            if (auto* found = dynamic_cast<T*>(node)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    // Shown nodes (the node and its ancestors visible) under root, or in the whole scene.
+    std::vector<engine::Node*> shownUnder(engine::Node* root = nullptr) const {
+        std::vector<engine::Node*> out;
+        for (engine::Node* node : hostPtr->allNodes(true)) {
+            for (engine::Node* up = node; up; up = up->getParent()) {
+                if (!root || up == root) {
+                    out.push_back(node);
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+    // Shown, enabled buttons under root, in drawing order.
+    std::vector<engine::MenuItem*> buttons(engine::Node* root = nullptr) const {
+        std::vector<engine::MenuItem*> out;
+        for (engine::Node* node : shownUnder(root)) {
+            auto* item = dynamic_cast<engine::MenuItem*>(node);
+            if (item && item->isEnabled()) {
+                out.push_back(item);
+            }
+        }
+        return out;
+    }
+    // A shown, enabled button whose normal picture is the file, or whose label reads the text.
+    engine::MenuItem* pictured(const std::string& picture, engine::Node* root = nullptr) const {
+        for (engine::MenuItem* item : buttons(root)) {
+            auto* withImage = dynamic_cast<engine::MenuItemSprite*>(item);
+            auto* image = withImage ? dynamic_cast<engine::Sprite*>(withImage->getNormalImage()) : nullptr;
+            if (image && image->getTextureName() == picture) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+    CustomMenuItemImage* labelled(const std::string& text, engine::Node* root = nullptr) const {
+        for (engine::MenuItem* item : buttons(root)) {
+            auto* button = dynamic_cast<CustomMenuItemImage*>(item);
+            if (!button) {
+                continue;
+            }
+            if (button->getLabel() && button->getLabel()->getString() == text) {
+                return button;
+            }
+            for (engine::Node* child : button->getChildren()) {
+                auto* label = dynamic_cast<engine::Label*>(child);
+                if (label && label->getString() == text) {
+                    return button;
+                }
+            }
+        }
+        return nullptr;
+    }
+    // Taps the node's centre and lets its delayed callback arrive.
+    void tap(const engine::Node* node, double settle = 0.3) {
+        if (node) {
+            hostPtr->tapNode(node);
+        }
+        seconds(settle);
+    }
+
+    std::vector<std::string> shownTexts(engine::Node* root = nullptr) const {
+        std::vector<std::string> texts;
+        for (engine::Node* node : shownUnder(root)) {
+            if (auto* label = dynamic_cast<engine::Label*>(node)) {
+                texts.push_back(label->getString());
+            }
+        }
+        return texts;
+    }
+    // Every shown text that no screen should show (see isInsaneText), for an assertion message.
+    std::string insaneTexts() const {
+        std::string found;
+        for (engine::Node* node : shownUnder()) {
+            auto* label = dynamic_cast<engine::Label*>(node);
+            if (label && reliability::isInsaneText(label)) {
+                found += (found.empty() ? "\"" : ", \"") + label->getString() + "\"";
+            }
+        }
+        return found;
+    }
+
+private:
+    engine::AutoreleasePool pool;
+    std::unique_ptr<HeadlessHost> hostPtr;
+};
