@@ -187,16 +187,15 @@ void BattleArt::addStyles(PictureStyles& s) {
     });
 
     s.add("place_marker", [](Painter& p, double w, double h, const Params&) {
+        // A hero's placement point stays on the field the whole battle, so it is a quiet ring on the
+        // grass with a small chevron, not a call to action.
         double cx = w / 2, cy = h * 0.62;
-        p.fill(Painter::ellipse(cx, cy, w * 0.44, h * 0.2), Rgb::hex(0xffe27a, 0.45));
-        p.stroke(Painter::ellipse(cx, cy, w * 0.44, h * 0.2), Rgb::hex(0xe8b33a), 4);
-        p.stroke(Painter::ellipse(cx, cy, w * 0.28, h * 0.12), Rgb::hex(0xfff4c0), 3);
-        // A downward marker: "place here".
-        double line = ArtKit::outlineFor(w);
-        p.shape(Painter::polygon({{cx, cy - h * 0.08}, {cx + w * 0.16, cy - h * 0.3}, {cx + w * 0.07, cy - h * 0.3},
-                                  {cx + w * 0.07, cy - h * 0.52}, {cx - w * 0.07, cy - h * 0.52},
-                                  {cx - w * 0.07, cy - h * 0.3}, {cx - w * 0.16, cy - h * 0.3}}),
-                Rgb::hex(0xffd23f), line * 0.7);
+        p.fill(Painter::ellipse(cx, cy, w * 0.44, h * 0.2), Rgb::hex(0xffe27a, 0.22));
+        p.stroke(Painter::ellipse(cx, cy, w * 0.44, h * 0.2), Rgb::hex(0xe8b33a, 0.75), 3);
+        p.stroke(Painter::ellipse(cx, cy, w * 0.28, h * 0.12), Rgb::hex(0xfff4c0, 0.5), 2);
+        p.fill(Painter::polygon({{cx, cy - h * 0.02}, {cx + w * 0.1, cy - h * 0.16}, {cx + w * 0.04, cy - h * 0.16},
+                                 {cx, cy - h * 0.1}, {cx - w * 0.04, cy - h * 0.16}, {cx - w * 0.1, cy - h * 0.16}}),
+               Rgb::hex(0xffd23f, 0.7));
     });
 
     s.add("hammer", [](Painter& p, double w, double h, const Params&) {
