@@ -1,15 +1,19 @@
 #include "hosts/headless/Autopilot.h"
 
 #include "battle/ArrowIconMenuItemImage.h"
+#include "battle/DefenceIconMenuItemImage.h"
 #include "battle/EnemyLayer.h"
 #include "battle/FrostGiantLayer.h"
+#include "battle/HeroLayer.h"
 #include "battle/ItemStats.h"
+#include "battle/SaveMeLayer.h"
 #include "battle/TavrokLayer.h"
 #include "battle/_GamePlayLayer.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/widgets/MenuItem.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "shell/Common.h"
 #include "shell/CustomMenuItemImage.h"
@@ -116,12 +120,19 @@ void Autopilot::beforeFrame(HeadlessHost& host, _GamePlayLayer& battle) {
         }
         return;
     }
+    if (handleLifeSaver(host, battle)) {
+        return;
+    }
     TavrokLayer* archer = battle.getArcher();
     if (!archer || !HeadlessHost::isShown(archer) || !battle.getBattlefield() ||
         host.director().getScheduler().isTargetPaused(&battle)) {
         return;
     }
     look(battle);
+    drinkIfLow(host, battle);
+    if (handleHero(host, battle)) {
+        return; // the placement points take this frame's tap
+    }
     if (!battle.getCanFire() || archer->isFrozen() || battle.isTipShowing()) {
         return;
     }
@@ -149,6 +160,128 @@ void Autopilot::beforeFrame(HeadlessHost& host, _GamePlayLayer& battle) {
     } else {
         ++counts.projectileShots;
     }
+}
+
+bool Autopilot::handleLifeSaver(HeadlessHost& host, _GamePlayLayer& battle) {
+    SaveMeLayer* offer = battle.getSaveMeLayer();
+    if (!offer || !battle.isSaveMeShown()) {
+        offerAnswered = false;
+        return false;
+    }
+    // A life saver owned is spent on the wall; without one the offer is closed (buying more is a
+    // purchase with real money, which the autopilot never makes).
+    engine::KeyValueStore* store = engine::Director::current()->getUserDefault();
+    const bool owned = store && store->getIntegerForKey("life_saver_count") > 0;
+    CustomMenuItemImage* button = owned ? offer->getUseLifeButton() : offer->getCloseButton();
+    if (tappable(button) && !button->isCallbackPending() && !offerAnswered) {
+        host.tapNode(button);
+        offerAnswered = true;
+        if (owned) {
+            ++counts.lifeSaversUsed;
+        }
+    }
+    return true;
+}
+
+void Autopilot::drinkIfLow(HeadlessHost& host, _GamePlayLayer& battle) {
+    DefenceIconMenuItemImage* potion = battle.getPotionIcon();
+    TavrokLayer* archer = battle.getArcher();
+    if (!tappable(potion) || potion->getNumberOfRemainingCount() <= 0 || now < nextPotionAt) {
+        return;
+    }
+    // What is flying at him now.
+    int incoming = 0;
+    for (const Shot& projectile : projectiles) {
+        incoming += projectile.score >= 60 ? 50 : 20;
+    }
+    const int health = archer->getHealth(), most = archer->getMaxHealth();
+    if (health <= most - potionHeal && (2 * health <= most || health <= incoming + 30)) {
+        host.tapNode(potion);
+        ++counts.potions;
+        nextPotionAt = now + 0.4;
+    }
+}
+
+float Autopilot::laneWeight(int hero, int row, float heroX) const {
+    float weight = 0;
+    for (const UnitView& view : units) {
+        if (view.unit->getRowNum() != row || view.health <= 0) {
+            continue;
+        }
+        const int type = view.unit->getEnemyType();
+        const bool melee = type == EnemyLayer::FOOTMAN || type == EnemyLayer::KNIGHT ||
+                           type == EnemyLayer::GIANT || type == EnemyLayer::MACE;
+        if (hero == ItemStats::HERCULES) {
+            // Hercules holds the melee units that walk into him.
+            if (!melee || view.box.getMaxX() < heroX) {
+                continue;
+            }
+            const float seconds =
+                std::max(0.0f, view.box.getMinX() - heroX) / std::max(1.0f, view.unit->getSpeed());
+            weight += view.damageRate * std::exp(-seconds / 8.0f);
+        } else {
+            // Elena shoots along her lane, also at units out of the archer's reach.
+            const float reach = view.secondsInReach < 1.0f ? 3.0f : 1.0f;
+            weight += view.damageRate * reach * std::exp(-view.secondsToWall / 10.0f);
+        }
+    }
+    return weight;
+}
+
+bool Autopilot::handleHero(HeadlessHost& host, _GamePlayLayer& battle) {
+    const int hero = battle.getSelectedHero();
+    CustomMenuItemImage* icon = battle.getHeroIcon();
+    if (hero == 0 || !icon) {
+        return false;
+    }
+    if (heroLane >= 0) {
+        // The icon's tap comes 0.1 s later; then the five points take taps.
+        if (battle.isHeroPlacementMode()) {
+            engine::MenuItem* point = battle.getHeroPointButton(heroLane);
+            if (tappable(point)) {
+                host.tapNode(point);
+                ++counts.heroPlacements;
+                heroMovedAt = now;
+            }
+            heroLane = -1;
+            return true;
+        }
+        if (now - heroAskedAt > 1.0) {
+            heroLane = -1; // the icon never answered
+        }
+        return true;
+    }
+    if (!tappable(icon) || icon->isCallbackPending() || battle.isHeroPlacementMode() ||
+        now - heroMovedAt < 4.0) {
+        return false;
+    }
+    const float heroX = 0.34f * screenWidth;
+    int best = -1;
+    float bestWeight = 0;
+    for (int row = 0; row < 5; ++row) {
+        const float weight = laneWeight(hero, row, heroX) + static_cast<float>(random()) * 1e-3f;
+        if (weight > bestWeight) {
+            best = row;
+            bestWeight = weight;
+        }
+    }
+    if (best < 0) {
+        return false;
+    }
+    if (battle.isHeroActive()) {
+        HeroLayer* onField = battle.getHero();
+        // Moved only when its lane has gone quiet, another is busy and nobody is held.
+        if (!onField || onField->getRowNum() == best || battle.getHeroEngagedEnemies()->count() > 0 ||
+            laneWeight(hero, onField->getRowNum(), heroX) > 0.3f * bestWeight || bestWeight < 30) {
+            return false;
+        }
+    } else if (bestWeight < 30) {
+        return false; // saved for a lane under pressure
+    }
+    host.tapNode(icon);
+    heroLane = best;
+    heroAskedAt = now;
+    return true;
 }
 
 bool Autopilot::pressStart(HeadlessHost& host, _GamePlayLayer& battle) {
@@ -179,6 +312,11 @@ void Autopilot::look(_GamePlayLayer& battle) {
             }
         }
         levels[ItemStats::NORMAL_ARROW] = archer->getArmourLevel();
+        potionHeal = ItemStats::potionHeal(std::max(
+            1,
+            engine::Director::current()->getUserDefault()
+                ? engine::Director::current()->getUserDefault()->getIntegerForKey("defence_upgrade_level_4")
+                : 1));
         const auto& names = battle.getSpawnNames();
         for (size_t i = 0; i < names.size(); ++i) {
             if (names[i] == "croctus" || names[i] == "frost_giant" || names[i] == "thrackus") {

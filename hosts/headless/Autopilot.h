@@ -34,7 +34,11 @@ struct AutopilotStats {
 // giants (the only spear that wears the Frost giant's shield; the stock a coming general needs is
 // kept for him), bombs on clumps and on an attacking Thrackus (the stun holds his axes), tridents
 // where the fan meets three units, ice on knights and on units that would reach the wall or walk
-// out of reach before they die. The seed varies only its own tie-breaks and a small aim jitter.
+// out of reach before they die. The hired hero goes to the busiest lane once a lane is under
+// pressure (Hercules where melee units walk into him, Elena where units stand out of the archer's
+// reach) and moves when his lane goes quiet; a potion is drunk when Morvek is low; a fallen wall
+// gets a life saver when one is owned. The seed varies only its own tie-breaks and a small aim
+// jitter.
 class Autopilot {
 public:
     explicit Autopilot(uint64_t seed = 1);
@@ -77,6 +81,17 @@ private:
         float secondsInReach = 1e9f; // until its centre walks out of the aiming window
     };
 
+    // The life saver offer over the fallen wall: a life saver used when one is owned, else the
+    // offer closed. True while the offer is up.
+    bool handleLifeSaver(HeadlessHost& host, _GamePlayLayer& battle);
+    // A potion when Morvek is low (or about to be, by what flies at him) and one heals in full.
+    void drinkIfLow(HeadlessHost& host, _GamePlayLayer& battle);
+    // The hired hero placed in the busiest lane once a lane is under pressure, moved when its
+    // lane has gone quiet; true while its placement takes this frame.
+    bool handleHero(HeadlessHost& host, _GamePlayLayer& battle);
+    // How much the hero would do in the lane row: for Hercules the melee units walking into him,
+    // for Elena every unit of the lane (more for those out of the archer's reach).
+    float laneWeight(int hero, int row, float heroX) const;
     // START on the loading panel, once it has risen (true when tapped).
     bool pressStart(HeadlessHost& host, _GamePlayLayer& battle);
     // The enemies of this frame and the projectiles at the archer.
@@ -122,4 +137,10 @@ private:
     std::vector<std::pair<int, std::string>> generals; // the level's generals: second and kind name
     int fireReserve = 0;                               // fire arrows kept for the generals alive and to come
     double thrackusStunnedUntil = 0; // battle seconds when the last bomb's stun on Thrackus ends
+    int potionHeal = 50;             // what one potion heals at its level
+    double nextPotionAt = 0;         // battle seconds before which no second potion is drunk
+    int heroLane = -1;               // the lane row the hero is being placed in, -1 when not
+    double heroAskedAt = 0;          // battle seconds when the hero icon was tapped
+    double heroMovedAt = -1e9;       // battle seconds of the last placement
+    bool offerAnswered = false;      // the open life saver offer had its tap
 };

@@ -18,7 +18,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: morvek battle --level N [--profile FILE] [--set KEY=VALUE ...] [--assets DIR]\n"
                  "                     [--frame WxH] [--clock SECONDS] [--script FILE] [--max-seconds S] [--autofire]\n"
-                 "                     [--json]\n");
+                 "                     [--autopilot [--seed N]] [--record FILE] [--json]\n");
 }
 
 int usageError(const std::string& problem) {
@@ -42,16 +42,25 @@ void printText(const engine::JsonValue& report) {
 
 } // namespace
 
+void BattleCommand::printReport(const engine::JsonValue& report, bool json) {
+    if (json) {
+        std::printf("%s\n", report.dump().c_str());
+    } else {
+        printText(report);
+    }
+}
+
 int BattleCommand::run(int argc, char** argv) {
     CommandArgs args(argc, argv, 2,
-                     {{"level", "profile", "assets", "frame", "clock", "script", "max-seconds"},
+                     {{"level", "profile", "assets", "frame", "clock", "script", "max-seconds", "seed", "record"},
                       {"set"},
-                      {"json", "autofire"}});
+                      {"json", "autofire", "autopilot"}});
     BattleOptions options;
     args.sizeValue("frame", options.frameWidth, options.frameHeight);
     const auto level = args.intValue("level");
     const auto clock = args.doubleValue("clock");
     const auto maxSeconds = args.doubleValue("max-seconds");
+    const auto seed = args.intValue("seed");
     if (!args.ok()) {
         return usageError(args.error());
     }
@@ -70,6 +79,9 @@ int BattleCommand::run(int argc, char** argv) {
     if (maxSeconds && *maxSeconds <= 0) {
         return usageError("--max-seconds needs a number of seconds above 0");
     }
+    if (seed && (*seed < 0 || !args.has("autopilot"))) {
+        return usageError(*seed < 0 ? "--seed needs 0 or more" : "--seed goes with --autopilot");
+    }
     options.level = *level;
     options.profilePath = args.value("profile").value_or("");
     options.profileSets = args.values("set");
@@ -81,6 +93,10 @@ int BattleCommand::run(int argc, char** argv) {
     options.clockSeconds = clock;
     options.maxSeconds = maxSeconds;
     options.autofire = args.has("autofire");
+    options.autopilot = args.has("autopilot");
+    options.autopilotSeed = seed ? static_cast<uint64_t>(*seed) : 1;
+    const std::string recordPath = args.value("record").value_or("");
+    options.record = !recordPath.empty();
 
     BattleSession session(options);
     std::string error;
@@ -115,10 +131,13 @@ int BattleCommand::run(int argc, char** argv) {
     session.run();
 
     const engine::JsonValue report = session.report();
-    if (args.has("json")) {
-        std::printf("%s\n", report.dump().c_str());
-    } else {
-        printText(report);
+    printReport(report, args.has("json"));
+    if (options.record) {
+        std::string why;
+        if (!session.recording() || !session.recording()->save(recordPath, why)) {
+            std::fprintf(stderr, "morvek battle: the recording could not be saved: %s\n", why.c_str());
+            return kFailure;
+        }
     }
     session.host().profile().flush();
     if (session.host().profile().lastFlushFailed()) {

@@ -8,16 +8,22 @@
 #include "engine/services/ModifiedUtf8.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/shell/ProfileKeys.h"
+#include "hosts/headless/Autopilot.h"
 #include "hosts/headless/BattleEndVerbs.h"
+#include "hosts/headless/BattleRecorder.h"
+#include "hosts/headless/BattleReport.h"
+#include "hosts/headless/BattleStateHash.h"
 #include "hosts/headless/CombatVerbs.h"
 #include "hosts/headless/CommandArgs.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "screens/_GameWinLooseLayer.h"
-#include "screens/_MapLayer.h"
 #include "shell/Common.h"
 #include "shell/CustomMenuItemImage.h"
+#include "shell/GlobalCommon.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 using Type = engine::KeyValueStore::ValueType;
 using Value = engine::KeyValueStore::Value;
@@ -28,27 +34,34 @@ namespace {
 constexpr double kTimeLimitMargin = 30;
 // Seconds the loading panel may take to show its START button.
 constexpr double kStartWait = 10;
+// Frames a replay runs beyond the recorded end before it gives up.
+constexpr uint64_t kReplayMarginFrames = 600;
 
-engine::JsonValue toJson(const Value& value) {
-    switch (engine::KeyValueStore::typeOfValue(value)) {
-    case Type::Integer:
-        return engine::JsonValue(std::get<int>(value));
-    case Type::Bool:
-        return engine::JsonValue(std::get<bool>(value));
-    case Type::Double:
-        return engine::JsonValue(std::get<double>(value));
-    case Type::String:
-        return engine::JsonValue(engine::toValidUtf8(std::get<std::string>(value)));
+BattleRecording::Input::Kind recordedKind(HeadlessHost::Input input) {
+    using Kind = BattleRecording::Input::Kind;
+    switch (input) {
+    case HeadlessHost::Input::Began: return Kind::Began;
+    case HeadlessHost::Input::Moved: return Kind::Moved;
+    case HeadlessHost::Input::Ended: return Kind::Ended;
+    case HeadlessHost::Input::Cancelled: return Kind::Cancelled;
+    case HeadlessHost::Input::Back: return Kind::Back;
     }
-    return engine::JsonValue();
+    return Kind::Back;
 }
 
-std::map<std::string, Value> snapshot(engine::KeyValueStore& store) {
-    std::map<std::string, Value> values;
-    for (auto& entry : store.entries()) {
-        values.emplace(entry.key, entry.value);
+// A folder whose levels.txt holds the line at its level's index (the lines before it are empty
+// levels), so a replay plays the recorded line whatever the installed script says.
+std::string writeLevelFolder(int level, const std::string& line) {
+    char pattern[] = "/tmp/morvek-replay-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        return "";
     }
-    return values;
+    std::ofstream out(std::filesystem::path(pattern) / "levels.txt");
+    for (int i = 0; i < level; ++i) {
+        out << "Level " << i << "#game_time@0\n";
+    }
+    out << line << "\n";
+    return pattern;
 }
 
 void write(engine::KeyValueStore& store, const std::string& key, const Value& value) {
@@ -78,18 +91,6 @@ _GamePlayLayer* battleLayerOf(engine::Scene* scene) {
     return nullptr;
 }
 
-template <class Layer> bool sceneHolds(engine::Scene* scene) {
-    if (!scene) {
-        return false;
-    }
-    for (engine::Node* child : scene->getChildren()) {
-        if (dynamic_cast<Layer*>(child)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 BattleSession::BattleSession(BattleOptions settings) : options(std::move(settings)) {
@@ -102,6 +103,30 @@ BattleSession::BattleSession(BattleOptions settings) : options(std::move(setting
     if (options.autofire) {
         CombatVerbs::addAutofire(*this);
     }
+    if (options.replay) {
+        options.level = options.replay->level;
+        options.frameWidth = options.replay->frameWidth;
+        options.frameHeight = options.replay->frameHeight;
+        options.clockSeconds = options.replay->clockSeconds;
+        options.profileSets.clear();
+        if (!options.replay->levelLine.empty()) {
+            replayAssets = writeLevelFolder(options.level, options.replay->levelLine);
+            if (!replayAssets.empty()) {
+                options.extraAssetDirs.insert(options.extraAssetDirs.begin(), replayAssets);
+            }
+        }
+    }
+    if (options.autopilot) {
+        pilot = std::make_unique<Autopilot>(options.autopilotSeed);
+        addFrameHook([](BattleSession& s) {
+            if (s.battle() && !s.hasEnded()) {
+                s.pilot->beforeFrame(s.host(), *s.battle());
+            }
+        });
+    }
+    if (options.record) {
+        recorder = std::make_unique<BattleRecorder>();
+    }
 }
 
 BattleSession::~BattleSession() {
@@ -109,6 +134,10 @@ BattleSession::~BattleSession() {
     battleLayer.reset();
     battleScene.reset();
     hostPtr.reset();
+    if (!replayAssets.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(replayAssets, ignored);
+    }
 }
 
 // --- script ---
@@ -166,13 +195,30 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
     HeadlessHost& h = *hostPtr;
     h.launchGame();
     h.stepFrame();
+    if (options.replay) {
+        // The profile and the clock exactly as they were when the recorded battle was built.
+        for (const auto& [key, value] : options.replay->profile) {
+            write(h.profile(), key, value);
+        }
+        h.javaSide().setClock(options.replay->clockSeconds);
+    }
     for (const auto& [key, value] : settings) {
         write(h.profile(), key, value);
     }
-    profileBefore = snapshot(h.profile());
+    profileBefore = BattleReport::snapshot(h.profile());
+    engine::Director& director = h.director();
+    const bool tutorial = options.replay ? options.replay->tutorial : options.level == 0;
+    if (recorder) {
+        const std::vector<std::string> lines = GlobalCommon::fileReader("levels.txt");
+        recorder->begin(h.profile(), options.level, tutorial, director.getOpenGLView().getFrameSize(),
+                        h.javaSide().getClock(), director.getTotalFrames());
+        if (options.level >= 0 && static_cast<size_t>(options.level) < lines.size()) {
+            recorder->setLevelLine(lines[static_cast<size_t>(options.level)]);
+        }
+    }
 
     Common::currentLevel = options.level;
-    Common::isTutorial = options.level == 0;
+    Common::isTutorial = tutorial;
     engine::Scene* scene = _GamePlayLayer::createScene();
     _GamePlayLayer* layer = battleLayerOf(scene);
     if (!layer) {
@@ -181,8 +227,26 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
     }
     battleScene = scene;
     battleLayer = layer;
-    engine::Director& director = h.director();
+    buildFrame = director.getTotalFrames();
+    if (options.replay) {
+        // A host that opened the battle with START already pressed did so before its first frame.
+        while (nextReplayInput < options.replay->inputs.size() &&
+               options.replay->inputs[nextReplayInput].frame == 0 &&
+               options.replay->inputs[nextReplayInput].kind == BattleRecording::Input::Kind::Start) {
+            layer->loadingScreenContinueClicked(nullptr);
+            ++nextReplayInput;
+        }
+    }
     director.replaceScene(scene);
+    if (recorder) {
+        h.setInputObserver([this](HeadlessHost::Input input, int id, const engine::Vec2& world) {
+            recorder->input(recordedKind(input), id, world, hostPtr->director().getTotalFrames());
+        });
+    }
+    if (options.replay) {
+        // The recording says when START was pressed; the battle counts as shown once it runs.
+        return StartResult::Started;
+    }
 
     // START rises into place a little after the panel appears; a player taps it once it is there.
     auto startReady = [&] {
@@ -199,7 +263,7 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
 }
 
 void BattleSession::pressStart() {
-    if (!hostPtr || !battleLayer || !battleLayer->getLoadingButton()) {
+    if (!hostPtr || !battleLayer || !battleLayer->getLoadingButton() || options.replay) {
         return;
     }
     hostPtr->tapNode(battleLayer->getLoadingButton());
@@ -209,14 +273,56 @@ void BattleSession::pressStart() {
 void BattleSession::run() {
     while (stepBattleFrame()) {
     }
+    if (recorder && recorder->isRecording() && hostPtr) {
+        hostPtr->setInputObserver(nullptr);
+        recorder->end(hostPtr->director().getTotalFrames(), report());
+    }
 }
 
+const BattleRecording* BattleSession::recording() const { return recorder ? &recorder->result() : nullptr; }
+
+uint64_t BattleSession::stateHash() const { return battleLayer ? BattleStateHash::of(*battleLayer) : 0; }
+
 bool BattleSession::stepBattleFrame() {
-    if (!hostPtr || !battleScene || hasEnded() || battleSeconds() >= timeLimit()) {
+    if (!hostPtr || !battleScene || hasEnded()) {
         return false;
     }
     engine::Director& director = hostPtr->director();
     if (director.hasEnded() || !director.isAnimating()) {
+        return false;
+    }
+    if (!battleShown && director.getRunningScene() == battleScene.get()) {
+        battleShown = true;
+    }
+    const uint64_t frame = director.getTotalFrames() - buildFrame;
+    if (options.replay) {
+        const BattleRecording& replay = *options.replay;
+        const uint64_t last = replay.endFrame > 0 ? replay.endFrame
+                                                  : static_cast<uint64_t>((battleLayer->getGameTime() + kTimeLimitMargin) /
+                                                                          engine::Director::kFrameStep);
+        if (frame > last + kReplayMarginFrames) {
+            return false;
+        }
+        while (nextReplayInput < replay.inputs.size() && replay.inputs[nextReplayInput].frame <= frame) {
+            const BattleRecording::Input& input = replay.inputs[nextReplayInput++];
+            using Kind = BattleRecording::Input::Kind;
+            switch (input.kind) {
+            case Kind::Began: hostPtr->give(HeadlessHost::Input::Began, input.id, input.at); break;
+            case Kind::Moved: hostPtr->give(HeadlessHost::Input::Moved, input.id, input.at); break;
+            case Kind::Ended: hostPtr->give(HeadlessHost::Input::Ended, input.id, input.at); break;
+            case Kind::Cancelled: hostPtr->give(HeadlessHost::Input::Cancelled, input.id, input.at); break;
+            case Kind::Back: hostPtr->give(HeadlessHost::Input::Back, 0, input.at); break;
+            case Kind::Start:
+                if (battleLayer && !battleLayer->hasStarted()) {
+                    battleLayer->loadingScreenContinueClicked(nullptr);
+                }
+                break;
+            }
+        }
+        hostPtr->stepFrame();
+        return true;
+    }
+    if (battleSeconds() >= timeLimit()) {
         return false;
     }
     script.runDue(battleSeconds(), [this](const Script::Line& line) {
@@ -256,66 +362,20 @@ std::string BattleSession::result() const {
     if (!hasEnded()) {
         return "running";
     }
-    engine::Scene* now = hostPtr->director().getRunningScene();
-    if (sceneHolds<_GameWinLooseLayer>(now)) {
-        return Common::isGameOver == 1 ? "win" : "loss";
-    }
-    if (sceneHolds<_MapLayer>(now)) {
-        return "quit";
-    }
-    return "running";
+    return BattleReport::resultAfter(hostPtr->director().getRunningScene());
 }
 
-std::string BattleSession::endedBy() const {
-    const std::string outcomeOf = result();
-    if (!battleLayer || (outcomeOf != "win" && outcomeOf != "loss")) {
-        return "";
-    }
-    switch (battleLayer->getOutcome()) {
-    case BattleOutcome::WonByTime:
-        return "time";
-    case BattleOutcome::WonByKills:
-        return "kills";
-    case BattleOutcome::LostByArcher:
-        return "archer";
-    case BattleOutcome::LostByWall:
-        return "wall";
-    default:
-        return "";
-    }
-}
+std::string BattleSession::endedBy() const { return BattleReport::endedBy(battleLayer.get(), result()); }
 
 engine::JsonValue BattleSession::profileChanges() const {
-    engine::JsonValue changes = engine::JsonValue::makeObject();
     if (!hostPtr) {
-        return changes;
+        return engine::JsonValue::makeObject();
     }
-    for (auto& entry : hostPtr->profile().entries()) {
-        auto before = profileBefore.find(entry.key);
-        if (before == profileBefore.end() || before->second != entry.value) {
-            changes.set(engine::toValidUtf8(entry.key), toJson(entry.value));
-        }
-    }
-    return changes;
+    return BattleReport::profileChanges(profileBefore, hostPtr->profile());
 }
 
 engine::JsonValue BattleSession::report() const {
-    const _GamePlayLayer* layer = battleLayer.get();
-    engine::JsonValue out = engine::JsonValue::makeObject();
-    out.set("level", options.level);
-    out.set("result", result());
-    out.set("endedBy", endedBy());
-    out.set("elapsedSeconds", layer ? layer->getElapsedSeconds() : 0);
-    out.set("gameTime", layer ? layer->getGameTime() : 0);
-    out.set("spawnEntries", layer ? layer->getSpawnNames().size() : 0);
-    out.set("spawned", layer ? layer->getSpawnedCount() : 0);
-    out.set("killed", layer ? layer->getKilledCount() : 0);
-    out.set("battleGold", layer ? layer->getBattleGold() : 0);
-    out.set("battleGems", layer ? layer->getBattleGems() : 0);
-    out.set("wallHealth", layer && layer->getWall() ? layer->getWall()->getHealth() : 0);
-    out.set("archerHealth", layer && layer->getArcher() ? layer->getArcher()->getHealth() : 0);
-    out.set("profileChanges", profileChanges());
-    return out;
+    return BattleReport::make(options.level, battleLayer.get(), result(), profileChanges());
 }
 
 bool BattleSession::parseSetting(const std::string& setting, std::string& key, Value& value, std::string& error) {

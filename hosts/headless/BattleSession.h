@@ -3,6 +3,7 @@
 #include "engine/base/Json.h"
 #include "engine/base/RefPtr.h"
 #include "engine/services/KeyValueStore.h"
+#include "hosts/headless/BattleRecording.h"
 #include "hosts/headless/Script.h"
 
 #include <functional>
@@ -16,6 +17,8 @@ namespace engine {
 class Scene;
 } // namespace engine
 
+class Autopilot;
+class BattleRecorder;
 class HeadlessHost;
 class _GamePlayLayer;
 
@@ -30,6 +33,12 @@ struct BattleOptions {
     std::optional<double> clockSeconds;      // the Java side's seconds clock; default: the real time
     std::optional<double> maxSeconds;        // battle seconds to run at most; default: game time + 30
     bool autofire = false;                   // tap the enemy nearest the wall whenever the archer can fire
+    bool autopilot = false;                  // the autopilot plays (its taps come before each frame)
+    uint64_t autopilotSeed = 1;              // the autopilot's own tie-breaks and aim jitter
+    bool record = false;                     // record the battle's inputs (recording())
+    // Plays this recording's inputs at their frames instead of a player: its profile, level, level
+    // line, frame size and clock replace the settings above. Not owned; it outlives the session.
+    const BattleRecording* replay = nullptr;
 };
 
 // One battle played headless the way a player plays it: the game is launched on a HeadlessHost,
@@ -38,9 +47,12 @@ struct BattleOptions {
 // (seconds since that tap) until the battle's scene is replaced or the time limit passes. The
 // profile is snapshot when the battle is built and again at the end, for the report.
 //
-// It is the core of `morvek battle` and of tests and tools that play battles. The script verbs are
-// a table callers extend (addVerb), and frame hooks run once per battle frame before it is stepped
-// (an autopilot, a recorder).
+// It is the core of `morvek battle` and `morvek replay` and of tests and tools that play battles.
+// The script verbs are a table callers extend (addVerb), and frame hooks run once per battle frame
+// before it is stepped. With `record` every input the session gives from the moment the battle's
+// scene is built (START, the script, the hooks, the autopilot) is recorded with its frame; with
+// `replay` a recording's inputs are given at their frames instead, on the recorded profile, level
+// line, frame size and clock, so the battle plays again exactly.
 class BattleSession {
 public:
     // How start() went.
@@ -91,6 +103,13 @@ public:
     // The battle layer (kept alive after its scene was replaced, for the report); null before start.
     _GamePlayLayer* battle() const { return battleLayer.get(); }
 
+    // The recording of this battle (with `record`), complete once run() has returned; else null.
+    const BattleRecording* recording() const;
+    // The autopilot playing (with `autopilot`), else null.
+    const Autopilot* autopilot() const { return pilot.get(); }
+    // A fingerprint of the battle's state now (BattleStateHash), 0 before it started.
+    uint64_t stateHash() const;
+
     // --- the report ---
     // "win" or "loss" once the results screen replaced the battle, "quit" for the map, else
     // "running".
@@ -124,4 +143,9 @@ private:
     bool battleShown = false;                     // the battle's scene has been running
     uint64_t startFrame = 0;                      // director frame of the START tap
     std::map<std::string, engine::KeyValueStore::Value> profileBefore; // when the battle was built
+    std::unique_ptr<Autopilot> pilot;             // with `autopilot`
+    std::unique_ptr<BattleRecorder> recorder;     // with `record`
+    uint64_t buildFrame = 0;                      // director frame when the battle's scene was built
+    size_t nextReplayInput = 0;                   // with `replay`: the first input not given yet
+    std::string replayAssets;                     // with `replay`: a folder holding its level line
 };

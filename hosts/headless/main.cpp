@@ -5,6 +5,7 @@
 #include "hosts/headless/LaunchCommand.h"
 #include "hosts/headless/PlayCommand.h"
 #include "hosts/headless/ProfileCommand.h"
+#include "hosts/headless/ReplayCommand.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,7 @@ const Verb kVerbs[] = {
     {"play", &PlayCommand::run, "run the game from launch and play a timed input script"},
     {"battle", &BattleCommand::run, "play one battle of a level and report how it went"},
     {"campaign", &CampaignCommand::run, "play the whole campaign with the autopilot and report every day"},
+    {"replay", &ReplayCommand::run, "play a recorded battle again and report it as morvek battle did"},
 };
 
 void printUsage() {

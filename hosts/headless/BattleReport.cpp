@@ -1,0 +1,109 @@
+#include "hosts/headless/BattleReport.h"
+
+#include "battle/TavrokLayer.h"
+#include "battle/Wall.h"
+#include "battle/_GamePlayLayer.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/ModifiedUtf8.h"
+#include "screens/_GameWinLooseLayer.h"
+#include "screens/_MapLayer.h"
+#include "shell/Common.h"
+
+using Type = engine::KeyValueStore::ValueType;
+using Value = engine::KeyValueStore::Value;
+
+namespace {
+
+engine::JsonValue toJson(const Value& value) {
+    switch (engine::KeyValueStore::typeOfValue(value)) {
+    case Type::Integer:
+        return engine::JsonValue(std::get<int>(value));
+    case Type::Bool:
+        return engine::JsonValue(std::get<bool>(value));
+    case Type::Double:
+        return engine::JsonValue(std::get<double>(value));
+    case Type::String:
+        return engine::JsonValue(engine::toValidUtf8(std::get<std::string>(value)));
+    }
+    return engine::JsonValue();
+}
+
+template <class Layer> bool sceneHolds(const engine::Scene* scene) {
+    if (!scene) {
+        return false;
+    }
+    for (engine::Node* child : scene->getChildren()) {
+        if (dynamic_cast<Layer*>(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string BattleReport::resultAfter(const engine::Scene* running) {
+    if (sceneHolds<_GameWinLooseLayer>(running)) {
+        return Common::isGameOver == 1 ? "win" : "loss";
+    }
+    if (sceneHolds<_MapLayer>(running)) {
+        return "quit";
+    }
+    return "running";
+}
+
+std::string BattleReport::endedBy(const _GamePlayLayer* battle, const std::string& result) {
+    if (!battle || (result != "win" && result != "loss")) {
+        return "";
+    }
+    switch (battle->getOutcome()) {
+    case BattleOutcome::WonByTime:
+        return "time";
+    case BattleOutcome::WonByKills:
+        return "kills";
+    case BattleOutcome::LostByArcher:
+        return "archer";
+    case BattleOutcome::LostByWall:
+        return "wall";
+    default:
+        return "";
+    }
+}
+
+BattleReport::Profile BattleReport::snapshot(engine::KeyValueStore& profile) {
+    Profile values;
+    for (auto& entry : profile.entries()) {
+        values.emplace(entry.key, entry.value);
+    }
+    return values;
+}
+
+engine::JsonValue BattleReport::profileChanges(const Profile& before, engine::KeyValueStore& now) {
+    engine::JsonValue changes = engine::JsonValue::makeObject();
+    for (auto& entry : now.entries()) {
+        auto was = before.find(entry.key);
+        if (was == before.end() || was->second != entry.value) {
+            changes.set(engine::toValidUtf8(entry.key), toJson(entry.value));
+        }
+    }
+    return changes;
+}
+
+engine::JsonValue BattleReport::make(int level, const _GamePlayLayer* layer, const std::string& result,
+                                     const engine::JsonValue& profileChanges) {
+    engine::JsonValue out = engine::JsonValue::makeObject();
+    out.set("level", level);
+    out.set("result", result);
+    out.set("endedBy", endedBy(layer, result));
+    out.set("elapsedSeconds", layer ? layer->getElapsedSeconds() : 0);
+    out.set("gameTime", layer ? layer->getGameTime() : 0);
+    out.set("spawnEntries", layer ? layer->getSpawnNames().size() : 0);
+    out.set("spawned", layer ? layer->getSpawnedCount() : 0);
+    out.set("killed", layer ? layer->getKilledCount() : 0);
+    out.set("battleGold", layer ? layer->getBattleGold() : 0);
+    out.set("battleGems", layer ? layer->getBattleGems() : 0);
+    out.set("wallHealth", layer && layer->getWall() ? layer->getWall()->getHealth() : 0);
+    out.set("archerHealth", layer && layer->getArcher() ? layer->getArcher()->getHealth() : 0);
+    out.set("profileChanges", profileChanges);
+    return out;
+}

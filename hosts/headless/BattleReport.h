@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/base/Json.h"
+#include "engine/services/KeyValueStore.h"
+
+#include <map>
+#include <string>
+
+namespace engine {
+class Scene;
+} // namespace engine
+
+class _GamePlayLayer;
+
+// The report of one battle as `morvek battle` prints it: the level, the result and how the battle
+// ended, its time, spawns, kills, loot, the wall's and the archer's health, and every profile key
+// whose value differs from its value when the battle was built. Hosts that play battles (the
+// headless session, the desktop's recorder) report them the same way.
+class BattleReport {
+public:
+    using Profile = std::map<std::string, engine::KeyValueStore::Value>;
+
+    BattleReport() = delete;
+
+    // "win" or "loss" once the results screen runs, "quit" for the map, else "running".
+    static std::string resultAfter(const engine::Scene* running);
+    // "time" or "kills" for a win, "archer" or "wall" for a loss, "" otherwise.
+    static std::string endedBy(const _GamePlayLayer* battle, const std::string& result);
+    // Every key whose typed value differs from `before` (or is new), with its value now.
+    static engine::JsonValue profileChanges(const Profile& before, engine::KeyValueStore& now);
+    static Profile snapshot(engine::KeyValueStore& profile);
+    // The whole report as one object, keys in a fixed order.
+    static engine::JsonValue make(int level, const _GamePlayLayer* battle, const std::string& result,
+                                  const engine::JsonValue& profileChanges);
+};
