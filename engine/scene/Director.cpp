@@ -171,7 +171,7 @@ void Director::mainLoop() {
         ++totalFrames;
 
         drawList.clear();
-        if (runningScene) {
+        if (runningScene && drawListEnabled) {
             RenderContext context(drawList);
             runningScene->visit(context);
         }

@@ -96,6 +96,11 @@ public:
     double getGameTime() const { return gameTime; }
     uint64_t getTotalFrames() const { return totalFrames; }
     const DrawList& getDrawList() const { return drawList; }
+    // Whether a frame visits the running scene into the draw list (on unless turned off). A host
+    // that shows nothing, such as a headless simulation, may turn it off: the list stays empty and
+    // nothing else about the frame changes (no game rule reads the list).
+    void setDrawListEnabled(bool enabled) { drawListEnabled = enabled; }
+    bool isDrawListEnabled() const { return drawListEnabled; }
 
     // --- input from the host ---
     // Frame pixels, y down from the top-left corner.
@@ -151,6 +156,7 @@ private:
     bool endRequested = false;
     bool ended = false;
     bool animating = true;
+    bool drawListEnabled = true;
     double animationInterval = kFrameStep;
     double gameTime = 0;
     uint64_t totalFrames = 0;

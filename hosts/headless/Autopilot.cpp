@@ -34,6 +34,9 @@ constexpr float kSpearWidthsPerSecond = 1.6f;
 constexpr double kPendingGrace = 0.35;
 // Aim jitter, in points, at most either way.
 constexpr float kJitter = 3.0f;
+// The lane weight (damage per second coming at the hero, by how soon) that calls for the hero: a
+// footman about ten seconds away, or a few units further off.
+constexpr float kHeroPressure = 10.0f;
 
 // Damage per second a unit deals once it attacks: blows on the wall, or its projectiles at the
 // wall and the archer (the Frost giant's ice also freezes the archer, weighed as damage).
@@ -192,7 +195,7 @@ void Autopilot::drinkIfLow(HeadlessHost& host, _GamePlayLayer& battle) {
     // What is flying at him now.
     int incoming = 0;
     for (const Shot& projectile : projectiles) {
-        incoming += projectile.score >= 60 ? 50 : 20;
+        incoming += projectile.damage;
     }
     const int health = archer->getHealth(), most = archer->getMaxHealth();
     if (health <= most - potionHeal && (2 * health <= most || health <= incoming + 30)) {
@@ -272,10 +275,10 @@ bool Autopilot::handleHero(HeadlessHost& host, _GamePlayLayer& battle) {
         HeroLayer* onField = battle.getHero();
         // Moved only when its lane has gone quiet, another is busy and nobody is held.
         if (!onField || onField->getRowNum() == best || battle.getHeroEngagedEnemies()->count() > 0 ||
-            laneWeight(hero, onField->getRowNum(), heroX) > 0.3f * bestWeight || bestWeight < 30) {
+            laneWeight(hero, onField->getRowNum(), heroX) > 0.3f * bestWeight || bestWeight < kHeroPressure) {
             return false;
         }
-    } else if (bestWeight < 30) {
+    } else if (bestWeight < kHeroPressure) {
         return false; // saved for a lane under pressure
     }
     host.tapNode(icon);
@@ -400,11 +403,17 @@ void Autopilot::look(_GamePlayLayer& battle) {
     struct Kind {
         engine::Array* list;
         float speed;
+        int damage;
         float worth;
     };
-    const Kind kinds[] = {{battle.getThrackusProjectiles(), screenWidth, 60},
-                          {battle.getFrostGiantProjectiles(), screenWidth, 45},
-                          {battle.getCroctusProjectiles(), spearSpeed, 22}};
+    // Worth ten times the damage they would deal (an ice ball's three frozen seconds count as
+    // damage too), on the scale of the units' scores, and more as Morvek's health runs low.
+    const TavrokLayer* archerNode = battle.getArcher();
+    const float low = 1.0f + 2.0f * (1.0f - static_cast<float>(archerNode->getHealth()) /
+                                                static_cast<float>(std::max(1, archerNode->getMaxHealth())));
+    const Kind kinds[] = {{battle.getThrackusProjectiles(), screenWidth, 50, 500 * low},
+                          {battle.getFrostGiantProjectiles(), screenWidth, 20, 450 * low},
+                          {battle.getCroctusProjectiles(), spearSpeed, 20, 200 * low}};
     for (const Kind& kind : kinds) {
         for (engine::Ref* object : *kind.list) {
             auto* projectile = static_cast<engine::Node*>(object);
@@ -425,6 +434,7 @@ void Autopilot::look(_GamePlayLayer& battle) {
             shot.kind = ItemStats::NORMAL_ARROW;
             shot.arrival = meetAfter;
             shot.score = kind.worth;
+            shot.damage = kind.damage;
             if (inWindow(at)) {
                 projectiles.push_back(shot);
             }

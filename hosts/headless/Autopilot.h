@@ -62,6 +62,7 @@ private:
         EnemyLayer* unit = nullptr; // the enemy aimed at (null: a projectile)
         float arrival = 0;          // seconds from now until the spear gets there
         float score = 0;            // how much the shot is worth
+        int damage = 0;             // at a projectile: what it would deal the archer
     };
     // Damage sent at a unit and not landed yet.
     struct Pending {

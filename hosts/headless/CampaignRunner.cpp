@@ -159,6 +159,7 @@ engine::JsonValue CampaignRunner::run() {
     hostOptions.extraAssetDirs = options.extraAssetDirs;
     hostOptions.clockSeconds = options.clockSeconds;
     hostOptions.profilePath = options.profilePath;
+    hostOptions.drawFrames = options.drawFrames;
     hostPtr = std::make_unique<HeadlessHost>(hostOptions);
     Common::currentLevel = 0;
     Common::isTutorial = false;

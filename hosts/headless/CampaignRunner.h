@@ -24,6 +24,7 @@ struct CampaignOptions {
     float frameHeight = 640;
     std::string profilePath; // empty: a fresh install in memory; else go on from it
     bool trace = false;      // a progress line for every second of every battle
+    bool drawFrames = false; // frames produce draw lists (nothing shows them here)
 };
 
 // Plays the game from a fresh install the way a player does, with the autopilot's taps: the

@@ -53,6 +53,7 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
     directorPtr = std::make_unique<engine::Director>();
     engine::Director::setCurrent(directorPtr.get());
     directorPtr->getOpenGLView().setFrameSize(options.frameWidth, options.frameHeight);
+    directorPtr->setDrawListEnabled(options.drawFrames);
     engine::Services services;
     services.fileUtils = files.get();
     services.userDefault = store.get();

@@ -29,6 +29,7 @@ struct HeadlessOptions {
     std::vector<std::string> extraAssetDirs; // searched before the generated asset tree
     std::optional<double> clockSeconds;      // the Java side's seconds clock; default: the real time
     std::string analyticsPath;               // empty: events kept in memory only
+    bool drawFrames = true;                  // frames produce their draw lists (a simulation may skip them)
 };
 
 // Runs the game module with no window: owns the platform services (asset lookup, the SQLite

@@ -2,6 +2,8 @@
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Director.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "hosts/headless/CampaignCommand.h"
 #include "hosts/headless/CampaignRunner.h"
@@ -90,6 +92,22 @@ TEST(Campaign, CommandPrintsTheReportKeysAndReplaysTheSameRunForTheSameSeed) {
     auto again =
         runVerb(&CampaignCommand::run, "campaign", {"--autopilot", "--days", "1-1", "--seed", "7", "--json"});
     EXPECT_EQ(again.out, first.out);
+}
+
+// The campaign skips the frames' draw lists, which nothing shows headless; the game plays exactly
+// the same with them.
+TEST(Campaign, DrawListsChangeNothingThatIsPlayed) {
+    QuietLog quiet;
+    CampaignOptions options;
+    options.lastDay = 2;
+    CampaignRunner quick(options);
+    const engine::JsonValue withoutLists = quick.run();
+    options.drawFrames = true;
+    CampaignRunner drawn(options);
+    const engine::JsonValue withLists = drawn.run();
+    EXPECT_EQ(withoutLists.dump(), withLists.dump());
+    EXPECT_TRUE(quick.host()->director().getDrawList().getCommands().empty());
+    EXPECT_FALSE(drawn.host()->director().getDrawList().getCommands().empty());
 }
 
 TEST(Campaign, CommandRefusesWhatItCannotPlay) {

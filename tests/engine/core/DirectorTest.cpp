@@ -106,4 +106,23 @@ TEST_F(DirectorTest, DrawListFollowsZOrderAroundTheParent) {
     EXPECT_EQ(v.color.r, 10);
 }
 
+// A host that shows nothing turns the draw list off: frames then leave it empty, and everything
+// else about them (actions, callbacks, time) goes on as before; turned on again, it fills again.
+TEST_F(DirectorTest, DrawListCanBeTurnedOffWithoutChangingTheFrame) {
+    LayerColor* layer = LayerColor::create(Color4B(10, 0, 0, 255), 100, 100);
+    scene->addChild(layer);
+    int calls = 0;
+    layer->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&calls] { ++calls; })}));
+    director.setDrawListEnabled(false);
+    const double before = director.getGameTime();
+    step(40);
+    EXPECT_TRUE(director.getDrawList().getCommands().empty());
+    EXPECT_TRUE(director.getDrawList().getVertices().empty());
+    EXPECT_EQ(calls, 1);
+    EXPECT_NEAR(director.getGameTime() - before, 40.0 / 60.0, 1e-9);
+    director.setDrawListEnabled(true);
+    step();
+    EXPECT_EQ(director.getDrawList().getCommands().size(), 1u);
+}
+
 } // namespace
