@@ -15,12 +15,20 @@
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/SceneDump.h"
 #include "hosts/headless/StartScreen.h"
+#include "battle/_GamePlayLayer.h"
+#include "engine/widgets/Menu.h"
+#include "engine/widgets/ScrollView.h"
+#include "screens/_DailyTaskLayer.h"
+#include "screens/_GameWinLooseLayer.h"
+#include "screens/_HomeLayer.h"
+#include "screens/_PrepareForWarLayer.h"
 #include "shell/CustomMenuItemImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -292,3 +300,79 @@ private:
     engine::AutoreleasePool pool;
     std::unique_ptr<HeadlessHost> hostPtr;
 };
+
+namespace reliability {
+
+// A screen (or an overlay over one) a test starts from.
+struct ScreenSetUp {
+    const char* name;
+    std::function<void(GameRun&)> open;
+    const char* shows; // the class of a layer the set-up must have put on screen
+};
+
+// Home, then one of its overlays: "reward", "back" (the quit question) or a button's picture.
+inline void openOverlayOnHome(GameRun& run, const char* picture) {
+    run.open("home");
+    run.seconds(2.5);
+    if (std::string(picture) == "back") {
+        run.host().pressBack();
+        run.seconds(0.3);
+        return;
+    }
+    auto* home = run.find<_HomeLayer>();
+    engine::Node* button = std::string(picture) == "reward"
+                               ? home->getMainMenu()->getChildByTag(_HomeLayer::kRewardButtonTag)
+                               : run.pictured(picture, home);
+    run.tap(button, 0.6);
+}
+
+// Every screen and overlay a player reaches, set up on a launched game.
+inline std::vector<ScreenSetUp> everyScreen() {
+    return {
+        {"splash", [](GameRun& run) { run.seconds(1); }, "_SplashLayer"},
+        {"home", [](GameRun& run) { openOverlayOnHome(run, "none"); }, "_HomeLayer"},
+        {"reward_calendar", [](GameRun& run) { openOverlayOnHome(run, "reward"); }, "GameRewardLayer"},
+        {"shop", [](GameRun& run) { openOverlayOnHome(run, "shop_btn.png"); }, "ShopLayer"},
+        {"quit_question", [](GameRun& run) { openOverlayOnHome(run, "back"); }, "GenericPopUpLayer"},
+        {"map", [](GameRun& run) { run.open("map"); run.seconds(2.5); }, "_MapLayer"},
+        {"daily_tasks",
+         [](GameRun& run) {
+             run.open("map");
+             run.seconds(2.5);
+             if (!run.find<_DailyTaskLayer>()) {
+                 run.tap(run.labelled("Daily Task"), 0.5);
+             }
+         },
+         "_DailyTaskLayer"},
+        {"preparation", [](GameRun& run) { run.open("prepare"); run.seconds(1); }, "_PrepareForWarLayer"},
+        {"popup",
+         [](GameRun& run) {
+             run.open("prepare");
+             run.seconds(1);
+             auto* screen = run.find<_PrepareForWarLayer>();
+             run.tap(screen->getHeroesScrollView()->getContainer()->getChildByTag(1), 0.6);
+         },
+         "PrepareForWarPopUp"},
+        {"battle_loading", [](GameRun& run) { Common::currentLevel = 1; run.open("battle"); run.seconds(2); },
+         "_GamePlayLayer"},
+        {"battle_running",
+         [](GameRun& run) {
+             Common::currentLevel = 3;
+             run.open("battle");
+             run.seconds(3);
+             auto* battle = run.find<_GamePlayLayer>();
+             run.tap(battle->getLoadingButton(), 4);
+         },
+         "TavrokLayer"},
+        {"results",
+         [](GameRun& run) {
+             Common::isGameOver = 1;
+             Common::currentLevel = 4;
+             run.host().director().replaceScene(_GameWinLooseLayer::createScene());
+             run.seconds(1);
+         },
+         "_GameWinLooseLayer"},
+    };
+}
+
+} // namespace reliability
