@@ -10,6 +10,7 @@
 #include "engine/services/StandInJavaBridge.h"
 #include "engine/services/SystemClock.h"
 #include "game/main/AppEntry.h"
+#include "hosts/desktop/DesktopBattleRecorder.h"
 #include "hosts/desktop/DesktopDemo.h"
 #include "hosts/desktop/ScreenOpener.h"
 #include "hosts/desktop/ScriptLineRunner.h"
@@ -110,6 +111,12 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : offscreen(options.offs
     }
     sdlRenderer = std::make_unique<SdlRenderer>(sdlRendererHandle, *directorPtr);
     router = std::make_unique<SdlInputRouter>(*directorPtr);
+    if (!options.recordPath.empty()) {
+        recorder = std::make_unique<DesktopBattleRecorder>(options.recordPath);
+        router->setObserver([this](HeadlessHost::Input input, int id, const engine::Vec2& world) {
+            recorder->input(input, id, world, directorPtr->getTotalFrames());
+        });
+    }
     if (window) {
         // The keyboard shows (text input runs) only while an edit box has the focus.
         SDL_StopTextInput();
@@ -237,6 +244,10 @@ void DesktopHost::launch() {
         AppEntry::rendererInit(pixelWidth, pixelHeight);
     }
     syncFrameSize();
+    if (recorder) {
+        recorder->setLaunchFrame(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+        recorder->watch(*directorPtr, *store, *appSide);
+    }
 }
 
 bool DesktopHost::openStart(ScreenOpener& opener, const std::string& start, std::optional<int> level,
@@ -245,7 +256,11 @@ bool DesktopHost::openStart(ScreenOpener& opener, const std::string& start, std:
         why = "the game has not been launched";
         return false;
     }
-    return opener.open(start, level, why);
+    const bool opened = opener.open(start, level, why);
+    if (opened && recorder) {
+        recorder->watch(*directorPtr, *store, *appSide);
+    }
+    return opened;
 }
 
 void DesktopHost::setScript(Script* lines, ScriptLineRunner* runner) {
@@ -254,7 +269,8 @@ void DesktopHost::setScript(Script* lines, ScriptLineRunner* runner) {
 }
 
 void DesktopHost::updateJavaClock() {
-    if (offscreen) {
+    // Offscreen, and while battles are recorded, the clock moves with the frames.
+    if (offscreen || recorder) {
         appSide->setClock(offscreenClock + clockOffset);
     } else {
         appSide->setClock(realSeconds() + clockOffset);
@@ -274,6 +290,9 @@ void DesktopHost::stepFrame() {
         offscreenClock += kStep;
     }
     updateJavaClock();
+    if (recorder) {
+        recorder->watch(*directorPtr, *store, *appSide);
+    }
 }
 
 void DesktopHost::renderFrame() {
@@ -476,6 +495,9 @@ int DesktopHost::runScreenshot(double seconds, const std::string& pngPath) {
 void DesktopHost::quit() {
     if (!launched) {
         return;
+    }
+    if (recorder) {
+        recorder->finish(*directorPtr, *store);
     }
     enterBackground();
     launched = false;

@@ -18,6 +18,7 @@ class SystemClock;
 } // namespace engine
 
 class AppJavaSide;
+class DesktopBattleRecorder;
 class Script;
 class ScriptLineRunner;
 class ScreenOpener;
@@ -33,6 +34,9 @@ struct DesktopOptions {
                                              // throw-away profile in memory when offscreen
     std::vector<std::string> extraAssetDirs; // searched before the generated asset tree
     bool demo = false;                       // show the engine demo in place of the game
+    // Record every battle for `morvek replay` (the first into this file, the next ones numbered
+    // beside it); the Java side's clock then moves with the frames, as a replay's does.
+    std::string recordPath;
 };
 
 // Runs the game module on a Linux desktop. Owns the platform services (asset lookup, the SQLite
@@ -111,6 +115,9 @@ public:
     // A screenshot beside the profile; its path, "" on failure.
     std::string writeDeveloperScreenshot();
 
+    // The battle recorder with `recordPath`, else null.
+    DesktopBattleRecorder* battleRecorder() { return recorder.get(); }
+
 private:
     bool createWindow(const DesktopOptions& options);
     bool createSurface(const DesktopOptions& options);
@@ -145,4 +152,5 @@ private:
     ScriptLineRunner* scriptRunner = nullptr;     // what runs them, not owned
     uint64_t framesSinceLaunch = 0;               // the script's clock
     engine::Director* previousDirector = nullptr; // restored when this host goes away
+    std::unique_ptr<DesktopBattleRecorder> recorder; // with a record path
 };

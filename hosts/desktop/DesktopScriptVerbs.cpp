@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "game/main/AppEntry.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/SdlInputRouter.h"
 #include "hosts/headless/CommandArgs.h"
 #include "hosts/headless/SceneDump.h"
 
@@ -25,8 +26,8 @@ DesktopScriptVerbs::DesktopScriptVerbs(DesktopHost& owner) : host(owner) {
         float x = 0, y = 0;
         framePoint(line.args[0], line.args[1], x, y);
         const int id = nextTouchId++;
-        host.director().handleTouchBegan(id, x, y);
-        host.director().handleTouchEnded(id, x, y);
+        host.input().touch(HeadlessHost::Input::Began, id, x, y);
+        host.input().touch(HeadlessHost::Input::Ended, id, x, y);
     });
     addVerb("drag", {4, 4, &Script::checkFractions}, [this](const Script::Line& line) {
         finishDrag();
@@ -34,9 +35,9 @@ DesktopScriptVerbs::DesktopScriptVerbs(DesktopHost& owner) : host(owner) {
         framePoint(line.args[2], line.args[3], drag.toX, drag.toY);
         drag.id = nextTouchId++;
         drag.step = 0;
-        host.director().handleTouchBegan(drag.id, drag.fromX, drag.fromY);
+        host.input().touch(HeadlessHost::Input::Began, drag.id, drag.fromX, drag.fromY);
     });
-    addVerb("back", {0, 0, nullptr}, [this](const Script::Line&) { host.director().handleBackKey(); });
+    addVerb("back", {0, 0, nullptr}, [this](const Script::Line&) { host.input().backKey(); });
     addVerb("clock", {1, 1, &checkClockJump}, [this](const Script::Line& line) {
         host.advanceClock(parseDouble(line.args[0].substr(1)).value_or(0));
     });
@@ -74,8 +75,8 @@ void DesktopScriptVerbs::beforeFrame() {
     }
     ++drag.step;
     const float t = static_cast<float>(drag.step) / kDragFrames;
-    host.director().handleTouchMoved(drag.id, drag.fromX + (drag.toX - drag.fromX) * t,
-                                     drag.fromY + (drag.toY - drag.fromY) * t);
+    host.input().touch(HeadlessHost::Input::Moved, drag.id, drag.fromX + (drag.toX - drag.fromX) * t,
+                       drag.fromY + (drag.toY - drag.fromY) * t);
     if (drag.step >= kDragFrames) {
         finishDrag();
     }
@@ -83,7 +84,7 @@ void DesktopScriptVerbs::beforeFrame() {
 
 void DesktopScriptVerbs::finishDrag() {
     if (drag.id != 0) {
-        host.director().handleTouchEnded(drag.id, drag.toX, drag.toY);
+        host.input().touch(HeadlessHost::Input::Ended, drag.id, drag.toX, drag.toY);
         drag.id = 0;
     }
 }

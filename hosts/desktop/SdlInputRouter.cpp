@@ -4,7 +4,11 @@
 #include "engine/scene/Director.h"
 
 namespace {
-enum Phase { Began, Moved, Ended, Cancelled };
+using Phase = HeadlessHost::Input;
+constexpr Phase Began = Phase::Began;
+constexpr Phase Moved = Phase::Moved;
+constexpr Phase Ended = Phase::Ended;
+constexpr Phase Cancelled = Phase::Cancelled;
 } // namespace
 
 SdlInputRouter::SdlInputRouter(engine::Director& owner) : director(owner) {}
@@ -14,13 +18,27 @@ void SdlInputRouter::setPixelsPerWindowUnit(float x, float y) {
     pixelsPerUnitY = y > 0 ? y : 1;
 }
 
-void SdlInputRouter::touch(int phase, int id, float x, float y) {
+void SdlInputRouter::touch(HeadlessHost::Input phase, int id, float x, float y) {
+    if (phase == HeadlessHost::Input::Back) {
+        backKey();
+        return;
+    }
+    if (inputObserver) {
+        inputObserver(phase, id, director.getOpenGLView().convertFramePointToWorld(engine::Vec2(x, y)));
+    }
     switch (phase) {
     case Began: director.handleTouchBegan(id, x, y); break;
     case Moved: director.handleTouchMoved(id, x, y); break;
     case Ended: director.handleTouchEnded(id, x, y); break;
     default: director.handleTouchCancelled(id, x, y); break;
     }
+}
+
+void SdlInputRouter::backKey() {
+    if (inputObserver) {
+        inputObserver(HeadlessHost::Input::Back, 0, engine::Vec2());
+    }
+    director.handleBackKey();
 }
 
 int SdlInputRouter::fingerId(SDL_FingerID finger, bool create) {
@@ -108,14 +126,14 @@ bool SdlInputRouter::handleKey(const SDL_KeyboardEvent& key) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
         if (!key.repeat) {
-            director.handleBackKey();
+            backKey();
         }
         return true;
     case SDLK_BACKSPACE:
         if (editing) {
             text.deleteBackward();
         } else if (!key.repeat) {
-            director.handleBackKey();
+            backKey();
         }
         return true;
     case SDLK_RETURN:

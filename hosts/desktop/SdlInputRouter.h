@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include "engine/base/Vec2.h"
+#include "hosts/headless/HeadlessHost.h"
+
 #include <cstdint>
+#include <functional>
 #include <map>
 
 namespace engine {
@@ -32,8 +36,15 @@ public:
     // Lifts every finger and the mouse (the window lost focus or the game went to the background).
     void cancelTouches();
 
+    // Input given directly (the desktop's script verbs), the way the events give it: one phase of
+    // a touch in frame pixels, or the back key.
+    void touch(HeadlessHost::Input phase, int id, float frameX, float frameY);
+    void backKey();
+    // Told of every input the router gives, just before it is dispatched: touch points in world
+    // coordinates, the back key with id 0 (a recorder). Empty for none.
+    void setObserver(HeadlessHost::InputObserver observer) { inputObserver = std::move(observer); }
+
 private:
-    void touch(int phase, int id, float frameX, float frameY);
     bool handleKey(const SDL_KeyboardEvent& key);
     int fingerId(SDL_FingerID finger, bool create);
 
@@ -45,4 +56,5 @@ private:
     std::map<SDL_FingerID, int> fingers;     // fingers down and their touch ids
     std::map<int, SDL_FPoint> fingerAt;      // last frame position of each finger touch
     int nextFingerId = kFirstFingerId;       // ids are not reused within a run
+    HeadlessHost::InputObserver inputObserver; // told of every input, may be empty
 };

@@ -13,7 +13,7 @@ namespace {
 void printUsage() {
     std::fprintf(stderr,
                  "usage: morvek-desktop [--frame WxH] [--start battle|map|prepare|home] [--level N]\n"
-                 "                      [--script FILE] [--profile FILE] [--assets DIR] [--demo]\n"
+                 "                      [--script FILE] [--profile FILE] [--assets DIR] [--record FILE] [--demo]\n"
                  "                      [--screenshot-at SECONDS --out PNG]\n\n"
                  "  --frame WxH          window size (default 1136x640); with --screenshot-at, the\n"
                  "                       frame in pixels\n"
@@ -24,6 +24,8 @@ void printUsage() {
                  "  --profile FILE       the SQLite profile (default: in the user's data directory;\n"
                  "                       with --screenshot-at, a throw-away profile)\n"
                  "  --assets DIR         an asset folder searched before the generated tree (repeatable)\n"
+                 "  --record FILE        record every battle for morvek replay (the first into FILE,\n"
+                 "                       the next ones beside it as FILE-2, FILE-3 ...)\n"
                  "  --demo               show the engine demo in place of the game\n"
                  "  --screenshot-at S    no window: step S seconds of game time, write the frame to --out\n"
                  "\nkeys: Escape or Backspace = back, F5 = clock +24 h, F6 = complete a purchase,\n"
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
         }
     }
     CommandArgs args(argc, argv, 1,
-                     {{"frame", "start", "level", "script", "screenshot-at", "out", "profile"}, {"assets"}, {"demo"}});
+                     {{"frame", "start", "level", "script", "screenshot-at", "out", "profile", "record"}, {"assets"}, {"demo"}});
     DesktopOptions options;
     float width = 1136, height = 640;
     args.sizeValue("frame", width, height);
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
     options.profilePath = args.value("profile").value_or("");
     options.extraAssetDirs = args.values("assets");
     options.demo = args.has("demo");
+    options.recordPath = args.value("record").value_or("");
     DesktopHost host(options);
     if (!host.ok()) {
         return fail(host.error());

@@ -300,7 +300,9 @@ bool BattleSession::stepBattleFrame() {
         const uint64_t last = replay.endFrame > 0 ? replay.endFrame
                                                   : static_cast<uint64_t>((battleLayer->getGameTime() + kTimeLimitMargin) /
                                                                           engine::Director::kFrameStep);
-        if (frame > last + kReplayMarginFrames) {
+        // A recording that stopped before its battle ended stops there too.
+        const bool unfinished = replay.report.isObject() && replay.report["result"].asString() == "running";
+        if (frame > last + (unfinished ? 0 : kReplayMarginFrames)) {
             return false;
         }
         while (nextReplayInput < replay.inputs.size() && replay.inputs[nextReplayInput].frame <= frame) {
