@@ -327,14 +327,14 @@ void Autopilot::look(_GamePlayLayer& battle) {
             }
         }
     }
-    // Fire kept for the generals: the Frost giant's shield first of all (nothing else but a
-    // bomb's blast wears it), then a share of Croctus and Thrackus.
+    // Fire kept for what only fire does well: the Frost giant's shield (nothing else but a bomb's
+    // blast wears it) and Thrackus, whose axes come every second he stands.
     const int fireDamage = std::max(1, damageOf(ItemStats::FIRE_ARROW));
     auto fireFor = [fireDamage](int health) { return (health + fireDamage - 1) / fireDamage; };
     fireReserve = 0;
     for (const auto& [second, name] : generals) {
         if (second > battle.getElapsedSeconds() && second <= battle.getGameTime()) {
-            fireReserve += fireFor(name == "frost_giant" ? 250 : name == "croctus" ? 300 : 600);
+            fireReserve += name == "frost_giant" ? fireFor(250) : name == "thrackus" ? fireFor(1000) : 0;
         }
     }
 
@@ -366,11 +366,8 @@ void Autopilot::look(_GamePlayLayer& battle) {
         case EnemyLayer::FROST_GIANT:
             fireReserve += fireFor(static_cast<FrostGiantLayer*>(unit)->getShieldHealth());
             break;
-        case EnemyLayer::CROCTUS:
-            fireReserve += fireFor(unit->getHealth() * 6 / 10);
-            break;
         case EnemyLayer::THRACKUS:
-            fireReserve += fireFor(unit->getHealth() * 3 / 10);
+            fireReserve += fireFor(unit->getHealth() / 2);
             break;
         default:
             break;
@@ -580,8 +577,9 @@ int Autopilot::chooseKind(_GamePlayLayer& battle, const UnitView& view, const Sh
         return ItemStats::BOMB_ARROW;
     }
     if (fire > 0 && isBig(type)) {
-        // Keep what the generals need unless this is one.
-        if (general || fire > fireReserve) {
+        // Thrackus always gets fire; Croctus and the giants only what the shields and Thrackus
+        // can spare.
+        if (type == EnemyLayer::THRACKUS || fire > fireReserve) {
             return ItemStats::FIRE_ARROW;
         }
     }

@@ -168,6 +168,7 @@ engine::JsonValue CampaignRunner::run() {
     hostPtr->stepFrame();
 
     engine::JsonValue report = engine::JsonValue::makeObject();
+    report.set("seed", static_cast<double>(options.seed));
     report.set("tutorial", playTutorial());
     engine::JsonValue days = engine::JsonValue::makeArray();
     wonAll = stopped.empty() && leaveHome();

@@ -34,7 +34,7 @@ struct CampaignOptions {
 // lost day up to the attempt limit. Time runs in fixed frames from a fixed clock, and the game's
 // random numbers are never seeded, so a run depends only on the assets and the seed.
 //
-// The report: {"tutorial": {...}, "days": [...]} with, for each day played, "day", "result" of the
+// The report: {"seed": N, "tutorial": {...}, "days": [...]} with, for each day played, "day", "result" of the
 // last attempt, "attempts", what the day sends ("spawnEntries", "gameTime", "kinds" and
 // "enemyHealth", the health of every unit that came, shields included), the winning attempt's
 // "endedBy", "elapsedSeconds", "killed", "battleGold", "battleGems", "wallHealth", "archerHealth"

@@ -1,7 +1,8 @@
 // morvek-balancechart: turns a `morvek campaign --autopilot --json` report into the balance chart
-// (a PNG) and the balance table (Markdown on standard output).
+// (a PNG) and the balance table (Markdown on standard output); reports of more runs (other seeds)
+// given after the chart add a table of the attempts and wall left of every day in every run.
 //
-//   morvek-balancechart CAMPAIGN.json CHART.png [--title TEXT]
+//   morvek-balancechart CAMPAIGN.json CHART.png [MORE.json ...] [--title TEXT]
 #include "BalanceChart.h"
 
 #include "engine/base/Json.h"
@@ -19,6 +20,19 @@ bool isGeneral(const std::string& kind) {
     return kind == "croctus" || kind == "frost_giant" || kind == "thrackus";
 }
 
+bool readReport(const std::string& path, engine::JsonValue& report) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    engine::JsonError error;
+    if (!file || !engine::JsonValue::parse(text.str(), report, &error) || !report["days"].isArray()) {
+        std::fprintf(stderr, "morvek-balancechart: %s is not a campaign report%s%s\n", path.c_str(),
+                     file ? ": " : "", file ? error.describe().c_str() : "");
+        return false;
+    }
+    return true;
+}
+
 std::string joined(const engine::JsonValue& list, const char* separator) {
     std::string out;
     for (const engine::JsonValue& item : list.elements()) {
@@ -31,26 +45,22 @@ std::string joined(const engine::JsonValue& list, const char* separator) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: morvek-balancechart CAMPAIGN.json CHART.png [--title TEXT]\n");
+        std::fprintf(stderr, "usage: morvek-balancechart CAMPAIGN.json CHART.png [MORE.json ...] [--title TEXT]\n");
         return 2;
     }
     std::string title = "Campaign balance, played by the autopilot";
-    for (int i = 3; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--title") == 0) {
-            title = argv[i + 1];
+    std::vector<std::string> more;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--title") == 0 && i + 1 < argc) {
+            title = argv[++i];
+        } else {
+            more.push_back(argv[i]);
         }
     }
-    std::ifstream file(argv[1]);
-    std::stringstream text;
-    text << file.rdbuf();
     engine::JsonValue report;
-    engine::JsonError error;
-    if (!file || !engine::JsonValue::parse(text.str(), report, &error) || !report["days"].isArray()) {
-        std::fprintf(stderr, "morvek-balancechart: %s is not a campaign report%s%s\n", argv[1],
-                     file ? ": " : "", file ? error.describe().c_str() : "");
+    if (!readReport(argv[1], report)) {
         return 1;
     }
-
     std::vector<BalanceChart::Day> days;
     std::printf(
         "| day | kinds | units | generals | enemy health | per second | attempts | result | ended by | "
@@ -88,6 +98,43 @@ int main(int argc, char** argv) {
             std::printf("| %d | %zu | %d | %s | %.0f | %.1f | %d | %s | - | - | - | - | - |\n", day.day,
                         d["kinds"].size(), day.units, generalText.c_str(), d["enemyHealth"].asNumber(),
                         day.healthPerSecond, day.attempts, d["result"].asString().c_str());
+        }
+    }
+    if (!more.empty()) {
+        // Every run's attempts and wall left, day by day.
+        std::vector<engine::JsonValue> runs(1, report);
+        for (const std::string& path : more) {
+            runs.emplace_back();
+            if (!readReport(path, runs.back())) {
+                return 1;
+            }
+        }
+        std::printf("\n| day |");
+        for (const engine::JsonValue& run : runs) {
+            std::printf(" seed %s |", run.contains("seed") ? run["seed"].dump().c_str() : "?");
+        }
+        std::printf("\n|----:|");
+        for (size_t i = 0; i < runs.size(); ++i) {
+            std::printf("------:|");
+        }
+        std::printf("\n");
+        for (size_t d = 0; d < report["days"].size(); ++d) {
+            std::printf("| %g |", report["days"][d]["day"].asNumber());
+            for (const engine::JsonValue& run : runs) {
+                if (d >= run["days"].size()) {
+                    std::printf(" - |");
+                    continue;
+                }
+                const engine::JsonValue& day = run["days"][d];
+                const double wallMax = day["wallMaxHealth"].asNumber();
+                if (day["result"].asString() == "win" && wallMax > 0) {
+                    std::printf(" won at %g, %.0f%% |", day["attempts"].asNumber(),
+                                100.0 * day["wallHealth"].asNumber() / wallMax);
+                } else {
+                    std::printf(" lost %g |", day["attempts"].asNumber());
+                }
+            }
+            std::printf("\n");
         }
     }
     std::string why;
