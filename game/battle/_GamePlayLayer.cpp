@@ -1050,6 +1050,13 @@ void _GamePlayLayer::arrowAnimation(int direction) {
         {engine::ScaleTo::create(0.5f, scale - 0.05f), engine::ScaleTo::create(0.5f, scale + 0.05f)})));
 }
 
+void _GamePlayLayer::disableArrowHelp() {
+    if (helpArrow) {
+        helpArrow->stopAllActions();
+        helpArrow->setVisible(false);
+    }
+}
+
 // --- hit effects ---
 
 void _GamePlayLayer::effectEnemiesInVicinity(EnemyLayer*, const Rect& arrowBox, engine::Array* killed, int damage,
@@ -2375,7 +2382,26 @@ bool _GamePlayLayer::hasStarted() const { return isScheduled(&_GamePlayLayer::up
 
 // --- the passes of a frame ---
 
-void _GamePlayLayer::updateTutorialEnemies() {}
+void _GamePlayLayer::updateTutorialEnemies() {
+    if (!Common::isTutorial || !battlefield || enemies->empty()) {
+        return;
+    }
+    const float w = visibleSize().width;
+    // Taking a unit back restarts the spawn clock, which may add a unit to the list mid-walk.
+    for (engine::Ref* object : enemies->snapshot()) {
+        auto* unit = static_cast<EnemyLayer*>(object);
+        if (!enemies->containsObject(unit)) {
+            continue;
+        }
+        const float left = getBoundingBoxToNodeSpace(battlefield, unit, this).getMinX();
+        if (left < 0.8f * w && !unit->isPaused() && tutorialStep == 1) {
+            holdForFirstShot(unit);
+        }
+        if (left < 0.3f * w) {
+            takeBackTooCloseEnemy(unit);
+        }
+    }
+}
 
 void _GamePlayLayer::updateArrowHits() {
     if (arrows->empty()) {
@@ -2697,8 +2723,152 @@ bool _GamePlayLayer::tutorialAllowsTap(const Vec2& p) {
     return true;
 }
 
-void _GamePlayLayer::tutorialArrowIconTapped(ArrowIconMenuItemImage*) {}
+void _GamePlayLayer::tutorialArrowIconTapped(ArrowIconMenuItemImage*) {
+    if (!tutorialWaitingForTap) {
+        return;
+    }
+    removeLoadingLayer();
+    const float w = visibleSize().width;
+    if (tutorialStep == 2) {
+        engine::log("HELP COUNTER::%d", tutorialStep);
+        // The Firehead is in hand: a new footman to try it on.
+        elapsedSeconds = 0;
+        incrementTimerValue();
+        addLoadingLayerToScreen(engine::Integer::create(4));
+        tutorialPromptShown = true;
+        tutorialWaitingForTap = false;
+        if (helpArrow) {
+            helpArrow->setVisible(false);
+        }
+    } else if (tutorialStep == 3) {
+        if (helpArrow) {
+            helpArrow->setVisible(false);
+        }
+        addLoadingLayerToScreen(engine::Integer::create(6));
+        // The pointer moves on to the lock button beside the icons.
+        pointHelpArrow(0.3f * w, 180, 1);
+        // Still waiting: this time for the lock.
+        if (helpArrow) {
+            helpArrow->setVisible(true);
+        }
+    }
+}
 
-void _GamePlayLayer::tutorialLockTapped() {}
+void _GamePlayLayer::tutorialLockTapped() {
+    if (!tutorialWaitingForTap) {
+        return;
+    }
+    tutorialWaitingForTap = false;
+    if (helpArrow) {
+        helpArrow->setVisible(false);
+    }
+    removeLoadingLayer();
+    // The lock is on: a last footman to spend the locked Fireheads on.
+    elapsedSeconds = 0;
+    incrementTimerValue();
+}
 
-void _GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {}
+void _GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
+    // Every lesson waits for the player's next action after its kill.
+    tutorialWaitingForTap = true;
+    const float w = visibleSize().width;
+    switch (tutorialStep) {
+    case 1:
+        tutorialMayFire = true;
+        // Ten Fireheads for the lesson; the footer shows them at once.
+        if (store) {
+            store->setIntegerForKey(ProfileKeys::itemKey("attack_count", ItemStats::FIRE_ARROW), 10);
+        }
+        addArrowIconsToScreen();
+        // The pointer turns round to the Firehead icon at the left of the footer.
+        pointHelpArrow(0.25f * w, 180, 1);
+        // The prompt comes with the next frame, after the kill's frame is done.
+        runAction(engine::CallFuncO::create(this, &_GamePlayLayer::addLoadingLayerToScreen,
+                                            engine::Integer::create(3)));
+        tutorialStep = 2;
+        break;
+    case 2:
+        if (helpArrow) {
+            helpArrow->setVisible(true);
+        }
+        runAction(engine::CallFuncO::create(this, &_GamePlayLayer::addLoadingLayerToScreen,
+                                            engine::Integer::create(5)));
+        tutorialStep = 3;
+        break;
+    case 3:
+        // The lesson's Fireheads go back.
+        if (store) {
+            store->setIntegerForKey(ProfileKeys::itemKey("attack_count", ItemStats::FIRE_ARROW), 0);
+        }
+        runAction(engine::Sequence::create(
+            {engine::CallFuncO::create(this, &_GamePlayLayer::addLoadingLayerToScreen, engine::Integer::create(7)),
+             engine::CallFunc::create(this, &_GamePlayLayer::disableArrowHelp)}));
+        tutorialStep = 4;
+        if (arrowIconMenu) {
+            arrowIconMenu->setVisible(false);
+        }
+        if (lockButton) {
+            lockButton->setVisible(false);
+        }
+        // The farewell panel's START is all that is left to press.
+        tutorialPromptShown = true;
+        setTouchEnabled(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void _GamePlayLayer::holdForFirstShot(EnemyLayer* unit) {
+    if (tutorialPromptShown) {
+        removeLoadingLayer();
+        tutorialPromptShown = false;
+    }
+    if (engine::SkeletonNode* skeleton = unit->getSkeleton()) {
+        skeleton->pauseSchedulerAndActions();
+    }
+    unit->pause();
+    // The pointer starts again from its place above the field: a footman that came back would
+    // otherwise add a second bob to the first.
+    const Size visible = visibleSize();
+    if (helpArrow) {
+        helpArrow->stopAllActions();
+        helpArrow->setPosition(0.68f * visible.width, 0.92f * visible.height);
+        helpArrow->setScale(0.9f);
+        helpArrow->setRotation(45);
+    }
+    arrowAnimation(0);
+    addLoadingLayerToScreen(engine::Integer::create(1));
+    tutorialMayFire = true;
+    tutorialWaitingForTap = true;
+}
+
+void _GamePlayLayer::takeBackTooCloseEnemy(EnemyLayer* unit) {
+    if (tutorialPromptShown) {
+        removeLoadingLayer();
+    }
+    addLoadingLayerToScreen(engine::Integer::create(2));
+    tutorialPromptShown = true;
+    // Not a kill: the unit just leaves, and the spawns of second 1 come again.
+    engine::RefPtr<EnemyLayer> keep(unit);
+    unit->stopAllActions();
+    enemies->removeObject(unit);
+    removeEnemyFromHeroHitArray(unit);
+    unit->removeFromParentAndCleanup(true);
+    elapsedSeconds = 0;
+    incrementTimerValue();
+    if (tutorialStep == 1) {
+        tutorialMayFire = false;
+    }
+}
+
+void _GamePlayLayer::pointHelpArrow(float x, float rotation, int direction) {
+    if (!helpArrow) {
+        return;
+    }
+    helpArrow->stopAllActions();
+    helpArrow->setScale(0.9f);
+    helpArrow->setRotation(rotation);
+    helpArrow->setPosition(x, 0.5f * helpArrow->getContentSize().height * helpArrow->getScaleY());
+    arrowAnimation(direction);
+}

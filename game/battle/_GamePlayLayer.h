@@ -161,6 +161,8 @@ public:
     void arrowLockBtnClicked(CustomMenuItemImage* button);
     // The tutorial's pointer bobs: to the left for a non-zero direction, else to the lower right.
     void arrowAnimation(int direction);
+    // The tutorial's pointer goes away (hidden, its bobbing stopped).
+    void disableArrowHelp();
 
     // --- hit effects ---
     // A bomb arrow's blast at the right middle of the arrow's box: every unit whose shrunken box it
@@ -379,6 +381,12 @@ public:
     engine::Array* getHeroEngagedEnemies() const { return heroEngagedEnemies.get(); }
     engine::Array* getHeroArrows() const { return heroArrows.get(); }
     engine::Sprite* getHelpArrow() const { return helpArrow; }
+    // The tutorial's state: the lesson (1 fire, 2 select the Firehead, 3 lock it, 4 done), whether
+    // a tap may fire, whether the player's action is awaited, whether a prompt without START is up.
+    int getTutorialStep() const { return tutorialStep; }
+    bool getTutorialMayFire() const { return tutorialMayFire; }
+    bool isTutorialWaitingForTap() const { return tutorialWaitingForTap; }
+    bool isTutorialPromptShown() const { return tutorialPromptShown; }
     ErrorMessageLayer* getErrorMessages() const { return errorMessages; }
     // True once START was pressed (the frame loop is scheduled).
     bool hasStarted() const;
@@ -458,8 +466,16 @@ private:
     void tutorialArrowIconTapped(ArrowIconMenuItemImage* icon);
     // The lock button was tapped in the tutorial, before the toggle.
     void tutorialLockTapped();
-    // A unit died in the tutorial, before its kill is counted.
+    // A unit died in the tutorial, before its kill is counted: the next lesson's prompt.
     void tutorialEnemyKilled(EnemyLayer* unit);
+    // Pass A: the first footman of the first lesson stops near the right edge, the pointer shows
+    // it and the first prompt asks for a tap.
+    void holdForFirstShot(EnemyLayer* unit);
+    // Pass A: a unit that came too close leaves without being killed, the "too slow" prompt shows
+    // and the spawns of second 1 come again.
+    void takeBackTooCloseEnemy(EnemyLayer* unit);
+    // The pointer, its bobbing restarted, at x on the footer's height with the rotation.
+    void pointHelpArrow(float x, float rotation, int direction);
 
     // --- level and counters ---
     int gameTime = 0;       // battle length in seconds
