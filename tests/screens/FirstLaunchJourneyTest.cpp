@@ -1,0 +1,121 @@
+#include "hosts/CommandRunner.h"
+
+#include "battle/BattleTips.h"
+#include "engine/base/Json.h"
+#include "engine/services/SqliteKeyValueStore.h"
+#include "hosts/headless/PlayCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The journey of a fresh install from launch, played by `morvek play` with the script a player
+// could follow (tests/screens/data/first_launch_journey/script.txt, on the level script beside it):
+// splash, tutorial, home, the daily reward, map, preparation, day 1, results, map.
+class FirstLaunchJourneyTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Common::isTutorial = false;
+        Common::currentLevel = 0;
+        Common::isGameWinLooseContinueClick = false;
+    }
+
+    // The folder of the journey: its script and the level script it is played on.
+    static std::string journeyDir() {
+        return (std::filesystem::path(MORVEK_TEST_DATA_DIR).parent_path() / "screens" / "data" /
+                "first_launch_journey")
+            .string();
+    }
+    // Plays the script on the profile file from launch; its dump lines.
+    std::vector<engine::JsonValue> play(const std::string& scriptPath, double clock) {
+        hosttest::CommandResult result =
+            hosttest::runVerb(&PlayCommand::run, "play",
+                              {"--profile", profile, "--frame", "1136x640", "--clock", std::to_string(clock),
+                               "--assets", journeyDir(), "--script", scriptPath});
+        EXPECT_EQ(result.code, 0) << result.err;
+        std::vector<engine::JsonValue> dumps;
+        std::istringstream lines(result.out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            engine::JsonValue dump;
+            if (engine::JsonValue::parse(line, dump)) {
+                dumps.push_back(std::move(dump));
+            }
+        }
+        return dumps;
+    }
+    // True when a shown node of the dump carries exactly this text.
+    static bool shows(const engine::JsonValue& dump, const std::string& text) {
+        for (const engine::JsonValue& node : dump["nodes"].elements()) {
+            if (node["text"].asString() == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    hosttest::TempDir dir;
+    std::string profile = dir.path("profile.sqlite");
+};
+
+TEST_F(FirstLaunchJourneyTest, AFreshInstallGoesThroughTheTutorialIntoTheCampaignAndLaterLaunchesGoHome) {
+    std::vector<engine::JsonValue> dumps = play(journeyDir() + "/script.txt", 1000000);
+    // Each dump line with the screen it must show and a text that tells where the player is.
+    struct Expected {
+        const char* screen;
+        std::string text; // "" for none
+    };
+    const std::vector<Expected> expected = {
+        {"_SplashLayer", ""},
+        {"_GamePlayLayer", BattleTips::tutorialPrompt(0)},
+        {"_GamePlayLayer", BattleTips::tutorialPrompt(1)},
+        {"_GamePlayLayer", BattleTips::tutorialPrompt(3)},
+        {"_GamePlayLayer", BattleTips::tutorialPrompt(4)},
+        {"_GamePlayLayer", BattleTips::tutorialPrompt(5)},
+        {"_GamePlayLayer", BattleTips::tutorialPrompt(6)},
+        {"_GamePlayLayer", BattleTips::tutorialPrompt(7)},
+        {"_HomeLayer", ""},
+        {"_HomeLayer", "Collected"},
+        {"_MapLayer", "Daily Task"},
+        {"_PrepareForWarLayer", "Continue"},
+        {"_GamePlayLayer", "START"},
+        {"_GameWinLooseLayer", "(By kill)"},
+        {"_MapLayer", "2"},
+    };
+    ASSERT_EQ(dumps.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("dump " + std::to_string(i));
+        EXPECT_EQ(dumps[i]["scene"].asString(), expected[i].screen);
+        if (!expected[i].text.empty()) {
+            EXPECT_TRUE(shows(dumps[i], expected[i].text)) << expected[i].text;
+        }
+    }
+    // The farewell and the greeting carry START; the lessons' prompts do not.
+    EXPECT_TRUE(shows(dumps[7], "START"));
+    for (size_t i = 2; i <= 6; ++i) {
+        EXPECT_FALSE(shows(dumps[i], "START")) << "dump " << i;
+    }
+    {
+        auto store = engine::SqliteKeyValueStore::open(profile);
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->getBoolForKey("is_tutorial_show", false));
+        EXPECT_EQ(store->getIntegerForKey("level_unlock_number"), 2);
+        // Day 1's reward: three Fireheads, after the tutorial took its ten back.
+        EXPECT_EQ(store->getIntegerForKey("attack_count_2"), 3);
+    }
+
+    // A second launch on the same profile: the splash leads home.
+    std::string again = dir.path("again.txt");
+    std::ofstream(again) << "18 dump\n";
+    std::vector<engine::JsonValue> later = play(again, 1000200);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0]["scene"].asString(), "_HomeLayer");
+}
+
+} // namespace
