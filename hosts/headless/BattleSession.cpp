@@ -191,6 +191,7 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
     hostOptions.profilePath = options.profilePath;
     hostOptions.extraAssetDirs = options.extraAssetDirs;
     hostOptions.clockSeconds = options.clockSeconds;
+    hostOptions.drawFrames = options.drawFrames;
     hostPtr = std::make_unique<HeadlessHost>(hostOptions);
     HeadlessHost& h = *hostPtr;
     h.launchGame();

@@ -36,6 +36,7 @@ struct BattleOptions {
     bool autopilot = false;                  // the autopilot plays (its taps come before each frame)
     uint64_t autopilotSeed = 1;              // the autopilot's own tie-breaks and aim jitter
     bool record = false;                     // record the battle's inputs (recording())
+    bool drawFrames = true;                  // frames produce draw lists (a simulation may skip them)
     // Plays this recording's inputs at their frames instead of a player: its profile, level, level
     // line, frame size and clock replace the settings above. Not owned; it outlives the session.
     const BattleRecording* replay = nullptr;
