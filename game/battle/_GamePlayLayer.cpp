@@ -2409,14 +2409,25 @@ void _GamePlayLayer::updateArrowHits() {
     }
     // Arrows leave the list in pass C (or at their flight's end), not in this loop; kills only
     // shorten the enemy list, which is walked by index.
+    // Each unit's box is worked out once for all arrows (it takes two transforms through the node
+    // tree, which made the pass grow with units times arrows in a crowd). Nothing in the pass moves
+    // a unit except a hit, so the boxes are taken again after each one, in the list's new order.
+    std::vector<Rect> boxes;
+    const auto takeBoxes = [&]() {
+        boxes.clear();
+        boxes.reserve(enemies->count());
+        for (size_t i = 0; i < enemies->count(); ++i) {
+            boxes.push_back(arrowTargetBox(enemies->at<EnemyLayer>(i)));
+        }
+    };
+    takeBoxes();
     for (size_t a = 0; a < arrows->count(); ++a) {
         auto* arrow = arrows->at<Arrow>(a);
         const Rect arrowBox = Common::resizeRect(arrow->boundingBox(), -0.8f, -0.8f);
         EnemyLayer* hit = nullptr;
-        for (size_t i = 0; i < enemies->count(); ++i) {
-            auto* unit = enemies->at<EnemyLayer>(i);
-            if (arrowTargetBox(unit).intersectsRect(arrowBox)) {
-                hit = unit;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            if (boxes[i].intersectsRect(arrowBox)) {
+                hit = enemies->at<EnemyLayer>(i);
                 break;
             }
         }
@@ -2432,6 +2443,7 @@ void _GamePlayLayer::updateArrowHits() {
                 }
             }
             killedList->removeAllObjects();
+            takeBoxes();
         } else if (shootDownProjectile(arrow, arrowBox)) {
             spentArrows.push_back(arrow);
         }
@@ -2772,12 +2784,13 @@ void _GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
     // Every lesson waits for the player's next action after its kill.
     tutorialWaitingForTap = true;
     const float w = visibleSize().width;
+    const std::string fireheads = ProfileKeys::itemKey("attack_count", ItemStats::FIRE_ARROW);
     switch (tutorialStep) {
     case 1:
         tutorialMayFire = true;
         // Ten Fireheads for the lesson; the footer shows them at once.
         if (store) {
-            store->setIntegerForKey(ProfileKeys::itemKey("attack_count", ItemStats::FIRE_ARROW), 10);
+            store->setIntegerForKey(fireheads, 10);
         }
         addArrowIconsToScreen();
         // The pointer turns round to the Firehead icon at the left of the footer.
@@ -2788,6 +2801,12 @@ void _GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
         tutorialStep = 2;
         break;
     case 2:
+        // The lock lesson needs a Firehead to select: a player who fired all ten elsewhere gets ten
+        // again, or the guide would wait for an icon that is gone.
+        if (store && store->getIntegerForKey(fireheads) <= 0) {
+            store->setIntegerForKey(fireheads, 10);
+            addArrowIconsToScreen();
+        }
         if (helpArrow) {
             helpArrow->setVisible(true);
         }
@@ -2798,7 +2817,7 @@ void _GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
     case 3:
         // The lesson's Fireheads go back.
         if (store) {
-            store->setIntegerForKey(ProfileKeys::itemKey("attack_count", ItemStats::FIRE_ARROW), 0);
+            store->setIntegerForKey(fireheads, 0);
         }
         runAction(engine::Sequence::create(
             {engine::CallFuncO::create(this, &_GamePlayLayer::addLoadingLayerToScreen, engine::Integer::create(7)),

@@ -288,6 +288,39 @@ TEST_F(TutorialTest, TheFireheadLessonSelectsWithoutTheLockAndSendsAFootmanToTry
     EXPECT_FALSE(startShown());
 }
 
+TEST_F(TutorialTest, FireheadsAllSpentElsewhereComeBackForTheLockLesson) {
+    startTutorial();
+    ASSERT_TRUE(waitForHold());
+    tapLayer(centre(footman()));
+    ASSERT_TRUE(shootFootmanDown());
+    ASSERT_TRUE(waitForPrompt(3));
+    tapButton(layer->arrowIconOfKind(kFirehead));
+    // Every Firehead thrown over the footman's head, each selected again after its shot.
+    const engine::Vec2 sky(0.7f * w(), 0.84f * h());
+    for (int i = 0; i < 10; ++i) {
+        if (i > 0) {
+            tapButton(layer->arrowIconOfKind(kFirehead));
+        }
+        ASSERT_EQ(layer->getSelectedArrowType(), kFirehead) << "shot " << i;
+        tapLayer(sky);
+        stepSeconds(0.5);
+    }
+    EXPECT_EQ(fireheadsOnDisk(), 0);
+    EXPECT_FALSE(HeadlessHost::isShown(layer->arrowIconOfKind(kFirehead)));
+    ASSERT_TRUE(stepUntil([&] { return footman() && leftEdge(footman()) < 0.9f * w(); }, 10));
+    ASSERT_TRUE(shootFootmanDown());
+
+    ASSERT_TRUE(waitForPrompt(5));
+    EXPECT_EQ(fireheadsOnDisk(), 10);
+    ArrowIconMenuItemImage* icon = layer->arrowIconOfKind(kFirehead);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(HeadlessHost::isShown(icon));
+    EXPECT_EQ(icon->getNumberOfRemainingArrows(), 10);
+    tapButton(icon);
+    EXPECT_EQ(prompt(), BattleTips::tutorialPrompt(6));
+    EXPECT_TRUE(HeadlessHost::isShown(layer->getLockButton()));
+}
+
 TEST_F(TutorialTest, TheLockLessonPointsAtTheLockAndItsTapSendsTheLastFootman) {
     startTutorial();
     ASSERT_TRUE(waitForHold());
