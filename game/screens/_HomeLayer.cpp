@@ -20,6 +20,8 @@
 #include "shell/GenericPopUpLayer.h"
 #include "shell/GlobalCommon.h"
 
+#include <cmath>
+
 using engine::Vec2;
 
 namespace {
@@ -286,7 +288,9 @@ void _HomeLayer::checkNotification(float) {
         return;
     }
     const double lastClaim = profile->getDoubleForKey("last_reward_time");
-    if (GameRewardLayer::minutesSince(lastClaim) > 1439 || static_cast<long long>(lastClaim) == 0) {
+    // "Never claimed" is a stored time under one second; compared as a double, since a damaged
+    // time (infinite, huge) has no integer value.
+    if (GameRewardLayer::minutesSince(lastClaim) > 1439 || std::fabs(lastClaim) < 1.0) {
         rewardBadge->setVisible(true);
     }
 }
