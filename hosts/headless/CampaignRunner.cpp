@@ -1,7 +1,10 @@
 #include "hosts/headless/CampaignRunner.h"
 
+#include "battle/ArrowIconMenuItemImage.h"
+#include "battle/BattleTips.h"
 #include "battle/EnemyLayer.h"
 #include "battle/FrostGiantLayer.h"
+#include "battle/ItemStats.h"
 #include "battle/TavrokLayer.h"
 #include "battle/Wall.h"
 #include "battle/_GamePlayLayer.h"
@@ -11,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/SqliteKeyValueStore.h"
+#include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "hosts/headless/Autopilot.h"
@@ -25,9 +29,11 @@
 #include "screens/_PrepareForWarLayer.h"
 #include "shell/Common.h"
 #include "shell/CustomMenuItemImage.h"
+#include "shell/ProfileKeys.h"
 #include "shell/TouchDisableLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -37,6 +43,9 @@ constexpr double kStep = engine::Director::kFrameStep;
 constexpr double kScreenWait = 5;
 // The splash runs 17 s before it routes the player on.
 constexpr double kSplashWait = 25;
+// Seconds the tutorial may take: three footmen, each walking in from the right, a second try for
+// each that comes too close, and the prompts between.
+constexpr double kTutorialWait = 300;
 // Battle seconds allowed beyond the day's game time (a life saver offer, the end's pause).
 constexpr double kBattleMargin = 60;
 
@@ -229,13 +238,104 @@ engine::JsonValue CampaignRunner::run() {
 
 engine::JsonValue CampaignRunner::playTutorial() {
     engine::JsonValue out = engine::JsonValue::makeObject();
-    // The game has no tutorial to play yet: the first launch goes home as after a finished one.
-    hostPtr->profile().setBoolForKey("is_tutorial_show", true);
-    out.set("skipped", true);
-    if (!waitForScreen<_HomeLayer>(kSplashWait)) {
-        fail("the home screen never came after the splash");
+    // A fresh install goes from the splash into the tutorial battle; a profile that finished it
+    // goes home.
+    hostPtr->runUntil([this] { return screen<_GamePlayLayer>() || screen<_HomeLayer>(); }, kSplashWait);
+    if (!screen<_GamePlayLayer>()) {
+        if (!screen<_HomeLayer>()) {
+            fail("neither the tutorial nor the home screen came after the splash");
+        }
+        out.set("skipped", true);
+        return out;
     }
+    const double began = hostPtr->director().getGameTime();
+    std::vector<int> prompts; // each prompt as it came up
+    int taps = 0;
+    double busyUntil = 0; // a button's press plays out before the next tap
+    double nextShot = 0;  // taps at the footman half a second apart, as a player keeps tapping
+    while (hostPtr->director().getGameTime() - began < kTutorialWait) {
+        if (screen<_HomeLayer>()) {
+            break;
+        }
+        _GamePlayLayer* layer = screen<_GamePlayLayer>();
+        const double now = hostPtr->director().getGameTime();
+        if (!layer || now < busyUntil) {
+            hostPtr->stepFrame();
+            continue;
+        }
+        const int prompt = tutorialPrompt(*layer);
+        if (prompt >= 0 && (prompts.empty() || prompts.back() != prompt)) {
+            prompts.push_back(prompt);
+            say("tutorial: prompt " + std::to_string(prompt));
+        }
+        // What the prompt up asks for; with none, or one that says to fire, the footman is shot.
+        const engine::Node* button = nullptr;
+        CustomMenuItemImage* start = layer->getLoadingButton();
+        const bool startReady = start && start->numberOfRunningActions() == 0 && HeadlessHost::isShown(start);
+        if ((prompt == 0 || prompt == BattleTips::kTutorialPromptCount - 1) && startReady) {
+            button = start;
+        } else if (prompt == 3 || prompt == 5) {
+            button = layer->arrowIconOfKind(ItemStats::FIRE_ARROW);
+        } else if (prompt == 6) {
+            button = layer->getLockButton();
+        }
+        if (button) {
+            if (HeadlessHost::isShown(button)) {
+                hostPtr->tapNode(button);
+                ++taps;
+                busyUntil = now + 0.3;
+            }
+        } else if (prompt != 0 && prompt != BattleTips::kTutorialPromptCount - 1 && now >= nextShot) {
+            if (const std::optional<engine::Vec2> at = footmanInSight(*layer)) {
+                hostPtr->tapAt(layer->convertToWorldSpace(*at));
+                ++taps;
+                nextShot = now + 0.5;
+            }
+        }
+        hostPtr->stepFrame();
+    }
+    if (!screen<_HomeLayer>()) {
+        fail("the tutorial did not end on the home screen");
+    }
+    engine::JsonValue seen = engine::JsonValue::makeArray();
+    for (int prompt : prompts) {
+        seen.append(prompt);
+    }
+    out.set("result", screen<_HomeLayer>() ? "done" : "unfinished");
+    out.set("prompts", seen);
+    out.set("taps", taps);
+    out.set("seconds", std::round(hostPtr->director().getGameTime() - began));
+    out.set("fireheadsLeft",
+            hostPtr->profile().getIntegerForKey(ProfileKeys::itemKey("attack_count", ItemStats::FIRE_ARROW)));
+    say("tutorial: " + out["result"].asString() + " after " + std::to_string(static_cast<int>(out["seconds"].asNumber())) +
+        " s");
     return out;
+}
+
+int CampaignRunner::tutorialPrompt(_GamePlayLayer& layer) {
+    engine::Label* text = layer.getLoadingText();
+    if (!layer.getLoadingLayer() || !text) {
+        return -1;
+    }
+    for (int n = 0; n < BattleTips::kTutorialPromptCount; ++n) {
+        if (text->getString() == BattleTips::tutorialPrompt(n)) {
+            return n;
+        }
+    }
+    return -1;
+}
+
+std::optional<engine::Vec2> CampaignRunner::footmanInSight(_GamePlayLayer& layer) {
+    const float width = hostPtr->director().getVisibleSize().width;
+    for (engine::Ref* object : *layer.getEnemies()) {
+        auto* unit = static_cast<EnemyLayer*>(object);
+        const engine::Rect box = layer.getBoundingBoxToNodeSpace(layer.getBattlefield(), unit, &layer);
+        // One still walking on at the right edge is not in sight yet.
+        if (box.getMaxX() < 0.97f * width && unit->getHealth() > 0) {
+            return engine::Vec2(box.getMidX(), box.getMidY());
+        }
+    }
+    return std::nullopt;
 }
 
 bool CampaignRunner::leaveHome() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Json.h"
+#include "engine/base/Vec2.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,14 +29,16 @@ struct CampaignOptions {
 };
 
 // Plays the game from a fresh install the way a player does, with the autopilot's taps: the
-// splash, the tutorial battle (or skips it while the game has none to play), the home screen with
+// splash, the tutorial battle played through its prompts, the home screen with
 // its daily reward, then day after day the map (its daily tasks claimed when they pop up), the war
 // preparation screen (AutopilotShopper), the battle (Autopilot) and the results screen, replaying a
 // lost day up to the attempt limit. Time runs in fixed frames from a fixed clock, and the game's
 // random numbers are never seeded, so a run depends only on the assets and the seed.
 //
-// The report: {"seed": N, "tutorial": {...}, "days": [...]} with, for each day played, "day", "result" of the
-// last attempt, "attempts", what the day sends ("spawnEntries", "gameTime", "kinds" and
+// The report: {"seed": N, "tutorial": {...}, "days": [...]}. The tutorial's entry has "result"
+// ("done" once it ended on the home screen), the "prompts" in the order they came, the "taps" it
+// took, its "seconds" and the "fireheadsLeft" in the profile after it (or "skipped" for a profile
+// that finished it before). For each day played: "day", "result" of the last attempt, "attempts", what the day sends ("spawnEntries", "gameTime", "kinds" and
 // "enemyHealth", the health of every unit that came, shields included), the winning attempt's
 // "endedBy", "elapsedSeconds", "killed", "battleGold", "battleGems", "wallHealth", "archerHealth"
 // (and "wallMaxHealth", "archerMaxHealth"), "bought" (everything the shopper did that day) and
@@ -61,8 +64,14 @@ public:
     HeadlessHost* host() { return hostPtr.get(); }
 
 private:
-    // The tutorial battle, played through its prompts (or skipped while the game has none).
+    // The tutorial battle, played through its prompts as a player reads them: START on the
+    // greeting and the farewell, the Firehead icon and the lock when the guide names them, and
+    // taps on the footman otherwise. A profile that finished it goes home instead (skipped).
     engine::JsonValue playTutorial();
+    // The tutorial prompt up now (0 the greeting .. 7 the farewell), or -1 with none.
+    static int tutorialPrompt(_GamePlayLayer& layer);
+    // The centre of a living footman fully walked on, in the battle layer's space.
+    std::optional<engine::Vec2> footmanInSight(_GamePlayLayer& layer);
     // Home: the daily reward when it is offered, then the play signpost to the map.
     bool leaveHome();
     // On the map: the daily tasks when they pop up, then the day's button to the preparation.

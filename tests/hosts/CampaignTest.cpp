@@ -33,7 +33,8 @@ private:
     engine::LogSink previous;
 };
 
-// A fresh install played by the autopilot through the first three days, as a player would: each
+// A fresh install played by the autopilot through the first three days, as a player would: the
+// tutorial first, through every lesson's prompt to the farewell, its Fireheads taken back; then each
 // day is won within three attempts (the balance's promise), and the game's own progress follows:
 // the next days unlock, the first unlocks arrive (Tridents after day 1, Mines after day 2, Elena
 // after day 3) and the loot is banked.
@@ -47,6 +48,19 @@ TEST(Campaign, AutopilotWinsTheFirstThreeDaysFromAFreshInstall) {
     const engine::JsonValue report = runner.run();
 
     EXPECT_TRUE(runner.allWon()) << report.dump();
+    const engine::JsonValue& tutorial = report["tutorial"];
+    EXPECT_EQ(tutorial["result"].asString(), "done") << tutorial.dump();
+    // The greeting, then the lessons in order (a footman that came too close adds a 2, and the
+    // first lesson's 1 again) and the farewell.
+    std::vector<int> lessons;
+    for (size_t i = 0; i < tutorial["prompts"].size(); ++i) {
+        const int prompt = static_cast<int>(tutorial["prompts"][i].asNumber());
+        if (prompt != 1 && prompt != 2) {
+            lessons.push_back(prompt);
+        }
+    }
+    EXPECT_EQ(lessons, (std::vector<int>{0, 3, 4, 5, 6, 7})) << tutorial.dump();
+    EXPECT_EQ(tutorial["fireheadsLeft"].asNumber(), 0) << tutorial.dump();
     ASSERT_EQ(report["days"].size(), 3u) << report.dump();
     for (size_t i = 0; i < 3; ++i) {
         const engine::JsonValue& day = report["days"][i];
@@ -57,6 +71,7 @@ TEST(Campaign, AutopilotWinsTheFirstThreeDaysFromAFreshInstall) {
         EXPECT_GT(day["wallHealth"].asNumber(), 0) << day.dump();
     }
     engine::SqliteKeyValueStore& profile = runner.host()->profile();
+    EXPECT_TRUE(profile.getBoolForKey("is_tutorial_show"));
     EXPECT_EQ(profile.getIntegerForKey("level_unlock_number"), 4);
     EXPECT_EQ(profile.getIntegerForKey("NO_OF_ARROW_UNLOCKED"), 1);
     EXPECT_EQ(profile.getIntegerForKey("NO_OF_DEFENCE_UNLOCKED"), 3);
@@ -79,6 +94,9 @@ TEST(Campaign, CommandPrintsTheReportKeysAndReplaysTheSameRunForTheSameSeed) {
     ASSERT_EQ(first.code, 0) << first.err;
     const engine::JsonValue report = parsed(first.out);
     ASSERT_TRUE(report["tutorial"].isObject()) << first.out;
+    for (const char* key : {"result", "prompts", "taps", "seconds", "fireheadsLeft"}) {
+        EXPECT_TRUE(report["tutorial"].contains(key)) << key << " missing in " << report["tutorial"].dump();
+    }
     ASSERT_TRUE(report["days"].isArray()) << first.out;
     ASSERT_EQ(report["days"].size(), 1u);
     const engine::JsonValue& day = report["days"][0];
