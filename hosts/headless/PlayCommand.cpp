@@ -4,6 +4,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/ManualClock.h"
+#include "engine/services/SqliteKeyValueStore.h"
 #include "game/main/AppEntry.h"
 #include "hosts/headless/CommandArgs.h"
 #include "hosts/headless/HeadlessHost.h"
@@ -131,6 +132,13 @@ int PlayCommand::run(int argc, char** argv) {
             return 1;
         }
         host.stepFrame();
+    }
+    // The game plays on when its profile cannot be saved (a full disk, a read-only folder); the
+    // command says so, since what the script did is not on disk.
+    host.profile().commitPending();
+    if (host.profile().lastFlushFailed()) {
+        std::fprintf(stderr, "morvek play: the profile could not be saved: %s\n", host.profile().lastError().c_str());
+        return 1;
     }
     return 0;
 }

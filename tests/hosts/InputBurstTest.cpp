@@ -114,9 +114,13 @@ protected:
     }
 };
 
+// MORVEK_BURST_SEED replays one burst; MORVEK_BURST_SEEDS=N plays N more seeds after it (the
+// long run).
 TEST_P(InputBurstTest, HundredsOfTapsAndBackKeysLeaveASaneGame) {
     const char* seedText = std::getenv("MORVEK_BURST_SEED");
+    const char* moreText = std::getenv("MORVEK_BURST_SEEDS");
     const uint32_t seed = seedText ? static_cast<uint32_t>(std::strtoul(seedText, nullptr, 10)) : 20261222;
+    const int more = moreText ? std::atoi(moreText) : 0;
     const Outcome first = burst(seed, kInputsPerScreen);
     ASSERT_FALSE(HasFailure());
     const Outcome again = burst(seed, kInputsPerScreen);
@@ -124,6 +128,10 @@ TEST_P(InputBurstTest, HundredsOfTapsAndBackKeysLeaveASaneGame) {
                                 << ", frames " << first.frames << " / " << again.frames << ", restarts "
                                 << first.restarts << " / " << again.restarts << "\n"
                                 << first.profile << "\n----\n" << again.profile;
+    for (int extra = 1; extra <= more && !HasFailure(); ++extra) {
+        burst(seed + static_cast<uint32_t>(extra) * 7919u, kInputsPerScreen);
+    }
+    RecordProperty("inputs", kInputsPerScreen * (2 + std::max(0, more)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, InputBurstTest, ::testing::ValuesIn(reliability::everyScreen()),

@@ -26,12 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -159,15 +159,31 @@ inline void writeProfile(const std::string& path, const std::vector<Setting>& se
 // clock or counter. The battle's floating wall-damage labels ("-25" in red) are the one place a
 // minus sign belongs.
 inline bool isInsaneText(const engine::Label* label) {
-    static const std::regex negative("(^|[^A-Za-z0-9])-[0-9]");
-    static const std::regex notANumber("(^|[^A-Za-z])(nan|inf|NaN|Inf|NAN|INF)([^A-Za-z]|$)");
     const std::string& text = label->getString();
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
     const engine::Color3B& colour = label->getColor();
-    static const std::regex damage("^-[0-9]+$");
-    if (colour.r == 255 && colour.g == 0 && colour.b == 0 && std::regex_match(text, damage)) {
+    const bool damage = colour.r == 255 && colour.g == 0 && colour.b == 0 && text.size() > 1 && text[0] == '-' &&
+                        std::all_of(text.begin() + 1, text.end(), digit);
+    if (damage) {
         return false;
     }
-    return std::regex_search(text, negative) || std::regex_search(text, notANumber);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool wordStart = i == 0 || !(letter(text[i - 1]) || digit(text[i - 1]));
+        if (text[i] == '-' && wordStart && i + 1 < text.size() && digit(text[i + 1])) {
+            return true;
+        }
+        if (i + 3 <= text.size() && (i == 0 || !letter(text[i - 1])) && (i + 3 == text.size() || !letter(text[i + 3]))) {
+            std::string word = text.substr(i, 3);
+            for (char& c : word) {
+                c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            }
+            if (word == "nan" || word == "inf") {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace reliability

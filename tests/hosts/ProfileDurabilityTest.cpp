@@ -1,0 +1,396 @@
+// The player's progress on disk, with the game itself writing it: a game process killed at any
+// moment leaves a profile that is exactly one of the states it saved (never a mix, never older
+// than the last save it finished), and a disk that is full or a folder that is read-only is
+// reported while the game plays on with the last good profile in memory.
+#include "ReliabilityFixture.h"
+
+#include "game/main/AppEntry.h"
+#include "hosts/headless/PlayCommand.h"
+#include "screens/GameRewardLayer.h"
+#include "shell/ProfileKeys.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Kill rounds of the durability test: a few seconds' worth in the everyday suite;
+// MORVEK_KILL_ROUNDS asks for more (the long run CTest labels "long" asks for 2000).
+int killRounds() {
+    const char* text = std::getenv("MORVEK_KILL_ROUNDS");
+    const int rounds = text ? std::atoi(text) : 0;
+    return rounds > 0 ? rounds : 150;
+}
+
+// --- what round r of the writing game saves ---
+
+// Gold the round credits: packs 1 to 8 in turn, as the store's callback pays them.
+constexpr int kPackGold[] = {30000, 90000, 150000, 500000, 0, 0, 50000, 100000};
+
+int packOf(int round) { return 1 + round % 8; }
+
+long long goldAfter(int round) {
+    long long gold = 0;
+    for (int r = 1; r <= round; ++r) {
+        gold += kPackGold[packOf(r) - 1];
+    }
+    return std::min<long long>(gold, INT_MAX);
+}
+
+std::string messageOf(int round) {
+    return std::string(2000 + (round * 37) % 3000, static_cast<char>('a' + round % 26));
+}
+
+int stockOf(int round, int item) { return (round * (item + 3)) % 1000; }
+
+// One round, written the way the game writes: plain sets, then either a purchase credit (which
+// saves at once) or the end of a frame (the director commits what the frame wrote). Nothing is
+// committed between the first write of a round and its save.
+void playRound(GameRun& run, int round) {
+    engine::KeyValueStore& store = run.profile();
+    store.setIntegerForKey("tipCounter", round % 31);
+    store.setStringForKey("RN_IS_MESSAGE", messageOf(round));
+    for (int item = 1; item <= 4; ++item) {
+        store.setIntegerForKey(ProfileKeys::itemKey("attack_count", item), stockOf(round, item));
+    }
+    store.setIntegerForKey("RN_VALUE", round);
+    if (round % 2 == 0) {
+        AppEntry::purchaseCompleted(packOf(round));
+    } else {
+        store.addToIntegerForKey("total_gold", kPackGold[packOf(round) - 1]);
+        run.host().stepFrame();
+    }
+}
+
+::testing::AssertionResult isRound(engine::KeyValueStore& store, int round) {
+    if (store.getIntegerForKey("RN_VALUE") != round) {
+        return ::testing::AssertionFailure() << "round " << store.getIntegerForKey("RN_VALUE") << ", not " << round;
+    }
+    if (round == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    if (store.getIntegerForKey("total_gold") != goldAfter(round)) {
+        return ::testing::AssertionFailure() << "gold " << store.getIntegerForKey("total_gold") << " in round "
+                                             << round << ", saved as " << goldAfter(round);
+    }
+    if (store.getStringForKey("RN_IS_MESSAGE") != messageOf(round) || store.getIntegerForKey("tipCounter") != round % 31) {
+        return ::testing::AssertionFailure() << "the texts of round " << round << " are torn";
+    }
+    for (int item = 1; item <= 4; ++item) {
+        if (store.getIntegerForKey(ProfileKeys::itemKey("attack_count", item)) != stockOf(round, item)) {
+            return ::testing::AssertionFailure() << "stock " << item << " of round " << round << " is torn";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A profile is either empty (killed before its first save) or holds the whole first-run profile.
+::testing::AssertionResult firstRunIsWhole(engine::KeyValueStore& store) {
+    if (store.entries().empty()) {
+        return ::testing::AssertionSuccess();
+    }
+    for (const char* key : {"is_userdefaults_set", "soundkey", "level_unlock_number", "DAILY_TASK_TIME",
+                            "KILL_ENEMY_GENERAL_DAILY", "attack_count_4", "life_saver_taken_15"}) {
+        if (!store.hasKey(key)) {
+            return ::testing::AssertionFailure() << "a profile without " << key;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The writing game: launches on the profile (the first-run values on a fresh file), then plays
+// rounds from the one after the round the profile holds, telling the parent each round it has
+// saved. Never returns; the parent kills it.
+[[noreturn]] void writingGame(const std::string& path, int ackFd) {
+    engine::setLogSink([](const std::string&) {});
+    GameRun run(path);
+    for (int round = run.profile().getIntegerForKey("RN_VALUE") + 1;; ++round) {
+        playRound(run, round);
+        if (write(ackFd, &round, sizeof round) != static_cast<ssize_t>(sizeof round)) {
+            _exit(3);
+        }
+    }
+}
+
+// Every round number the child has acknowledged so far; waits up to `waitMs` for the first one.
+int drainAcks(int fd, int last, int waitMs) {
+    pollfd ready{fd, POLLIN, 0};
+    while (poll(&ready, 1, waitMs) > 0) {
+        int round = 0;
+        const ssize_t got = read(fd, &round, sizeof round);
+        if (got != static_cast<ssize_t>(sizeof round)) {
+            break; // the child is gone
+        }
+        last = std::max(last, round);
+        waitMs = 0;
+    }
+    return last;
+}
+
+TEST(ProfileDurability, AGameKilledAtAnyMomentLeavesExactlyOneSavedState) {
+    reliability::TempDir dir;
+    const std::string path = dir.path("profile.db");
+    std::mt19937 random(20261222);
+    const int rounds = killRounds();
+    int saved = 0;      // the last round a child acknowledged
+    int killsInLaunch = 0;
+    int savedButNotAcknowledged = 0; // kills that landed between a save and its acknowledgement
+    int emptyProfiles = 0;           // kills before the first-run values were saved
+    for (int attempt = 0; attempt < rounds; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            writingGame(path, fds[1]);
+        }
+        close(fds[1]);
+        // One kill in five lands while the game is still launching (first-run values, repairs);
+        // the others after a random stretch of saving.
+        if (random() % 5 == 0) {
+            ++killsInLaunch;
+            usleep(static_cast<useconds_t>(random() % 8000));
+        } else {
+            saved = drainAcks(fds[0], saved, 10000);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 15000);
+            while (std::chrono::steady_clock::now() < until) {
+                saved = drainAcks(fds[0], saved, 0);
+            }
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writing game stopped by itself, status " << status;
+        saved = drainAcks(fds[0], saved, 0);
+        close(fds[0]);
+
+        auto store = engine::SqliteKeyValueStore::open(path);
+        ASSERT_FALSE(store->wasRecovered()) << "a killed game left a profile that is not one";
+        ASSERT_TRUE(firstRunIsWhole(*store));
+        const int round = store->getIntegerForKey("RN_VALUE");
+        savedButNotAcknowledged += round == saved + 1 ? 1 : 0;
+        emptyProfiles += store->entries().empty() ? 1 : 0;
+        ASSERT_GE(round, saved) << "a round the game had finished saving was lost";
+        ASSERT_LE(round, saved + 1) << "a round appeared that the game never played";
+        ASSERT_TRUE(isRound(*store, round));
+        saved = round;
+    }
+    EXPECT_GT(saved, rounds) << "the children saved too few rounds to prove anything";
+    EXPECT_GT(killsInLaunch, 0);
+    RecordProperty("kills", rounds);
+    RecordProperty("roundsSaved", saved);
+    RecordProperty("killsInLaunch", killsInLaunch);
+    RecordProperty("savedButNotAcknowledged", savedButNotAcknowledged);
+    RecordProperty("emptyProfiles", emptyProfiles);
+}
+
+// --- a disk that fills up, a folder that is read-only ---
+
+// Bits of the checks a child process makes, reported in its exit status.
+enum ChildCheck {
+    kPlays = 1,        // the screens built and played
+    kKeptInMemory = 2, // what the game wrote is readable in memory
+    kReported = 4,     // the failure is logged and the store says it failed
+    kRecovered = 8,    // once there is room again, the next commit saves and says so
+    kReadLastGood = 16 // the launch read the last good profile from the file
+};
+
+int runChild(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Claims today's reward on the calendar and visits the map, the preparation screen and the results:
+// true when everything built and the claim paid into the profile in memory.
+bool playScreens(GameRun& run) {
+    const long long before = run.profile().getIntegerForKey("attack_count_1") +
+                             run.profile().getIntegerForKey("attack_count_2") +
+                             run.profile().getIntegerForKey("attack_count_3") +
+                             run.profile().getIntegerForKey("attack_count_4") +
+                             run.profile().getIntegerForKey("defence_count_3");
+    run.open("home");
+    run.seconds(2.5);
+    auto* home = run.find<_HomeLayer>();
+    if (!home) {
+        return false;
+    }
+    run.tap(home->getMainMenu()->getChildByTag(_HomeLayer::kRewardButtonTag), 0.5);
+    GameRewardLayer* calendar = home->getRewardLayer();
+    if (!calendar || !calendar->getClaimButton()) {
+        return false;
+    }
+    run.tap(calendar->getClaimButton(), 1.5);
+    const long long after = run.profile().getIntegerForKey("attack_count_1") +
+                            run.profile().getIntegerForKey("attack_count_2") +
+                            run.profile().getIntegerForKey("attack_count_3") +
+                            run.profile().getIntegerForKey("attack_count_4") +
+                            run.profile().getIntegerForKey("defence_count_3");
+    run.host().pressBack();
+    for (const char* screen : {"map", "prepare"}) {
+        run.open(screen);
+        run.seconds(2);
+        if (run.insaneTexts() != "" || run.screen().empty()) {
+            return false;
+        }
+    }
+    Common::isGameOver = 1;
+    Common::currentLevel = 3;
+    run.host().director().replaceScene(_GameWinLooseLayer::createScene());
+    run.seconds(2);
+    return run.screen() == "_GameWinLooseLayer" && after > before;
+}
+
+TEST(ProfileDurability, AFullDiskIsReportedAndTheGamePlaysOnWithItsProfileInMemory) {
+    reliability::TempDir dir;
+    const std::string path = dir.path("profile.db");
+    reliability::writeProfile(path, {{"total_gold", 777}});
+    const size_t goodSize = fs::file_size(path);
+
+    for (bool roomAgain : {false, true}) {
+        SCOPED_TRACE(roomAgain ? "room again later" : "full until the end");
+        const int checks = runChild([&] {
+            reliability::LogLines log;
+            int passed = 0;
+            GameRun run(path);
+            passed |= run.profile().getIntegerForKey("total_gold") == 777 ? kReadLastGood : 0;
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            const rlimit unlimited = limit;
+            // No file may grow past 512 bytes: the first commit's journal cannot be written.
+            limit.rlim_cur = 512;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            passed |= playScreens(run) ? kPlays : 0;
+            passed |= run.profile().getBoolForKey("is_reward_claim") ? kKeptInMemory : 0;
+            passed |= run.profile().lastFlushFailed() &&
+                              log.countContaining("the values stay in memory and saving is retried") == 1
+                          ? kReported
+                          : 0;
+            if (roomAgain) {
+                setrlimit(RLIMIT_FSIZE, &unlimited);
+                run.host().stepFrame();
+                passed |= !run.profile().lastFlushFailed() &&
+                                  log.countContaining("saved again after an earlier failure") == 1
+                              ? kRecovered
+                              : 0;
+            } else {
+                passed |= kRecovered;
+                std::fflush(nullptr);
+                kill(getpid(), SIGKILL); // the player gives up with the disk still full
+            }
+            return passed;
+        });
+        if (roomAgain) {
+            EXPECT_EQ(checks, kPlays | kKeptInMemory | kReported | kRecovered | kReadLastGood)
+                << "bits of the checks that held";
+        } else {
+            EXPECT_EQ(checks, -1) << "the child was killed";
+        }
+        auto reopened = engine::SqliteKeyValueStore::open(path);
+        EXPECT_FALSE(reopened->wasRecovered());
+        EXPECT_EQ(reopened->getIntegerForKey("total_gold"), 777);
+        EXPECT_EQ(reopened->getBoolForKey("is_reward_claim"), roomAgain)
+            << "the claim is saved once there is room, and only then";
+        if (!roomAgain) {
+            EXPECT_EQ(fs::file_size(path), goodSize) << "the last good profile is untouched";
+        }
+    }
+}
+
+// Nobody can write into the folder: as root, the child gives up its rights first, since root
+// writes into read-only folders anyway.
+bool becomeUnprivileged() {
+    if (geteuid() != 0) {
+        return true;
+    }
+    return setgid(65534) == 0 && setuid(65534) == 0;
+}
+
+TEST(ProfileDurability, AReadOnlyFolderIsReportedAndTheGamePlaysOnWithTheLastGoodProfile) {
+    struct Case {
+        const char* name;
+        fs::perms file;
+    };
+    const Case cases[] = {
+        {"read-only file in a read-only folder", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+        {"writable file in a read-only folder", fs::perms::all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reliability::TempDir dir;
+        const fs::path folder = dir.root / "profiles";
+        fs::create_directories(folder);
+        const std::string path = (folder / "profile.db").string();
+        reliability::writeProfile(path, {{"total_gold", 777}, {"is_tutorial_show", true}});
+        const std::string bytes = [&] {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }();
+        fs::permissions(dir.root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(path, c.file);
+
+        const std::string script = (dir.root / "script.txt").string();
+        std::ofstream(script) << "0.5 purchase 1\n1 tap 0.9 0.25\n2 tap 0.5 0.5\n4 back\n";
+        const int checks = runChild([&] {
+            if (!becomeUnprivileged()) {
+                return 0;
+            }
+            int passed = 0;
+            {
+                reliability::LogLines log;
+                GameRun run(path);
+                passed |= run.profile().getIntegerForKey("total_gold") == 777 ? kReadLastGood : 0;
+                passed |= playScreens(run) ? kPlays : 0;
+                passed |= run.profile().getBoolForKey("is_reward_claim") ? kKeptInMemory : 0;
+                run.host().stepFrame();
+                passed |= run.profile().lastFlushFailed() && !run.profile().lastError().empty() &&
+                                  log.countContaining(path) >= 1
+                              ? kReported
+                              : 0;
+            }
+            // `morvek play` on the same profile plays its script and says the profile was not saved.
+            std::string args[] = {"morvek", "play", "--profile", path, "--clock", "2000000", "--start", "home",
+                                  "--script", script};
+            std::vector<char*> argv;
+            for (std::string& arg : args) {
+                argv.push_back(arg.data());
+            }
+            argv.push_back(nullptr);
+            passed |= PlayCommand::run(static_cast<int>(argv.size()) - 1, argv.data()) == 1 ? kRecovered : 0;
+            return passed;
+        });
+        EXPECT_EQ(checks, kPlays | kKeptInMemory | kReported | kRecovered | kReadLastGood)
+            << "bits of the checks that held";
+        fs::permissions(folder, fs::perms::owner_all);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        const std::string after = [&] {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }();
+        EXPECT_TRUE(after == bytes) << "the last good profile is untouched";
+    }
+}
+
+} // namespace
