@@ -126,25 +126,96 @@ void SdlRenderer::drawTriangles(const engine::DrawList& list, const engine::Draw
 
 void SdlRenderer::drawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& triangles) {
     if (texture && software) {
-        // The software rasteriser computes (twice the triangle's area in half pixels) x (texel
-        // coordinate) in 32 bits and fails on big textured triangles (a full-screen background),
-        // so those are cut into smaller ones. Texture mapping is affine, so the pieces map exactly.
         int width = 0, height = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-        splitScratch.clear();
-        for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-            splitForSoftware(triangles[i], triangles[i + 1], triangles[i + 2], static_cast<float>(width),
-                             static_cast<float>(height), 0);
-        }
-        // One call a triangle: given two triangles that form a screen-aligned rectangle, SDL's
-        // software path draws them as a rectangle copy, which cannot turn a picture by 90 degrees
-        // and mirrors it instead.
-        for (size_t i = 0; i + 2 < splitScratch.size(); i += 3) {
-            SDL_RenderGeometry(renderer, texture, &splitScratch[i], 3, nullptr, 0);
+        const float textureWidth = static_cast<float>(width), textureHeight = static_cast<float>(height);
+        size_t i = 0;
+        while (i + 2 < triangles.size()) {
+            // Pictures drawn upright (nearly all of them) go as one rectangle copy: the software
+            // rasteriser leaves pixels out along the edges two triangles share.
+            if (i + 5 < triangles.size() && copyAlignedQuad(texture, &triangles[i], textureWidth, textureHeight)) {
+                i += 6;
+                continue;
+            }
+            // The software rasteriser computes (twice the triangle's area in half pixels) x (texel
+            // coordinate) in 32 bits and fails on big textured triangles (a full-screen
+            // background), so those are cut into smaller ones. Texture mapping is affine, so the
+            // pieces map exactly.
+            splitScratch.clear();
+            splitForSoftware(triangles[i], triangles[i + 1], triangles[i + 2], textureWidth, textureHeight, 0);
+            // One call a triangle: given two triangles that form a screen-aligned rectangle, SDL's
+            // software path draws them as a rectangle copy, which cannot turn a picture by 90
+            // degrees and mirrors it instead.
+            for (size_t j = 0; j + 2 < splitScratch.size(); j += 3) {
+                SDL_RenderGeometry(renderer, texture, &splitScratch[j], 3, nullptr, 0);
+            }
+            i += 3;
         }
         return;
     }
     SDL_RenderGeometry(renderer, texture, triangles.data(), static_cast<int>(triangles.size()), nullptr, 0);
+}
+
+bool SdlRenderer::copyAlignedQuad(SDL_Texture* texture, const SDL_Vertex* quad, float width, float height) {
+    // The four corners: the two triangles must use exactly two x and two y values between them.
+    float xs[2] = {quad[0].position.x, quad[0].position.x};
+    float ys[2] = {quad[0].position.y, quad[0].position.y};
+    for (int k = 0; k < 6; ++k) {
+        const SDL_Vertex& v = quad[k];
+        if (v.color.r != quad[0].color.r || v.color.g != quad[0].color.g || v.color.b != quad[0].color.b ||
+            v.color.a != quad[0].color.a) {
+            return false;
+        }
+        xs[0] = std::min(xs[0], v.position.x);
+        xs[1] = std::max(xs[1], v.position.x);
+        ys[0] = std::min(ys[0], v.position.y);
+        ys[1] = std::max(ys[1], v.position.y);
+    }
+    if (xs[1] - xs[0] < 1 || ys[1] - ys[0] < 1) {
+        return false;
+    }
+    // Texture coordinates at each corner, found from the vertices on it; a vertex off the corners
+    // or a corner mapped twice differently means the quad is turned or not a rectangle.
+    bool seen[2][2] = {};
+    SDL_FPoint uv[2][2] = {};
+    for (int k = 0; k < 6; ++k) {
+        const SDL_Vertex& v = quad[k];
+        const int cx = v.position.x == xs[0] ? 0 : (v.position.x == xs[1] ? 1 : -1);
+        const int cy = v.position.y == ys[0] ? 0 : (v.position.y == ys[1] ? 1 : -1);
+        if (cx < 0 || cy < 0) {
+            return false;
+        }
+        if (seen[cx][cy] && (uv[cx][cy].x != v.tex_coord.x || uv[cx][cy].y != v.tex_coord.y)) {
+            return false;
+        }
+        seen[cx][cy] = true;
+        uv[cx][cy] = v.tex_coord;
+    }
+    if (!seen[0][0] || !seen[0][1] || !seen[1][0] || !seen[1][1]) {
+        return false;
+    }
+    // The picture's x must follow the screen's x alone and its y the screen's y alone (a picture
+    // turned by 90 degrees swaps them); either may run backwards (a flipped picture).
+    if (uv[0][0].x != uv[0][1].x || uv[1][0].x != uv[1][1].x || uv[0][0].y != uv[1][0].y ||
+        uv[0][1].y != uv[1][1].y) {
+        return false;
+    }
+    const float u0 = uv[0][0].x * width, u1 = uv[1][0].x * width;
+    const float v0 = uv[0][0].y * height, v1 = uv[0][1].y * height;
+    const SDL_Rect source{static_cast<int>(std::lround(std::min(u0, u1))), static_cast<int>(std::lround(std::min(v0, v1))),
+                          static_cast<int>(std::lround(std::fabs(u1 - u0))), static_cast<int>(std::lround(std::fabs(v1 - v0)))};
+    if (source.w <= 0 || source.h <= 0) {
+        return false;
+    }
+    const SDL_FRect target{xs[0], ys[0], xs[1] - xs[0], ys[1] - ys[0]};
+    const int flip = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture, quad[0].color.r, quad[0].color.g, quad[0].color.b);
+    SDL_SetTextureAlphaMod(texture, quad[0].color.a);
+    SDL_RenderCopyExF(renderer, texture, &source, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // Triangles carry their colour in their vertices; leave the texture's own colour neutral.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
 }
 
 void SdlRenderer::splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float width,

@@ -86,6 +86,9 @@ private:
     void drawText(const engine::DrawCommand& command);
     // Draws the triangles (three vertices each).
     void drawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& triangles);
+    // Draws the two triangles at `quad` as one rectangle copy when they form a screen-aligned,
+    // unturned picture of one colour; false when they do not.
+    bool copyAlignedQuad(SDL_Texture* texture, const SDL_Vertex* quad, float width, float height);
     void splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float width, float height,
                           int depth);
     void pushClip(const engine::Rect& worldRect);

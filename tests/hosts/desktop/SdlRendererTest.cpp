@@ -226,3 +226,59 @@ TEST_F(RendererFixture, MissingPictureDrawsTheCheckerPlaceholder) {
     EXPECT_TRUE(colorNear(at(300 - half + 1, 300), SDL_Color{255, 0, 255, 255})); // the frame
     EXPECT_TRUE(colorNear(at(300 + half - 2, 300 + half - 2), SDL_Color{255, 0, 255, 255}));
 }
+
+TEST_F(RendererFixture, ScaledPicturesShowNoSeamAlongTheirDiagonal) {
+    // A picture is drawn as two triangles; where they meet, no pixel may be left out or drawn
+    // twice, at any scale or offset (panels and backgrounds are big scaled pictures).
+    // Big pictures are cut into smaller triangles on the software renderer: those edges too.
+    writePicture("plain.png", 40, 24, [](int, int) { return SDL_Color{255, 255, 255, 160}; });
+    writePicture("big.png", 960, 540, [](int, int) { return SDL_Color{255, 255, 255, 160}; });
+    for (auto [name, scale, x, y] :
+         {std::tuple{"plain.png", 1.0f, 300.0f, 300.0f}, {"plain.png", 13.7f, 568.3f, 320.6f},
+          {"plain.png", 9.25f, 500.5f, 250.2f}, {"plain.png", 27.0f, 568.0f, 320.0f}, {"big.png", 1.0f, 568.0f, 320.0f},
+          {"big.png", 1.07f, 568.3f, 320.6f}, {"big.png", 0.83f, 500.5f, 300.2f}, {"big.png", 0.9f * 1136 / 960, 568.0f, 320.0f}}) {
+        scene->removeAllChildren();
+        engine::Sprite* sprite = engine::Sprite::create(name);
+        sprite->setScale(scale);
+        sprite->setPosition(x, y);
+        scene->addChild(sprite);
+        draw();
+        const engine::Rect box = sprite->boundingBox();
+        std::set<std::tuple<int, int, int>> shades;
+        int odd = 0;
+        for (int py = static_cast<int>(box.getMinY()) + 2; py < static_cast<int>(box.getMaxY()) - 2; ++py) {
+            for (int px = static_cast<int>(box.getMinX()) + 2; px < static_cast<int>(box.getMaxX()) - 2; ++px) {
+                if (px < 0 || py < 0 || px >= kWidth || py >= kHeight) {
+                    continue;
+                }
+                const SDL_Color c = at(static_cast<float>(px), static_cast<float>(py));
+                if (!colorNear(c, SDL_Color{160, 160, 160, 255})) {
+                    ++odd;
+                    shades.insert({c.r, c.g, c.b});
+                }
+            }
+        }
+        EXPECT_EQ(odd, 0) << name << " at scale " << scale << ": " << shades.size() << " other shades, e.g. "
+                          << (shades.empty() ? 0 : std::get<0>(*shades.begin()));
+    }
+}
+
+TEST_F(RendererFixture, FlippedSpritesMirrorTheirPicture) {
+    writePicture("quads.png", 64, 64, [](int x, int y) { return quadrants(x, y, 64, 64); });
+    engine::Sprite* sprite = engine::Sprite::create("quads.png");
+    sprite->setPosition(400, 300); // box 368..432 x 268..332
+    sprite->setFlipX(true);
+    scene->addChild(sprite);
+    draw();
+    EXPECT_TRUE(colorNear(at(378, 322), kGreen));
+    EXPECT_TRUE(colorNear(at(422, 322), kRed));
+    EXPECT_TRUE(colorNear(at(378, 278), kWhite));
+    EXPECT_TRUE(colorNear(at(422, 278), kBlue));
+    sprite->setFlipX(false);
+    sprite->setFlipY(true);
+    draw();
+    EXPECT_TRUE(colorNear(at(378, 322), kBlue));
+    EXPECT_TRUE(colorNear(at(422, 322), kWhite));
+    EXPECT_TRUE(colorNear(at(378, 278), kRed));
+    EXPECT_TRUE(colorNear(at(422, 278), kGreen));
+}
