@@ -34,8 +34,9 @@ void tuft(Painter& p, double x, double y, double size, const Rgb& color) {
     p.fill(blades, color);
 }
 
-void sheetWithFrame(Painter& p, double w, double h, uint32_t seed) {
-    double frame = std::min(w, h) * 0.06;
+// A parchment sheet in a wooden frame `frameShare` of its smaller side thick.
+void sheetWithFrame(Painter& p, double w, double h, uint32_t seed, double frameShare = 0.06) {
+    double frame = std::min(w, h) * frameShare;
     p.fill(Painter::roundRect(4, 10, w - 8, h - 12, frame * 1.4), palette::black.alpha(0.35));
     ArtKit::woodBoard(p, 4, 4, w - 8, h - 10, frame * 1.4, true);
     ArtKit::parchment(p, 4 + frame, 4 + frame, w - 8 - 2 * frame, h - 10 - 2 * frame, frame * 0.6, seed);
@@ -270,17 +271,24 @@ void BackgroundArt::addStyles(PictureStyles& s) {
         ArtKit::parchment(p, 6, 6, w - 12, h - 12, 0, 61);
     });
 
-    s.add("parchment_popup", [](Painter& p, double w, double h, const Params&) { sheetWithFrame(p, w, h, 4711); });
+    // The buy popup stretches this sheet to 0.9 of the screen and puts its last offer row 0.06 of
+    // its height from the bottom: the frame stays thinner than that.
+    s.add("parchment_popup", [](Painter& p, double w, double h, const Params&) { sheetWithFrame(p, w, h, 4711, 0.04); });
 
     s.add("task_board", [](Painter& p, double w, double h, const Params&) {
-        sheetWithFrame(p, w, h, 5150);
-        // Three faint row bands where the tasks are listed.
-        double frame = std::min(w, h) * 0.06;
+        // A thinner frame than the popups': the rows' bars and Claim buttons reach to 0.97 of the
+        // width.
+        constexpr double kFrameShare = 0.045;
+        sheetWithFrame(p, w, h, 5150, kFrameShare);
+        double inner = 4 + std::min(w, h) * kFrameShare;
+        // Three row bands where the tasks are listed (centred at 0.32, 0.56 and 0.80 of the height
+        // from the top), dark enough under the white task texts.
         for (int i = 0; i < 3; ++i) {
             double y = h * (0.22 + 0.24 * i);
-            p.fill(Painter::roundRect(frame * 1.6, y, w - frame * 3.2, h * 0.2, 10), Rgb::hex(0x7a5a30, 0.35));
+            p.fill(Painter::roundRect(inner + 4, y, w - 2 * inner - 8, h * 0.2, 12), Rgb::hex(0x5a3c1c, 0.55));
         }
-        p.fill(Painter::roundRect(frame * 1.6, frame * 1.4, w * 0.42, h * 0.12, 10), Rgb::hex(0x3a6a2a, 0.25));
+        // The title's plate, behind "DAILY TASK" at 0.11 of the height from the top.
+        p.fill(Painter::roundRect(inner + 4, h * 0.045, w * 0.5, h * 0.13, 12), Rgb::hex(0x3a6a2a, 0.22));
     });
 
     s.add("item_panel", [](Painter& p, double w, double h, const Params& params) {

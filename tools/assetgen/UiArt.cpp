@@ -82,22 +82,27 @@ void UiArt::addStyles(PictureStyles& s) {
     });
 
     s.add("stat_pill", [](Painter& p, double w, double h, const Params& params) {
+        // The symbol's disc fills the height, or stops where the game starts the number
+        // (number_from, a share of the width) on pills that are tall for their width.
         double line = ArtKit::outlineFor(h);
-        double r = h / 2 - line;
-        p.shape(Painter::roundRect(h * 0.45, h * 0.18, w - h * 0.45 - line, h * 0.64, h * 0.32), Rgb::hex(0x2b2018),
-                Rgb::hex(0x1a130d), line, 0.1);
-        p.stroke(Painter::roundRect(h * 0.45 + line, h * 0.18 + line, w - h * 0.45 - 3 * line, h * 0.64 - 2 * line,
-                                    h * 0.28),
+        double d = std::min(h, params.number("number_from", 1.0) * w);
+        double r = d / 2 - line;
+        double cx = d / 2, cy = h / 2;
+        double barTop = h * 0.18, barHeight = h * 0.64;
+        p.shape(Painter::roundRect(d * 0.45, barTop, w - d * 0.45 - line, barHeight, barHeight / 2),
+                Rgb::hex(0x2b2018), Rgb::hex(0x1a130d), line, 0.1);
+        p.stroke(Painter::roundRect(d * 0.45 + line, barTop + line, w - d * 0.45 - 3 * line, barHeight - 2 * line,
+                                    barHeight / 2 - line),
                  palette::gold.alpha(0.6), line * 0.5);
         std::string symbol = params.text("symbol");
         if (symbol == "heart") {
-            p.shape(Painter::circle(h / 2, h / 2, r), Rgb::hex(0xf6e7c8), line);
-            ArtKit::heart(p, h / 2, h / 2 + r * 0.05, r * 1.3);
+            p.shape(Painter::circle(cx, cy, r), Rgb::hex(0xf6e7c8), line);
+            ArtKit::heart(p, cx, cy + r * 0.05, r * 1.3);
         } else if (symbol == "gem") {
-            p.shape(Painter::circle(h / 2, h / 2, r), Rgb::hex(0x1d3f66), line);
-            ArtKit::gem(p, h / 2, h / 2, r * 0.7, palette::gem);
+            p.shape(Painter::circle(cx, cy, r), Rgb::hex(0x1d3f66), line);
+            ArtKit::gem(p, cx, cy, r * 0.7, palette::gem);
         } else {
-            ArtKit::coin(p, h / 2, h / 2, r);
+            ArtKit::coin(p, cx, cy, r);
         }
     });
 
@@ -116,12 +121,19 @@ void UiArt::addStyles(PictureStyles& s) {
     });
 
     s.add("badge", [](Painter& p, double w, double h, const Params& params) {
-        double line = ArtKit::outlineFor(w);
+        // A disc, or a pill with round ends when the picture is wider than tall (room for two
+        // digits).
+        double line = ArtKit::outlineFor(std::min(w, h));
         Rgb color = paramColor(params, "color", Rgb::hex(0xd23a2a));
         double r = std::min(w, h) / 2 - line;
-        p.fill(Painter::circle(w / 2, h / 2, r + line * 0.2), palette::outline);
-        p.shape(Painter::circle(w / 2, h / 2, r - line * 0.6), color, color.darker(0.3), 0, 0.15);
-        p.stroke(Painter::circle(w / 2, h / 2, r - line * 0.6), palette::white, line * 0.8);
+        double inset = std::min(w, h) / 2 - r;
+        auto body = [&](double grow) {
+            return Painter::roundRect(inset - grow, h / 2 - r - grow, w - 2 * inset + 2 * grow, 2 * (r + grow),
+                                      r + grow);
+        };
+        p.fill(body(line * 0.2), palette::outline);
+        p.shape(body(-line * 0.6), color, color.darker(0.3), 0, 0.15);
+        p.stroke(body(-line * 0.6), palette::white, line * 0.8);
     });
 
     s.add("padlock", [](Painter& p, double w, double h, const Params& params) {
