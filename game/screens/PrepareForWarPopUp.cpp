@@ -23,6 +23,7 @@
 #include "shell/ErrorMessageLayer.h"
 #include "shell/GenericPopUpLayer.h"
 #include "shell/GlobalCommon.h"
+#include "shell/TextFit.h"
 
 #include <algorithm>
 #include <climits>
@@ -47,12 +48,15 @@ Size visibleSize() { return engine::Director::current()->getVisibleSize(); }
 
 float fontSize(float factor) { return visibleSize().height / 10 * factor; }
 
-// A label of the text in a box, centred both ways unless told otherwise.
+// A label of the text in a box, centred both ways unless told otherwise. Its size comes down
+// where the text would not fit the box whole (a value line or a price on a 4:3 screen, a long
+// description on a wide one).
 engine::Label* boxedLabel(const std::string& text, float factor, const Color3B& color, const Size& box,
                           engine::TextHAlignment align = engine::TextHAlignment::Center,
                           engine::TextVAlignment valign = engine::TextVAlignment::Center) {
     engine::Label* label = engine::Label::create(text, kFont, fontSize(factor), box, align, valign);
     label->setColor(color);
+    TextFit::fitBox(label);
     return label;
 }
 
@@ -336,6 +340,7 @@ void PrepareForWarPopUp::drawPopUpContent() {
                                           false);
     title->setAnchorPoint(Vec2(0, 0));
     title->setDimensions(Size(0.45f * W, 0.1f * H));
+    TextFit::fitBox(title);
     container->addChild(title);
 
     engine::Label* description = boxedLabel(ItemCatalogue::description(groupType, itemNumber, level), 0.45f,
@@ -435,6 +440,7 @@ void PrepareForWarPopUp::drawUpgradePopUp() {
     title->setDimensions(Size(frameSize.width, 0.15f * H));
     // A title too wide for one line grows upwards, away from the description below it.
     title->setVerticalAlignment(engine::TextVAlignment::Bottom);
+    TextFit::fitBox(title);
     textFrame->addChild(title);
 
     engine::Label* description = boxedLabel(ItemCatalogue::description(groupType, itemNumber, next), 0.45f,

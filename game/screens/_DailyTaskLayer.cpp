@@ -14,6 +14,7 @@
 #include "shell/CustomMenuItemImage.h"
 #include "shell/CustomProgressTimer.h"
 #include "shell/GlobalCommon.h"
+#include "shell/TextFit.h"
 #include "shell/ProfileKeys.h"
 #include "shell/TouchDisableLayer.h"
 
@@ -217,16 +218,21 @@ void _DailyTaskLayer::drawDailyRewardRow(int task, int position, bool visible) {
     rowsContainer->addChild(row);
 
     const float middle = 0.5f * rowHeight;
-    if (engine::Label* text = makeRowLabel(about.text, H / 10 * 0.5f, Vec2(0.05f * w, middle))) {
-        row->addChild(text);
-    }
     engine::Sprite* coin = engine::Sprite::create("coin.png");
     const float coinX = 0.05f * w + 0.5f * w;
     coin->setPosition(coinX, middle);
     coin->setScale(0.8f);
+    const float coinWidth = coin->boundingBox().size.width;
+    // The row's fonts follow the screen's height, its places the panel's width: on a 4:3 screen
+    // the texts are made smaller where they would run into the coin or the bar.
+    if (engine::Label* text = makeRowLabel(about.text, H / 10 * 0.5f, Vec2(0.05f * w, middle))) {
+        TextFit::fitWidth(text, coinX - 0.5f * coinWidth - 0.02f * w - 0.05f * w);
+        row->addChild(text);
+    }
     row->addChild(coin);
-    const float goldX = coinX + 0.5f * coin->boundingBox().size.width;
+    const float goldX = coinX + 0.5f * coinWidth;
     if (engine::Label* gold = makeRowLabel(std::to_string(about.gold), H / 10 * 0.6f, Vec2(goldX, middle))) {
+        TextFit::fitWidth(gold, 0.12f * w);
         row->addChild(gold);
     }
 

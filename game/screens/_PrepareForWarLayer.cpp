@@ -21,7 +21,9 @@
 #include "shell/CustomMenuItemImage.h"
 #include "shell/ErrorMessageLayer.h"
 #include "shell/GlobalCommon.h"
+#include "shell/TextFit.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -162,6 +164,7 @@ void _PrepareForWarLayer::createComponents() {
     addHeroesScroller();
     addDefenceScroller();
     addAttackScroller();
+    evenOutItemNames();
 
     CustomMenuItemImage* back =
         CustomMenuItemImage::create("button.png", "button.png", true, this, &_PrepareForWarLayer::backButtonClicked);
@@ -185,6 +188,17 @@ void _PrepareForWarLayer::createComponents() {
     addChild(buttons);
 }
 
+void _PrepareForWarLayer::evenOutItemNames() {
+    float smallest = 0;
+    for (const engine::Label* name : itemNames) {
+        smallest = smallest > 0 ? std::min(smallest, name->getFontSize()) : name->getFontSize();
+    }
+    for (engine::Label* name : itemNames) {
+        name->setFontSize(smallest);
+    }
+    itemNames.clear();
+}
+
 engine::Label* _PrepareForWarLayer::addTotal(const char* picture, const char* totalKey, float fx) {
     const Size visible = visibleSize();
     engine::Sprite* icon = engine::Sprite::create(picture);
@@ -196,6 +210,8 @@ engine::Label* _PrepareForWarLayer::addTotal(const char* picture, const char* to
                                                    Vec2(0.4f * iconSize.width, 0.45f * iconSize.height),
                                                    Color3B(255, 255, 255), false);
     total->setAnchorPoint(Vec2(0, 0.5f));
+    // Totals grow without bound; the number keeps inside the pill's bar.
+    TextFit::fitWidth(total, 0.55f * iconSize.width);
     icon->addChild(total);
     addChild(icon);
     return total;
@@ -316,6 +332,7 @@ void _PrepareForWarLayer::decorateItemButton(engine::Node* button, int group, in
 
     const Vec2 badgePlace(0.9f * w, 0.4f * h);
     engine::Label* count = nullptr;
+    float nameEnd = 0.97f * w;
     const bool stocked = ItemCatalogue::isStocked(group, number) && group != ItemCatalogue::HEROES;
     if (stocked) {
         engine::Sprite* badge = engine::Sprite::create("count_button.png");
@@ -326,9 +343,17 @@ void _PrepareForWarLayer::decorateItemButton(engine::Node* button, int group, in
                                       engine::TextHAlignment::Center, engine::TextVAlignment::Center);
         count->setColor(Color3B(255, 255, 255));
         count->setPosition(0.55f * badgeSize.width, 0.5f * badgeSize.height);
+        // The digits stay off the badge's rim; the box alone would let them touch it.
+        TextFit::fitBox(count);
+        TextFit::fitWidth(count, 0.7f * badgeSize.width);
         badge->addChild(count);
         button->addChild(badge);
+        nameEnd = badgePlace.x - 0.5f * badgeSize.width - 0.02f * w;
     }
+    // The name reaches to the count badge, or to the button's edge where there is none; the names
+    // of the screen are evened out to one size once every panel is built.
+    TextFit::fitWidth(name, nameEnd - layout.name.x * w);
+    itemNames.push_back(name);
 
     if (locked) {
         engine::Sprite* padlock = engine::Sprite::create("icon_lock.png");

@@ -4,6 +4,8 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/widgets/ScrollViewDelegate.h"
 
+#include <vector>
+
 namespace engine {
 class KeyValueStore;
 class Label;
@@ -84,6 +86,8 @@ private:
     void decorateItemButton(engine::Node* button, int group, int number, int level, bool locked);
     // The shared tap rule of the three panels.
     void onClickItem(int group, engine::Node* item);
+    // Gives every item name the size of the smallest, so that the lists read evenly.
+    void evenOutItemNames();
     // The currency pill at the top with its total; returns the total's label.
     engine::Label* addTotal(const char* picture, const char* totalKey, float fx);
 
@@ -104,4 +108,5 @@ private:
     engine::Label* gemsLabel = nullptr;             // "total_gems" at the top right
     engine::Color3B itemNameColor;                  // the item names' colour
     bool scrolled = false;                          // a list scrolled under a dragging finger
+    std::vector<engine::Label*> itemNames;          // while building: the names, each fitted to its room
 };

@@ -6,6 +6,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/widgets/Label.h"
+#include "game/shell/TextFit.h"
 
 #include <cassert>
 
@@ -163,12 +164,22 @@ void CustomMenuItemImage::addLabel(const std::string& text, const std::string& f
     made->setColor(color);
     addChild(made, 1);
     label = made;
+    labelFontSize = fontSize;
+    fitLabel();
+}
+
+void CustomMenuItemImage::fitLabel() {
+    // The button pictures keep their size while fonts follow the screen's height, so a long text on
+    // a 4:3 screen is made smaller rather than run over the button's ends.
+    TextFit::fitWidth(label, kLabelRoom * getContentSize().width);
 }
 
 void CustomMenuItemImage::setText(const std::string& text) {
     assert(label && "CustomMenuItemImage::setText needs addLabel first");
     if (label) {
+        label->setFontSize(labelFontSize);
         label->setString(text);
+        fitLabel();
     }
 }
 

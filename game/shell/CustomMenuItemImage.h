@@ -57,8 +57,10 @@ public:
     // True between a tap and its callback.
     bool isCallbackPending() const;
 
+    // The share of the button's width a label may take: the picture's ends hold its studs.
+    static constexpr float kLabelRoom = 0.74f;
     // A label at the button's centre at z-order 1; a second call logs "Label already added" and
-    // keeps the first label.
+    // keeps the first label. A text wider than kLabelRoom of the button is made smaller to fit.
     void addLabel(const std::string& text, const std::string& fontFile, float fontSize,
                   const engine::Color3B& color);
     // These need addLabel first (asserted; otherwise they do nothing and getText gives "").
@@ -79,8 +81,11 @@ private:
     void unsetAnimationRunningFlag();
     // With auto-selection off: shows the picture setSelected chose (or the disabled one).
     void showManualImage();
+    // Brings the label's text within kLabelRoom of the button's width.
+    void fitLabel();
 
     engine::Label* label = nullptr;   // child at z-order 1, none until addLabel
+    float labelFontSize = 0;          // the size addLabel was given; each new text is fitted from it
     bool autoSelectionEnabled = true; // pressing swaps the pictures
     bool manualSelected = false;      // setSelected's choice (auto-selection off)
     bool animationRunning = false;    // press or release animation under way

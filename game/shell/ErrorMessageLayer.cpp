@@ -8,6 +8,7 @@
 #include "engine/widgets/Label.h"
 #include "game/shell/Common.h"
 #include "game/shell/GlobalCommon.h"
+#include "game/shell/TextFit.h"
 
 using engine::Label;
 using engine::Vec2;
@@ -68,8 +69,15 @@ void ErrorMessageLayer::makeErrorMessageLabel(const std::string& message, float 
                                               const std::string& fontFile, float fontSize,
                                               const engine::Color3B& color) {
     GlobalCommon::playEffectSound("error.mp3");
-    Label* label =
-        addLabelWithStroke(message, fontFile, fontSize, Vec2(0, 0), color, engine::Color3B(0, 0, 0));
+    // The messages come at one size on every screen; a line wider than the screen (a 4:3 one) is
+    // drawn smaller, so that it is read whole.
+    float size = fontSize;
+    engine::Director* director = engine::Director::current();
+    if (Label* probe = director ? Label::create(message, fontFile, fontSize) : nullptr) {
+        TextFit::fitWidth(probe, kWidestMessage * director->getVisibleSize().width);
+        size = probe->getFontSize();
+    }
+    Label* label = addLabelWithStroke(message, fontFile, size, Vec2(0, 0), color, engine::Color3B(0, 0, 0));
     if (!label) {
         return;
     }

@@ -23,6 +23,8 @@ public:
     static constexpr int kMaxMessages = 3;
     static constexpr float kFadeInterval = 2.0f;
     static constexpr float kFadeDuration = 1.0f;
+    // The widest a message may be, as a share of the visible width.
+    static constexpr float kWidestMessage = 0.95f;
 
     static ErrorMessageLayer* create();
     bool init() override;
