@@ -2148,10 +2148,12 @@ void _GamePlayLayer::gameWin() {
             break;
         }
         store->setIntegerForKey("level_unlock_number", unlocked + 1);
-        const long long minutes =
-            (static_cast<long long>(GlobalCommon::getElapsedTime()) -
-             static_cast<long long>(store->getDoubleForKey("DAILY_TASK_TIME"))) /
-            60;
+        // A damaged stored day start (NaN, infinite, huge) counts as outside the day's window.
+        const double dayStart = store->getDoubleForKey("DAILY_TASK_TIME");
+        long long minutes = -1;
+        if (std::isfinite(dayStart) && std::fabs(dayStart) < 1e15) {
+            minutes = (static_cast<long long>(GlobalCommon::getElapsedTime()) - static_cast<long long>(dayStart)) / 60;
+        }
         if (minutes >= 1 && minutes <= 1439) {
             store->addToIntegerForKey("UNLOCK_LEVEL_COUNT_DAILY", 1);
         } else {

@@ -378,7 +378,8 @@ protected:
     }
 
     // A battle on the profile file, or (afterLaunch) on a fresh profile with the values that fit
-    // their keys' types set once the game has launched.
+    // their keys' types set once the game has launched; that battle is then won with every value
+    // written as it stands, so the win reads the unlock progress and the task day's clock unrepaired.
     void visitBattle(int level, bool afterLaunch = false) {
         SCOPED_TRACE("battle of day " + std::to_string(level) + (afterLaunch ? ", values set after launch" : ""));
         BattleOptions options;
@@ -408,6 +409,12 @@ protected:
         EXPECT_GE(battle->getBattleGold(), 0);
         EXPECT_GE(battle->getBattleGems(), 0);
         if (afterLaunch) {
+            for (const Setting& setting : GetParam().settings) {
+                reliability::writeValue(session.host().profile(), setting.key, setting.value);
+            }
+            battle->gameWin();
+            session.host().advanceSeconds(2);
+            EXPECT_NE(session.host().director().getRunningScene(), nullptr);
             reliability::resetGameGlobals();
             return;
         }
@@ -486,7 +493,9 @@ TEST_P(StrangeProfileTest, TheBattleStartsAndFights) {
     for (int level : {1, 10}) {
         visitBattle(level);
     }
-    visitBattle(15, true);
+    for (int level : {1, 15}) {
+        visitBattle(level, true);
+    }
 }
 
 TEST_P(StrangeProfileTest, TheSplashLeadsOnAndTheProfileStaysUsable) {
