@@ -85,6 +85,35 @@ TEST(Campaign, AutopilotWinsTheFirstThreeDaysFromAFreshInstall) {
     EXPECT_GE(attempts, 3u);
 }
 
+// The balance's promise over the whole campaign: the autopilot wins every day within three
+// attempts, every day sends more than the day before, and the generals come on days 5, 10 and 15.
+// About a second here and half a minute in the sanitizer build, so one seed (scripts/balance plays
+// more).
+TEST(Campaign, AutopilotWinsEveryDayWithinThreeAttemptsAsTheDaysGrowHarder) {
+    QuietLog quiet;
+    CampaignOptions options;
+    options.maxAttempts = 3;
+    CampaignRunner runner(options);
+    const engine::JsonValue report = runner.run();
+    EXPECT_TRUE(runner.allWon()) << report.dump();
+    ASSERT_EQ(report["days"].size(), 15u) << report.dump();
+    double entriesBefore = 0;
+    for (size_t i = 0; i < 15; ++i) {
+        const engine::JsonValue& day = report["days"][i];
+        EXPECT_EQ(day["result"].asString(), "win") << day.dump();
+        EXPECT_GT(day["spawnEntries"].asNumber(), entriesBefore) << day.dump();
+        entriesBefore = day["spawnEntries"].asNumber();
+        bool general = false;
+        for (size_t k = 0; k < day["kinds"].size(); ++k) {
+            const std::string kind = day["kinds"][k].asString();
+            general = general || kind == "croctus" || kind == "frost_giant" || kind == "thrackus";
+        }
+        if (i + 1 == 5 || i + 1 == 10 || i + 1 == 15) {
+            EXPECT_TRUE(general) << day.dump();
+        }
+    }
+}
+
 // `morvek campaign --json` prints one object with the tutorial and the days, each day with its
 // result, attempts and the winning battle's figures; progress goes to standard error. The same seed
 // plays the same campaign again, to the byte.
