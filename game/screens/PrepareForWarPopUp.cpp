@@ -440,7 +440,9 @@ void PrepareForWarPopUp::drawUpgradePopUp() {
     title->setDimensions(Size(frameSize.width, 0.15f * H));
     // A title too wide for one line grows upwards, away from the description below it.
     title->setVerticalAlignment(engine::TextVAlignment::Bottom);
+    // Its box is the frame's whole width; the text keeps off the frame's rim.
     TextFit::fitBox(title);
+    TextFit::fitWidth(title, 0.92f * frameSize.width);
     textFrame->addChild(title);
 
     engine::Label* description = boxedLabel(ItemCatalogue::description(groupType, itemNumber, next), 0.45f,
