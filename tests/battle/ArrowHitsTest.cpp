@@ -58,6 +58,27 @@ TEST_F(ArrowHitsTest, OnlyTheFirstUnitOfTheListOnThePathIsHit) {
     EXPECT_GE(log.countContaining("VALUE OF ROTATION OF ARROW"), 1u);
 }
 
+// Two spears on one path in the same frame: the first kills the unit there, which leaves the list
+// at once, and the second flies on past it; the units before and after it in the list stand
+// elsewhere and are not touched (the pass must not mistake one for the fallen unit).
+TEST_F(ArrowHitsTest, ASecondSpearInTheFrameOfAKillFliesOnPastTheFallenUnit) {
+    ASSERT_NE(startDay("#footman@3:1,5:1,1:1"), nullptr);
+    ASSERT_EQ(layer->getEnemies()->count(), 3u);
+    EnemyLayer* before = hold(unitAt(0), fieldX(0.6f), rowY(4));
+    EnemyLayer* target = hold(unitAt(1), fieldX(0.4f), rowY(1));
+    EnemyLayer* after = hold(unitAt(2), fieldX(0.7f), rowY(3));
+    target->decreaseEnemyHealth(target->getHealth() - 1);
+    const int full = before->getHealth();
+    const engine::Vec2 at = centre(target);
+    layer->fireArrow(5, archerAt(), at);
+    layer->fireArrow(5, archerAt(), at);
+    ASSERT_TRUE(stepUntil([&] { return layer->getKilledCount() == 1; }, 3));
+    EXPECT_EQ(layer->getArrows()->count(), 1u) << "the second spear is not spent on the fallen unit";
+    EXPECT_EQ(layer->getEnemies()->count(), 2u);
+    EXPECT_EQ(before->getHealth(), full);
+    EXPECT_EQ(after->getHealth(), full);
+}
+
 TEST_F(ArrowHitsTest, IceFreezesForItsLevelsTimeRestartsOnANewHitAndLeavesGeneralsAlone) {
     ASSERT_NE(startDay("#footman@3:1#croctus@1:1", {"attack_upgrade_level_3=4"}), nullptr);
     EnemyLayer* footman = hold(unitAt(0), fieldX(0.3f), rowY(2));
