@@ -1,8 +1,9 @@
 // What a battle costs: one battle frame (the battle's passes, the actions and the scheduler, the
-// draw-list visit) on the heaviest campaign day and on crowds of 4x and 16x its units and arrows,
-// the whole campaign's simulated seconds per real second, and the peak memory of a battle.
+// draw-list visit, the profile's commit) on the heaviest campaign day and on crowds of 4x and 16x
+// its units and arrows (and 64x, a probe for costs that grow faster than the crowd), the whole
+// campaign's simulated seconds per real second, and the peak memory of a battle.
 //
-// As a Google Benchmark program every measurement is a benchmark (BM_BattleFrame/1, /4, /16,
+// As a Google Benchmark program every measurement is a benchmark (BM_BattleFrame/1, /4, /16, /64,
 // BM_Campaign, BM_BattlePeakMemory). With --markdown it runs the same measurements once and prints
 // the tables of docs/performance.md (bench/performance-report puts them there).
 //
