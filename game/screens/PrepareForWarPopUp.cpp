@@ -385,6 +385,8 @@ void PrepareForWarPopUp::drawPopUpContent() {
         engine::Label* priceLabel = boxedLabel(engine::format("%d", price), 0.55f, Color3B(255, 198, 0),
                                                Size(0.7f * buttonSize.width, 0.5f * buttonSize.height));
         priceLabel->setPosition(0.62f * buttonSize.width, 0.45f * buttonSize.height);
+        // Centred at 0.62, the number stays clear of the pill's symbol, which ends at 0.4.
+        TextFit::fitWidth(priceLabel, 2 * (0.62f - 0.4f) * buttonSize.width);
         buy->addChild(priceLabel, 1);
         engine::log("BUY COST::%d", price);
         offers->addChild(buy);
