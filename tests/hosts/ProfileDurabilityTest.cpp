@@ -146,11 +146,21 @@ TEST(ProfileDurability, AGameKilledAtAnyMomentLeavesExactlyOneSavedState) {
     std::mt19937 random(20261222);
     const int rounds = killRounds();
     int saved = 0;      // the last round a child acknowledged
+    int roundsSaved = 0; // rounds found saved, over every attempt
     int killsInLaunch = 0;
     int savedButNotAcknowledged = 0; // kills that landed between a save and its acknowledgement
     int emptyProfiles = 0;           // kills before the first-run values were saved
     for (int attempt = 0; attempt < rounds; ++attempt) {
         SCOPED_TRACE("attempt " + std::to_string(attempt));
+        // One attempt in ten is a fresh install, killed while it writes its first-run profile.
+        const bool fresh = attempt % 10 == 0;
+        if (fresh) {
+            for (const char* companion : {"", "-journal", "-wal", "-shm"}) {
+                fs::remove(path + companion);
+            }
+            saved = 0;
+        }
+        const int previous = saved; // the round the attempt starts from
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();
@@ -160,11 +170,11 @@ TEST(ProfileDurability, AGameKilledAtAnyMomentLeavesExactlyOneSavedState) {
             writingGame(path, fds[1]);
         }
         close(fds[1]);
-        // One kill in five lands while the game is still launching (first-run values, repairs);
-        // the others after a random stretch of saving.
-        if (random() % 5 == 0) {
+        // A fresh install and one kill in five land while the game is still launching (first-run
+        // values, repairs); the others after a random stretch of saving.
+        if (fresh || random() % 5 == 0) {
             ++killsInLaunch;
-            usleep(static_cast<useconds_t>(random() % 8000));
+            usleep(static_cast<useconds_t>(random() % (fresh ? 4000 : 8000)));
         } else {
             saved = drainAcks(fds[0], saved, 10000);
             const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 15000);
@@ -188,12 +198,13 @@ TEST(ProfileDurability, AGameKilledAtAnyMomentLeavesExactlyOneSavedState) {
         ASSERT_GE(round, saved) << "a round the game had finished saving was lost";
         ASSERT_LE(round, saved + 1) << "a round appeared that the game never played";
         ASSERT_TRUE(isRound(*store, round));
+        roundsSaved += round - (fresh ? 0 : previous);
         saved = round;
     }
-    EXPECT_GT(saved, rounds) << "the children saved too few rounds to prove anything";
+    EXPECT_GT(roundsSaved, rounds) << "the children saved too few rounds to prove anything";
     EXPECT_GT(killsInLaunch, 0);
     RecordProperty("kills", rounds);
-    RecordProperty("roundsSaved", saved);
+    RecordProperty("roundsSaved", roundsSaved);
     RecordProperty("killsInLaunch", killsInLaunch);
     RecordProperty("savedButNotAcknowledged", savedButNotAcknowledged);
     RecordProperty("emptyProfiles", emptyProfiles);
