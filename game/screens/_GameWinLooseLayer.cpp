@@ -12,6 +12,7 @@
 #include "shell/Common.h"
 #include "shell/CustomMenuItemImage.h"
 #include "shell/GlobalCommon.h"
+#include "shell/TextFit.h"
 #include "shell/TouchDisableLayer.h"
 
 #include <algorithm>
@@ -60,6 +61,8 @@ void boxLabel(engine::Label* label, const engine::Size& box, engine::Node* butto
     label->setDimensions(box);
     label->setHorizontalAlignment(engine::TextHAlignment::Center);
     label->setVerticalAlignment(engine::TextVAlignment::Center);
+    // The box may be the whole picture; the text keeps off the button's studs.
+    TextFit::fitWidth(label, CustomMenuItemImage::kLabelRoom * button->getContentSize().width);
     button->addChild(label, 1);
 }
 

@@ -16,6 +16,7 @@
 #include "shell/Common.h"
 #include "shell/CustomMenuItemImage.h"
 #include "shell/GlobalCommon.h"
+#include "shell/TextFit.h"
 
 #include <algorithm>
 #include <string>
@@ -85,6 +86,8 @@ CustomMenuItemImage* makeBarButton(_MapLayer* map, void (_MapLayer::*callback)(e
         label->setDimensions(size);
         label->setHorizontalAlignment(engine::TextHAlignment::Center);
         label->setVerticalAlignment(engine::TextVAlignment::Center);
+        // Boxed to the whole picture, the text would run over the button's studs on 4:3 screens.
+        TextFit::fitWidth(label, CustomMenuItemImage::kLabelRoom * size.width);
         button->addChild(label, 1);
     }
     return button;

@@ -6,9 +6,13 @@
 
 #include "engine/widgets/MenuItem.h"
 #include "screens/_DailyTaskLayer.h"
+#include "screens/_GameWinLooseLayer.h"
+#include "screens/_HomeLayer.h"
+#include "screens/_MapLayer.h"
 #include "shell/TextFit.h"
 
 #include <cstdio>
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -276,6 +280,39 @@ TEST_P(TextRoomTest, DailyTaskRowsKeepTheirTextsApart) {
     }
     EXPECT_EQ(rows, 3);
     expectButtonTextsInside(tasks, "daily tasks");
+}
+
+// The texts on the buttons of the home screen, the map, and the results of a victory and of a
+// defeat stay within their buttons once everything has slid in.
+TEST_P(TextRoomTest, ButtonTextsStayInsideTheirButtonsOnTheOtherScreens) {
+    struct Visit {
+        const char* name;
+        std::function<engine::Scene*()> scene;
+    } visits[] = {
+        {"home", [] { return _HomeLayer::createScene(); }},
+        {"map", [] { return _MapLayer::createScene(); }},
+        {"victory",
+         [] {
+             Common::isGameOver = 1;
+             Common::currentLevel = 4;
+             Common::gameWinTimeRemain = 12;
+             return _GameWinLooseLayer::createScene();
+         }},
+        {"defeat",
+         [] {
+             Common::isGameOver = 0;
+             Common::currentLevel = 4;
+             return _GameWinLooseLayer::createScene();
+         }},
+    };
+    for (const Visit& visit : visits) {
+        engine::AutoreleasePool pool;
+        director().replaceScene(visit.scene());
+        host->advanceSeconds(3);
+        engine::Scene* scene = director().getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        expectButtonTextsInside(scene, visit.name);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, TextRoomTest,

@@ -353,7 +353,11 @@ void UiArt::addStyles(PictureStyles& s) {
             ArtKit::padlock(p, cx, cy, w * 0.42, false);
             return;
         }
-        // Crossed swords above the number the game writes in the lower part.
+        // A dark plate in the lower part, under the number the game writes there in pale grey at
+        // 0.21 of the height (its digits reach down past the rim).
+        p.shape(Painter::roundRect(cx - r * 0.46, h * 0.6, r * 0.92, h * 0.36, w * 0.06), Rgb::hex(0x3b2816, 0.9),
+                palette::gold.alpha(0.8), line * 0.5);
+        // Crossed swords above the number.
         for (int i = 0; i < 2; ++i) {
             double sgn = i ? 1 : -1;
             p.shape(Painter::capsule(cx - sgn * r * 0.42, cy - r * 0.05, cx + sgn * r * 0.42, cy - r * 0.62,
