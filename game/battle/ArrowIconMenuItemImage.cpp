@@ -10,6 +10,7 @@
 #include "engine/widgets/Sprite.h"
 #include "game/battle/ItemStats.h"
 #include "game/shell/ProfileKeys.h"
+#include "game/shell/TextFit.h"
 
 #include <string>
 
@@ -69,7 +70,8 @@ bool ArrowIconMenuItemImage::init(int kind, const std::string& picture) {
         addChild(counterBadge, kContentZOrder);
         engine::Director* director = engine::Director::current();
         const float visibleHeight = director ? director->getVisibleSize().height : 640.0f;
-        counterLabel = engine::Label::create("0", "GROBOLD.ttf", 0.03f * visibleHeight);
+        counterFontSize = 0.03f * visibleHeight;
+        counterLabel = engine::Label::create("0", "GROBOLD.ttf", counterFontSize);
         if (counterLabel) {
             counterLabel->setColor(engine::Color3B(255, 255, 250));
             const engine::Size badge = counterBadge->getContentSize();
@@ -83,7 +85,7 @@ bool ArrowIconMenuItemImage::init(int kind, const std::string& picture) {
 void ArrowIconMenuItemImage::setNumberOfRemainingArrows(int count) {
     numberOfRemainingArrows = count;
     if (counterLabel) {
-        counterLabel->setString(std::to_string(count));
+        showCount(count);
     }
 }
 
@@ -111,7 +113,7 @@ void ArrowIconMenuItemImage::decrementArrow(int n) {
         }
     }
     if (counterLabel) {
-        counterLabel->setString(std::to_string(numberOfRemainingArrows));
+        showCount(numberOfRemainingArrows);
     }
 }
 
@@ -143,4 +145,13 @@ void ArrowIconMenuItemImage::unselected() {
 
 void ArrowIconMenuItemImage::unsetAnimationRunningFlag() {
     animationRunning = false;
+}
+
+void ArrowIconMenuItemImage::showCount(int count) {
+    if (!counterLabel || !counterBadge) {
+        return;
+    }
+    // The badge holds two digits at the count's size; a bigger stock is drawn smaller.
+    TextFit::setStringWithin(counterLabel, std::to_string(count), counterFontSize,
+                             0.8f * counterBadge->getContentSize().width);
 }

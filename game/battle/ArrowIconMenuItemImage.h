@@ -61,12 +61,15 @@ protected:
 
 private:
     void unsetAnimationRunningFlag();
+    // Shows the count on the badge, smaller when its digits would spill out of it.
+    void showCount(int count);
 
     int arrowType = 0;                      // attack item number (arrow kind)
     int numberOfRemainingArrows = 0;        // stock shown on the badge
     bool arrowSelected = false;             // shown with the selected frame
     engine::Sprite* counterBadge = nullptr; // child: "counter.png"
     engine::Label* counterLabel = nullptr;  // child of the badge: the stock
+    float counterFontSize = 0;              // the count\'s size when it fits the badge
     bool animationRunning = false;          // press or release animation under way
     float savedScaleX = 1;                  // scale when the press began
     float savedScaleY = 1;

@@ -11,8 +11,10 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
 #include "shell/ProfileKeys.h"
+#include "shell/TextFit.h"
 
 #include <algorithm>
+#include <string>
 
 DefenceIconMenuItemImage* DefenceIconMenuItemImage::create(const std::string& picture) {
     auto* icon = new DefenceIconMenuItemImage();
@@ -34,7 +36,8 @@ bool DefenceIconMenuItemImage::init(const std::string& picture) {
 
     engine::Sprite* item = engine::Sprite::create(picture);
     counterBadge = engine::Sprite::create("counter.png");
-    counterLabel = engine::Label::create("0", "GROBOLD.ttf", 0.03f * visibleHeight);
+    counterFontSize = 0.03f * visibleHeight;
+    counterLabel = engine::Label::create("0", "GROBOLD.ttf", counterFontSize);
     if (!item || !counterBadge || !counterLabel) {
         return false;
     }
@@ -53,7 +56,7 @@ bool DefenceIconMenuItemImage::init(const std::string& picture) {
 void DefenceIconMenuItemImage::setNumberOfRemainingCount(int count) {
     numberOfRemainingCount = count;
     if (counterLabel) {
-        counterLabel->setString(engine::format("%d", count));
+        showCount(count);
     }
 }
 
@@ -67,7 +70,7 @@ void DefenceIconMenuItemImage::decrementCount(int n) {
         setEnabled(false);
     }
     numberOfRemainingCount = count;
-    counterLabel->setString(engine::format("%d", count));
+    showCount(count);
 
     // Only the four defence items have a stock in the profile; an icon of any other type has
     // nothing to write back.
@@ -122,4 +125,13 @@ void DefenceIconMenuItemImage::cleanup() {
         animationRunning = false;
         setScale(savedScaleX, savedScaleY);
     }
+}
+
+void DefenceIconMenuItemImage::showCount(int count) {
+    if (!counterLabel || !counterBadge) {
+        return;
+    }
+    // The badge holds two digits at the count's size; a bigger stock is drawn smaller.
+    TextFit::setStringWithin(counterLabel, std::to_string(count), counterFontSize,
+                             0.8f * counterBadge->getContentSize().width);
 }

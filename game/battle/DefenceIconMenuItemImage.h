@@ -63,11 +63,14 @@ protected:
 
 private:
     void unsetAnimationRunningFlag();
+    // Shows the count on the badge, smaller when its digits would spill out of it.
+    void showCount(int count);
 
     int type = 0;                           // defence item number
     int numberOfRemainingCount = 0;         // items left, as the badge shows
     engine::Sprite* counterBadge = nullptr; // child "counter.png"
     engine::Label* counterLabel = nullptr;  // child of the badge
+    float counterFontSize = 0;              // the count\'s size when it fits the badge
     bool animationRunning = false;          // press or release animation under way
     float savedScaleX = 1;                  // scale when the press began
     float savedScaleY = 1;

@@ -40,6 +40,15 @@ std::vector<std::string> wordsOf(const std::string& text) {
 
 } // namespace
 
+void TextFit::setStringWithin(engine::Label* label, const std::string& text, float fontSize, float width) {
+    if (!label) {
+        return;
+    }
+    label->setFontSize(fontSize);
+    label->setString(text);
+    fitWidth(label, width);
+}
+
 void TextFit::fitWidth(engine::Label* label, float width) {
     if (!label || width <= 0) {
         return;

@@ -115,3 +115,20 @@ TEST_F(ArrowIconMenuItemImageTest, TapCallsBackAtOnceAndPressFeedbackRestoresThe
 }
 
 } // namespace
+
+TEST_F(ArrowIconMenuItemImageTest, BigStocksStayInsideTheirBadge) {
+    ArrowIconMenuItemImage* icon = addIcon(4, "Bomb_arrow_1.png", 7);
+    engine::Label* count = icon->getCounterLabel();
+    const float badgeWidth = icon->getCounterBadge()->getContentSize().width;
+    const float size = count->getFontSize();
+    for (int stock : {12345, 250, 99}) {
+        SCOPED_TRACE(stock);
+        icon->setNumberOfRemainingArrows(stock);
+        EXPECT_EQ(count->getString(), std::to_string(stock));
+        EXPECT_LE(count->getContentSize().width, badgeWidth);
+    }
+    // Once the stock is small again the count is back at its own size.
+    icon->decrementArrow(90);
+    EXPECT_EQ(count->getString(), "9");
+    EXPECT_FLOAT_EQ(count->getFontSize(), size);
+}
