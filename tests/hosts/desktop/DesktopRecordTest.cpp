@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -46,9 +47,13 @@ TEST_F(DesktopRecordTest, ADesktopBattleReplaysHeadlessToTheSameReport) {
     const std::string file = (dir / "battle.json").string();
     {
         engine::AutoreleasePool pool;
+        // A day of its own: footmen down the middle lane, where the script taps.
+        std::ofstream((dir / "levels.txt").string()) << "Tutorial#game_time@60#footman@3:1\n"
+                                                      << "Day 1#game_time@45#footman@3:1,3:4,3:8,3:12\n";
         DesktopOptions options;
         options.offscreen = true;
         options.recordPath = file;
+        options.extraAssetDirs = {dir.string()};
         DesktopHost host(options);
         ASSERT_TRUE(host.ok()) << host.error();
         DesktopScriptVerbs verbs(host);
