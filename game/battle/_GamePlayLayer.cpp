@@ -2539,30 +2539,23 @@ void _GamePlayLayer::removeSpentArrows() {
 }
 
 void _GamePlayLayer::updateCannonBombs() {
-    const Rect wallBox = wallHitRect();
-    for (engine::Ref* object : *cannonBombs) {
-        auto* ball = static_cast<engine::Node*>(object);
-        if (ball->boundingBox().intersectsRect(wallBox)) {
-            engine::log("Wall Damage");
-            collideAnimation(ball->getPosition());
-            Common::animatePointLabelOnWallAttack(ball->getPosition(), this, kCannonBallDamage);
-            removeProjectile(cannonBombs.get(), ball);
-            decreaseWallHealth(kCannonBallDamage);
-            return;
-        }
-    }
+    firstProjectileOnTheWall(cannonBombs.get(), kCannonBallDamage);
 }
 
 void _GamePlayLayer::updateWizardProjectiles() {
+    firstProjectileOnTheWall(wizardProjectiles.get(), kWizardBallDamage);
+}
+
+void _GamePlayLayer::firstProjectileOnTheWall(engine::Array* list, int damage) {
     const Rect wallBox = wallHitRect();
-    for (engine::Ref* object : *wizardProjectiles) {
+    for (engine::Ref* object : *list) {
         auto* ball = static_cast<engine::Node*>(object);
         if (ball->boundingBox().intersectsRect(wallBox)) {
             engine::log("Wall Damage");
             collideAnimation(ball->getPosition());
-            Common::animatePointLabelOnWallAttack(ball->getPosition(), this, kWizardBallDamage);
-            removeProjectile(wizardProjectiles.get(), ball);
-            decreaseWallHealth(kWizardBallDamage);
+            Common::animatePointLabelOnWallAttack(ball->getPosition(), this, damage);
+            removeProjectile(list, ball);
+            decreaseWallHealth(damage);
             return;
         }
     }

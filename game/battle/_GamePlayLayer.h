@@ -437,6 +437,8 @@ private:
     engine::Rect wallHitRect() const;
     // The archer's hit box: his box shrunk by half its width and four fifths of its height.
     engine::Rect archerHitRect() const;
+    // The first projectile of the list that reaches the wall hits it for `damage` and leaves.
+    void firstProjectileOnTheWall(engine::Array* list, int damage);
     // Removes a projectile from its list and from the battle layer.
     void removeProjectile(engine::Array* list, engine::Node* projectile);
     // The wall or the archer fell this frame, or the battle is over: the rest of the frame waits.
