@@ -1,6 +1,7 @@
 #include "engine/services/StandInJavaBridge.h"
 
 #include "engine/base/Log.h"
+#include "engine/services/JavaSignature.h"
 #include "engine/services/ModifiedUtf8.h"
 
 #include <cassert>
@@ -12,94 +13,6 @@
 namespace engine {
 
 namespace {
-
-// The Java types the stand-in can carry.
-enum class JavaType { Void, Int, Boolean, String };
-
-struct Signature {
-    std::vector<JavaType> parameters;
-    JavaType result;
-};
-
-std::optional<JavaType> readType(const std::string& text, size_t& pos, bool allowVoid) {
-    if (pos >= text.size()) {
-        return std::nullopt;
-    }
-    switch (text[pos]) {
-    case 'V':
-        ++pos;
-        return allowVoid ? std::optional<JavaType>(JavaType::Void) : std::nullopt;
-    case 'I':
-        ++pos;
-        return JavaType::Int;
-    case 'Z':
-        ++pos;
-        return JavaType::Boolean;
-    case 'L': {
-        static const std::string stringType = "Ljava/lang/String;";
-        if (text.compare(pos, stringType.size(), stringType) == 0) {
-            pos += stringType.size();
-            return JavaType::String;
-        }
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<Signature> parseSignature(const std::string& text) {
-    if (text.empty() || text[0] != '(') {
-        return std::nullopt;
-    }
-    Signature signature{{}, JavaType::Void};
-    size_t pos = 1;
-    while (pos < text.size() && text[pos] != ')') {
-        const std::optional<JavaType> type = readType(text, pos, false);
-        if (!type) {
-            return std::nullopt;
-        }
-        signature.parameters.push_back(*type);
-    }
-    if (pos >= text.size()) {
-        return std::nullopt;
-    }
-    ++pos;
-    const std::optional<JavaType> result = readType(text, pos, true);
-    if (!result || pos != text.size()) {
-        return std::nullopt;
-    }
-    signature.result = *result;
-    return signature;
-}
-
-bool hasType(const JavaValue& value, JavaType type) {
-    switch (type) {
-    case JavaType::Void:
-        return value.isVoid();
-    case JavaType::Int:
-        return value.isInt();
-    case JavaType::Boolean:
-        return value.isBool();
-    case JavaType::String:
-        return value.isString();
-    }
-    return false;
-}
-
-JavaValue zeroOf(JavaType type) {
-    switch (type) {
-    case JavaType::Void:
-        return JavaValue();
-    case JavaType::Int:
-        return JavaValue(0);
-    case JavaType::Boolean:
-        return JavaValue(false);
-    case JavaType::String:
-        return JavaValue(std::string());
-    }
-    return JavaValue();
-}
 
 std::string describeArguments(const std::vector<JavaValue>& args) {
     std::string text = "(";
@@ -116,7 +29,7 @@ using MethodKey = std::tuple<std::string, std::string, std::string>;
 struct StandInJavaBridge::State {
     struct Registration {
         std::shared_ptr<const Handler> handler; // shared so a found method outlives unregistering
-        Signature signature;
+        JavaSignature signature;
     };
 
     mutable std::mutex mutex;                     // guards every member below
@@ -149,10 +62,10 @@ public:
                 checked[i] = JavaValue(toModifiedUtf8(std::get<std::string>(checked[i].value)));
             }
         }
-        const Signature& signature = registration.signature;
+        const JavaSignature& signature = registration.signature;
         bool matches = checked.size() == signature.parameters.size();
         for (size_t i = 0; matches && i < checked.size(); ++i) {
-            matches = hasType(checked[i], signature.parameters[i]);
+            matches = JavaSignature::hasType(checked[i], signature.parameters[i]);
         }
         {
             std::lock_guard<std::mutex> lock(state->mutex);
@@ -163,15 +76,15 @@ public:
             log("JavaBridge: arguments %s do not match %s.%s%s; the call is skipped",
                 describeArguments(checked).c_str(), classPath.c_str(), methodName.c_str(), signatureText.c_str());
             assert(false && "the arguments of a Java call must match its signature");
-            return zeroOf(signature.result);
+            return JavaSignature::zeroOf(signature.result);
         }
         // The handler runs without the lock: it may call back into the bridge.
         JavaValue result = (*registration.handler)(checked);
-        if (!hasType(result, signature.result)) {
+        if (!JavaSignature::hasType(result, signature.result)) {
             log("JavaBridge: %s.%s%s returned %s; using the zero of its result type", classPath.c_str(),
                 methodName.c_str(), signatureText.c_str(), result.toString().c_str());
             assert(false && "a stand-in Java method must return its signature's result type");
-            return zeroOf(signature.result);
+            return JavaSignature::zeroOf(signature.result);
         }
         return result;
     }
@@ -188,7 +101,7 @@ StandInJavaBridge::~StandInJavaBridge() = default;
 
 bool StandInJavaBridge::registerStaticMethod(const std::string& classPath, const std::string& methodName,
                                              const std::string& signature, Handler handler) {
-    const std::optional<Signature> parsed = parseSignature(signature);
+    const std::optional<JavaSignature> parsed = JavaSignature::parse(signature);
     if (!parsed || !handler) {
         log("JavaBridge: cannot register %s.%s%s: %s", classPath.c_str(), methodName.c_str(), signature.c_str(),
             parsed ? "no handler" : "unsupported signature");

@@ -1,6 +1,7 @@
 #include "hosts/jvm/JniJavaBridge.h"
 
 #include "engine/base/Log.h"
+#include "engine/services/JavaSignature.h"
 #include "engine/services/ModifiedUtf8.h"
 #include "hosts/jvm/JniText.h"
 
@@ -8,96 +9,11 @@
 #include <optional>
 #include <vector>
 
+using engine::JavaSignature;
+using engine::JavaType;
 using engine::JavaValue;
 
 namespace {
-
-// The Java types the bridge can carry.
-enum class JavaType { Void, Int, Boolean, String };
-
-struct Signature {
-    std::vector<JavaType> parameters;
-    JavaType result;
-};
-
-std::optional<JavaType> readType(const std::string& text, size_t& pos, bool allowVoid) {
-    static const std::string stringType = "Ljava/lang/String;";
-    if (pos >= text.size()) {
-        return std::nullopt;
-    }
-    switch (text[pos]) {
-    case 'V':
-        ++pos;
-        return allowVoid ? std::optional<JavaType>(JavaType::Void) : std::nullopt;
-    case 'I':
-        ++pos;
-        return JavaType::Int;
-    case 'Z':
-        ++pos;
-        return JavaType::Boolean;
-    case 'L':
-        if (text.compare(pos, stringType.size(), stringType) == 0) {
-            pos += stringType.size();
-            return JavaType::String;
-        }
-        return std::nullopt;
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<Signature> parseSignature(const std::string& text) {
-    if (text.empty() || text[0] != '(') {
-        return std::nullopt;
-    }
-    Signature signature{{}, JavaType::Void};
-    size_t pos = 1;
-    while (pos < text.size() && text[pos] != ')') {
-        const std::optional<JavaType> type = readType(text, pos, false);
-        if (!type) {
-            return std::nullopt;
-        }
-        signature.parameters.push_back(*type);
-    }
-    if (pos >= text.size()) {
-        return std::nullopt;
-    }
-    ++pos;
-    const std::optional<JavaType> result = readType(text, pos, true);
-    if (!result || pos != text.size()) {
-        return std::nullopt;
-    }
-    signature.result = *result;
-    return signature;
-}
-
-bool hasType(const JavaValue& value, JavaType type) {
-    switch (type) {
-    case JavaType::Void:
-        return value.isVoid();
-    case JavaType::Int:
-        return value.isInt();
-    case JavaType::Boolean:
-        return value.isBool();
-    case JavaType::String:
-        return value.isString();
-    }
-    return false;
-}
-
-JavaValue zeroOf(JavaType type) {
-    switch (type) {
-    case JavaType::Void:
-        return JavaValue();
-    case JavaType::Int:
-        return JavaValue(0);
-    case JavaType::Boolean:
-        return JavaValue(false);
-    case JavaType::String:
-        return JavaValue(std::string());
-    }
-    return JavaValue();
-}
 
 // A JNI class path ("com/example/Name") as the module passes it: no dots, no empty parts.
 bool isClassPath(const std::string& path) {
@@ -162,7 +78,7 @@ std::string describeThrowable(JNIEnv* env, jthrowable thrown) {
 // and the parsed signature.
 class JniJavaBridge::Method : public engine::StaticMethod {
 public:
-    Method(JavaVM* javaVm, JNIEnv* lookupEnv, jclass foundClass, jmethodID foundMethod, Signature parsed,
+    Method(JavaVM* javaVm, JNIEnv* lookupEnv, jclass foundClass, jmethodID foundMethod, JavaSignature parsed,
            std::string name)
         : vm(javaVm), env(lookupEnv), cls(foundClass), method(foundMethod), signature(std::move(parsed)),
           label(std::move(name)) {}
@@ -182,16 +98,16 @@ public:
         if (!onLookupThread()) {
             engine::log("JavaBridge: %s called on another thread than it was found on; skipped", label.c_str());
             assert(false && "a static method is called on the thread that found it");
-            return zeroOf(signature.result);
+            return JavaSignature::zeroOf(signature.result);
         }
         bool matches = args.size() == signature.parameters.size();
         for (size_t i = 0; matches && i < args.size(); ++i) {
-            matches = hasType(args[i], signature.parameters[i]);
+            matches = JavaSignature::hasType(args[i], signature.parameters[i]);
         }
         if (!matches) {
             engine::log("JavaBridge: the arguments do not match %s; the call is skipped", label.c_str());
             assert(false && "the arguments of a Java call must match its signature");
-            return zeroOf(signature.result);
+            return JavaSignature::zeroOf(signature.result);
         }
         // One slot more than needed so the pointer handed to JNI is never null.
         std::vector<jvalue> values(args.size() + 1);
@@ -226,11 +142,11 @@ public:
                 break;
             }
         }
-        JavaValue result = zeroOf(signature.result);
+        JavaValue result = JavaSignature::zeroOf(signature.result);
         if (ready) {
             result = invoke(values.data());
             if (clearException(env, "JavaBridge: " + label + " threw")) {
-                result = zeroOf(signature.result);
+                result = JavaSignature::zeroOf(signature.result);
             }
         }
         for (jobject made : strings) {
@@ -277,7 +193,7 @@ private:
     JNIEnv* env;         // the environment of the thread that looked the method up
     jclass cls;          // local reference to the class, deleted with this object
     jmethodID method;    // the static method
-    Signature signature; // parameter and result types
+    JavaSignature signature; // parameter and result types
     std::string label;   // "class.name(signature)" for log lines
 };
 
@@ -378,7 +294,7 @@ std::unique_ptr<engine::StaticMethod> JniJavaBridge::findStaticMethod(const std:
                                                                       const std::string& methodName,
                                                                       const std::string& signature) {
     const std::string label = classPath + "." + methodName + signature;
-    const std::optional<Signature> parsed = parseSignature(signature);
+    const std::optional<JavaSignature> parsed = JavaSignature::parse(signature);
     if (!parsed || !isClassPath(classPath) || !isMethodName(methodName)) {
         engine::log("JavaBridge: %s is not a method the bridge can call; treated as not found",
                     engine::toValidUtf8(label).c_str());
