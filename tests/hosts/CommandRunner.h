@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Json.h"
 #include "game/shell/Common.h"
 #include "game/shell/GlobalCommon.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,20 @@ inline CommandResult runVerb(int (*verb)(int, char**), const std::string& name,
     result.err = ::testing::internal::GetCapturedStderr();
     result.out = ::testing::internal::GetCapturedStdout();
     return result;
+}
+
+// The lines of a verb's output that are JSON values (`morvek play` dumps), in order.
+inline std::vector<engine::JsonValue> jsonLines(const std::string& out) {
+    std::vector<engine::JsonValue> values;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        engine::JsonValue value;
+        if (engine::JsonValue::parse(line, value)) {
+            values.push_back(std::move(value));
+        }
+    }
+    return values;
 }
 
 // A fresh temporary folder, removed with its contents at the end.

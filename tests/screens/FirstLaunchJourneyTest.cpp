@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,16 +38,7 @@ protected:
                               {"--profile", profile, "--frame", "1136x640", "--clock", std::to_string(clock),
                                "--assets", journeyDir(), "--script", scriptPath});
         EXPECT_EQ(result.code, 0) << result.err;
-        std::vector<engine::JsonValue> dumps;
-        std::istringstream lines(result.out);
-        std::string line;
-        while (std::getline(lines, line)) {
-            engine::JsonValue dump;
-            if (engine::JsonValue::parse(line, dump)) {
-                dumps.push_back(std::move(dump));
-            }
-        }
-        return dumps;
+        return hosttest::jsonLines(result.out);
     }
     // True when a shown node of the dump carries exactly this text.
     static bool shows(const engine::JsonValue& dump, const std::string& text) {

@@ -8,7 +8,6 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -39,16 +38,7 @@ protected:
             &PlayCommand::run, "play",
             {"--profile", profile, "--start", "map", "--clock", "500000", "--script", path});
         EXPECT_EQ(result.code, 0) << result.err;
-        std::vector<engine::JsonValue> dumps;
-        std::istringstream lines(result.out);
-        std::string line;
-        while (std::getline(lines, line)) {
-            engine::JsonValue dump;
-            if (engine::JsonValue::parse(line, dump)) {
-                dumps.push_back(std::move(dump));
-            }
-        }
-        return dumps;
+        return hosttest::jsonLines(result.out);
     }
     // How many shown pictures of each day kind, and which theme's title is up.
     static std::map<std::string, int> pictureCounts(const engine::JsonValue& dump) {
