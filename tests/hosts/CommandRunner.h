@@ -4,6 +4,7 @@
 #include "engine/base/Json.h"
 #include "game/shell/Common.h"
 #include "game/shell/GlobalCommon.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -56,23 +57,6 @@ inline std::vector<engine::JsonValue> jsonLines(const std::string& out) {
     return values;
 }
 
-// A fresh temporary folder, removed with its contents at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "morvek-hosts-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot create a temporary directory";
-        }
-        root = pattern;
-    }
-    ~TempDir() {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-    std::string path(const std::string& name) const { return (root / name).string(); }
-
-    std::filesystem::path root;
-};
+using testsupport::TempDir;
 
 } // namespace hosttest

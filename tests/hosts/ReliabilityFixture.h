@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/_GamePlayLayer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -7,22 +8,24 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "engine/widgets/MenuItemSprite.h"
+#include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Sprite.h"
 #include "game/shell/Common.h"
 #include "game/shell/GlobalCommon.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/SceneDump.h"
 #include "hosts/headless/StartScreen.h"
-#include "battle/_GamePlayLayer.h"
-#include "engine/widgets/Menu.h"
-#include "engine/widgets/ScrollView.h"
 #include "screens/_DailyTaskLayer.h"
 #include "screens/_GameWinLooseLayer.h"
 #include "screens/_HomeLayer.h"
 #include "screens/_PrepareForWarLayer.h"
 #include "shell/CustomMenuItemImage.h"
+#include "support/GameGlobals.h"
+#include "support/LogLines.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -52,21 +55,9 @@ struct Setting {
     Value value;
 };
 
-// The game's process-wide flags back at their starting values, as in a freshly loaded library.
-inline void resetGameGlobals() {
-    GlobalCommon::isSoundOn = 1;
-    GlobalCommon::isBackgroundMusic = false;
-    GlobalCommon::isRewardPopupOpen = false;
-    GlobalCommon::isShopPopupOpen = false;
-    GlobalCommon::isQuitPopupOpen = false;
-    Common::isGameOver = 2;
-    Common::currentLevel = 0;
-    Common::selectedPopUpType = 0;
-    Common::selectedPopUpTypeNumber = 0;
-    Common::gameWinTimeRemain = 0;
-    Common::isTutorial = false;
-    Common::isGameWinLooseContinueClick = false;
-}
+using testsupport::resetGameGlobals;
+using testsupport::LogLines;
+using testsupport::TempDir;
 
 inline void writeValue(engine::KeyValueStore& store, const std::string& key, const Value& value) {
     switch (engine::KeyValueStore::typeOfValue(value)) {
@@ -84,57 +75,6 @@ inline void writeValue(engine::KeyValueStore& store, const std::string& key, con
         break;
     }
 }
-
-// Engine log lines, from any thread, while alive.
-class LogLines {
-public:
-    LogLines() {
-        previous = engine::setLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex);
-            lines.push_back(line);
-        });
-    }
-    ~LogLines() { engine::setLogSink(previous); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    size_t countContaining(const std::string& part) const {
-        std::lock_guard<std::mutex> lock(mutex);
-        size_t n = 0;
-        for (const std::string& line : lines) {
-            n += line.find(part) != std::string::npos ? 1 : 0;
-        }
-        return n;
-    }
-
-private:
-    mutable std::mutex mutex;
-    std::vector<std::string> lines;
-    engine::LogSink previous;
-};
-
-// A fresh temporary folder, removed with its contents at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "morvek-reliability-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot create a temporary directory";
-        }
-        root = pattern;
-    }
-    ~TempDir() {
-        std::error_code error;
-        std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                     error);
-        std::filesystem::remove_all(root, error);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string path(const std::string& name) const { return (root / name).string(); }
-
-    std::filesystem::path root;
-};
 
 // Writes a profile file as a player's device could hold it: the first-run values of a real launch,
 // then the settings over them, flushed.

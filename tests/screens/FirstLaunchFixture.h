@@ -13,6 +13,8 @@
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/SceneDump.h"
 #include "screens/_HomeLayer.h"
+#include "support/GameGlobals.h"
+#include "support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +27,8 @@
 
 namespace firstlaunch {
 
-// The game's process-wide flags back at their starting values, as in a freshly loaded library.
-inline void resetGameGlobals() {
-    GlobalCommon::isSoundOn = 1;
-    GlobalCommon::isBackgroundMusic = false;
-    GlobalCommon::isRewardPopupOpen = false;
-    GlobalCommon::isShopPopupOpen = false;
-    GlobalCommon::isQuitPopupOpen = false;
-    Common::isGameOver = 2;
-    Common::currentLevel = 0;
-    Common::selectedPopUpType = 0;
-    Common::selectedPopUpTypeNumber = 0;
-    Common::gameWinTimeRemain = 0;
-    Common::isTutorial = false;
-    Common::isGameWinLooseContinueClick = false;
-}
+using testsupport::resetGameGlobals;
+using testsupport::LogLines;
 
 // The first node of class T under `root` (depth first), or null.
 template <class T> T* findUnder(engine::Node* root, int tag = engine::Node::kInvalidTag) {
@@ -67,41 +56,6 @@ template <class T> void collectUnder(engine::Node* root, std::vector<T*>& out) {
         collectUnder(child, out);
     }
 }
-
-// Collects engine log lines while alive.
-class LogLines {
-public:
-    LogLines() {
-        previous = engine::setLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex);
-            lines.push_back(line);
-        });
-    }
-    ~LogLines() { engine::setLogSink(previous); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-    size_t count(const std::string& exact) const {
-        std::lock_guard<std::mutex> lock(mutex);
-        size_t n = 0;
-        for (const std::string& line : lines) {
-            n += line == exact ? 1 : 0;
-        }
-        return n;
-    }
-    size_t countContaining(const std::string& part) const {
-        std::lock_guard<std::mutex> lock(mutex);
-        size_t n = 0;
-        for (const std::string& line : lines) {
-            n += line.find(part) != std::string::npos ? 1 : 0;
-        }
-        return n;
-    }
-
-private:
-    mutable std::mutex mutex;
-    std::vector<std::string> lines;
-    engine::LogSink previous;
-};
 
 } // namespace firstlaunch
 

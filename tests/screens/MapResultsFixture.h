@@ -14,6 +14,8 @@
 #include "hosts/headless/SceneDump.h"
 #include "shell/Common.h"
 #include "shell/GlobalCommon.h"
+#include "support/GameGlobals.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,21 +29,8 @@
 
 namespace screentest {
 
-// The game's process-wide flags back at their starting values, as in a freshly loaded library.
-inline void resetGameGlobals() {
-    GlobalCommon::isSoundOn = 1;
-    GlobalCommon::isBackgroundMusic = false;
-    GlobalCommon::isRewardPopupOpen = false;
-    GlobalCommon::isShopPopupOpen = false;
-    GlobalCommon::isQuitPopupOpen = false;
-    Common::isGameOver = 2;
-    Common::currentLevel = 0;
-    Common::selectedPopUpType = 0;
-    Common::selectedPopUpTypeNumber = 0;
-    Common::gameWinTimeRemain = 0;
-    Common::isTutorial = false;
-    Common::isGameWinLooseContinueClick = false;
-}
+using testsupport::resetGameGlobals;
+using testsupport::TempDir;
 
 // The picture a button shows in its normal state ("" when it has none).
 inline std::string pictureOf(const engine::Node* node) {
@@ -49,28 +38,6 @@ inline std::string pictureOf(const engine::Node* node) {
     auto* sprite = item ? dynamic_cast<const engine::Sprite*>(item->getNormalImage()) : nullptr;
     return sprite ? sprite->getTextureName() : "";
 }
-
-// A fresh temporary folder, removed with its contents at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "morvek-screens-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot create a temporary directory";
-        }
-        root = pattern;
-    }
-    ~TempDir() {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream((root / name).string(), std::ios::binary | std::ios::trunc) << text;
-        return (root / name).string();
-    }
-
-    std::filesystem::path root;
-};
 
 } // namespace screentest
 

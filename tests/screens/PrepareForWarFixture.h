@@ -19,6 +19,8 @@
 #include "shell/CustomMenuItemImage.h"
 #include "shell/GenericPopUpLayer.h"
 #include "shell/GlobalCommon.h"
+#include "support/GameGlobals.h"
+#include "support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -30,49 +32,8 @@
 
 namespace preparetest {
 
-// The game's process-wide flags back at their starting values, as in a freshly loaded library.
-inline void resetGameGlobals() {
-    GlobalCommon::isSoundOn = 1;
-    GlobalCommon::isBackgroundMusic = false;
-    GlobalCommon::isRewardPopupOpen = false;
-    GlobalCommon::isShopPopupOpen = false;
-    GlobalCommon::isQuitPopupOpen = false;
-    Common::isGameOver = 2;
-    Common::currentLevel = 0;
-    Common::selectedPopUpType = 0;
-    Common::selectedPopUpTypeNumber = 0;
-    Common::gameWinTimeRemain = 0;
-    Common::isTutorial = false;
-    Common::isGameWinLooseContinueClick = false;
-}
-
-// Engine log lines written while alive.
-class LogLines {
-public:
-    LogLines() {
-        previous = engine::setLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex);
-            lines.push_back(line);
-        });
-    }
-    ~LogLines() { engine::setLogSink(previous); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    size_t count(const std::string& exact) const {
-        std::lock_guard<std::mutex> lock(mutex);
-        return static_cast<size_t>(std::count(lines.begin(), lines.end(), exact));
-    }
-    void clear() {
-        std::lock_guard<std::mutex> lock(mutex);
-        lines.clear();
-    }
-
-private:
-    mutable std::mutex mutex;
-    std::vector<std::string> lines;
-    engine::LogSink previous;
-};
+using testsupport::resetGameGlobals;
+using testsupport::LogLines;
 
 } // namespace preparetest
 

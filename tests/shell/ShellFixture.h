@@ -9,6 +9,9 @@
 #include "game/shell/Common.h"
 #include "game/shell/GlobalCommon.h"
 #include "hosts/headless/HeadlessHost.h"
+#include "support/GameGlobals.h"
+#include "support/LogLines.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,85 +26,9 @@
 
 namespace shelltest {
 
-// The game's process-wide flags back at their starting values, as in a freshly loaded library.
-inline void resetGameGlobals() {
-    GlobalCommon::isSoundOn = 1;
-    GlobalCommon::isBackgroundMusic = false;
-    GlobalCommon::isRewardPopupOpen = false;
-    GlobalCommon::isShopPopupOpen = false;
-    GlobalCommon::isQuitPopupOpen = false;
-    Common::isGameOver = 2;
-    Common::currentLevel = 0;
-    Common::selectedPopUpType = 0;
-    Common::selectedPopUpTypeNumber = 0;
-    Common::gameWinTimeRemain = 0;
-    Common::isTutorial = false;
-    Common::isGameWinLooseContinueClick = false;
-}
-
-// Collects engine log lines (from any thread) while alive.
-class LogLines {
-public:
-    LogLines() {
-        previous = engine::setLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex);
-            lines.push_back(line);
-        });
-    }
-    ~LogLines() { engine::setLogSink(previous); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    std::vector<std::string> all() const {
-        std::lock_guard<std::mutex> lock(mutex);
-        return lines;
-    }
-    size_t count(const std::string& exact) const {
-        auto copy = all();
-        return static_cast<size_t>(std::count(copy.begin(), copy.end(), exact));
-    }
-    size_t countContaining(const std::string& part) const {
-        auto copy = all();
-        return static_cast<size_t>(std::count_if(copy.begin(), copy.end(), [&](const std::string& line) {
-            return line.find(part) != std::string::npos;
-        }));
-    }
-    void clear() {
-        std::lock_guard<std::mutex> lock(mutex);
-        lines.clear();
-    }
-
-private:
-    mutable std::mutex mutex;
-    std::vector<std::string> lines;
-    engine::LogSink previous;
-};
-
-// A fresh temporary folder, removed with its contents at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "morvek-shell-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot create a temporary directory";
-        }
-        root = pattern;
-    }
-    ~TempDir() {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-    std::string path(const std::string& name) const { return (root / name).string(); }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        std::filesystem::path file = root / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return file.string();
-    }
-
-    std::filesystem::path root;
-};
+using testsupport::resetGameGlobals;
+using testsupport::LogLines;
+using testsupport::TempDir;
 
 inline HeadlessOptions hostOptions(const TempDir& assets, float width = 1136, float height = 640) {
     HeadlessOptions options;
