@@ -12,8 +12,8 @@
 // crowd of k is the heaviest day's level line with every spawn entry given k times, and every spear
 // the autopilot throws joined by k - 1 more fanned about it, so units and arrows both grow k-fold.
 #include "battle/Arrow.h"
+#include "battle/GamePlayLayer.h"
 #include "battle/TavrokLayer.h"
-#include "battle/_GamePlayLayer.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -251,7 +251,7 @@ public:
 
     // One frame: the autopilot's taps and the extra spears first (untimed), then the frame itself.
     double step() {
-        _GamePlayLayer& battle = *session->battle();
+        GamePlayLayer& battle = *session->battle();
         pilot.beforeFrame(session->host(), battle);
         const auto t0 = Clock::now();
         session->host().stepFrame();
@@ -262,9 +262,9 @@ public:
         return us;
     }
 
-    _GamePlayLayer& battle() { return *session->battle(); }
+    GamePlayLayer& battle() { return *session->battle(); }
     size_t projectiles() {
-        _GamePlayLayer& b = battle();
+        GamePlayLayer& b = battle();
         return b.getCannonBombs()->count() + b.getWizardProjectiles()->count() +
                b.getCroctusProjectiles()->count() + b.getFrostGiantProjectiles()->count() +
                b.getThrackusProjectiles()->count();
@@ -272,7 +272,7 @@ public:
 
 private:
     // Every new spear of the archer gets copies - 1 companions fanned 1.5 degrees apart.
-    void addSpears(_GamePlayLayer& b) {
+    void addSpears(GamePlayLayer& b) {
         seen.erase(std::remove_if(
                        seen.begin(), seen.end(),
                        [](const engine::RefPtr<Arrow>& arrow) { return arrow->getReferenceCount() == 1; }),

@@ -10,7 +10,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
-#include "screens/_HomeLayer.h"
+#include "screens/HomeLayer.h"
 #include "shell/ClipLayer.h"
 #include "shell/CustomMenuItemImage.h"
 #include "shell/GlobalCommon.h"
@@ -397,7 +397,7 @@ void GameRewardLayer::claimReward() {
 
     // The home screen's badge: main menu → reward button → badge.
     engine::Node* badge = getParent();
-    for (int tag : {_HomeLayer::kMainMenuTag, _HomeLayer::kRewardButtonTag, _HomeLayer::kRewardBadgeTag}) {
+    for (int tag : {HomeLayer::kMainMenuTag, HomeLayer::kRewardButtonTag, HomeLayer::kRewardBadgeTag}) {
         badge = badge ? badge->getChildByTag(tag) : nullptr;
     }
     if (badge) {

@@ -14,8 +14,8 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
 #include "screens/ItemCatalogue.h"
+#include "screens/PrepareForWarLayer.h"
 #include "screens/ShopLayer.h"
-#include "screens/_PrepareForWarLayer.h"
 #include "shell/ClipLayer.h"
 #include "shell/Common.h"
 #include "shell/CustomMenuItemImage.h"
@@ -763,5 +763,5 @@ void PrepareForWarPopUp::closePopUp() {
     // Keep this object alive until the scene is replaced: the button's callback runs inside it.
     engine::RefPtr<PrepareForWarPopUp> keepSelf(this);
     removeFromParentAndCleanup(true);
-    engine::Director::current()->replaceScene(_PrepareForWarLayer::createScene());
+    engine::Director::current()->replaceScene(PrepareForWarLayer::createScene());
 }

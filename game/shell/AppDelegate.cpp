@@ -5,7 +5,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
-#include "game/screens/_SplashLayer.h"
+#include "game/screens/SplashLayer.h"
 #include "game/shell/GlobalCommon.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/ProfileRules.h"
@@ -67,7 +67,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     view.setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
     director->setAnimationInterval(1.0 / 60);
 
-    director->runWithScene(_SplashLayer::createScene());
+    director->runWithScene(SplashLayer::createScene());
     GlobalCommon::loadVistrelAds();
     return true;
 }

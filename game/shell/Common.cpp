@@ -25,7 +25,7 @@ int32_t Common::selectedPopUpType = 0;
 int32_t Common::selectedPopUpTypeNumber = 0;
 int32_t Common::gameWinTimeRemain = 0;
 bool Common::isTutorial = false;
-bool Common::isGameWinLooseContinueClick = false;
+bool Common::isGameWinLoseContinueClick = false;
 
 Rect Common::getRect(const engine::Node* node) {
     if (!node) {

@@ -33,7 +33,7 @@ public:
     // True while the first-run tutorial battle runs.
     static bool isTutorial;
     // Set when the player leaves a battle or the results screen towards the campaign map.
-    static bool isGameWinLooseContinueClick;
+    static bool isGameWinLoseContinueClick;
 
     // --- rectangles ---
     // The node's box in visible-area coordinates for a centred anchor: its position plus the

@@ -1,6 +1,6 @@
 #include "hosts/desktop/DesktopBattleRecorder.h"
 
-#include "battle/_GamePlayLayer.h"
+#include "battle/GamePlayLayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Size.h"
 #include "engine/scene/Director.h"
@@ -14,12 +14,12 @@
 
 namespace {
 
-_GamePlayLayer* battleIn(engine::Scene* scene) {
+GamePlayLayer* battleIn(engine::Scene* scene) {
     if (!scene) {
         return nullptr;
     }
     for (engine::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<_GamePlayLayer*>(child)) {
+        if (auto* layer = dynamic_cast<GamePlayLayer*>(child)) {
             return layer;
         }
     }
@@ -74,7 +74,7 @@ void DesktopBattleRecorder::watch(engine::Director& director, engine::KeyValueSt
         return;
     }
     engine::Scene* pending = director.getNextScene();
-    _GamePlayLayer* building = battleIn(pending);
+    GamePlayLayer* building = battleIn(pending);
     if (!building) {
         building = battleIn(director.getRunningScene());
         pending = building ? director.getRunningScene() : nullptr;

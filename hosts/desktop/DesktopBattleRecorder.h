@@ -15,7 +15,7 @@ class Scene;
 } // namespace engine
 
 class AppJavaSide;
-class _GamePlayLayer;
+class GamePlayLayer;
 
 // Records every battle of a desktop run for `morvek replay`, the way `morvek battle --record`
 // does: the first battle into the given file, the next ones beside it with "-2", "-3" ... before
@@ -53,7 +53,7 @@ private:
     BattleReport::Profile before; // the profile after the last frame outside a battle
     std::vector<std::pair<std::string, engine::KeyValueStore::Value>> beforeList; // the same, in order
     engine::RefPtr<engine::Scene> battleScene; // the recorded battle's scene
-    engine::RefPtr<_GamePlayLayer> battle;     // its layer, kept for the report
+    engine::RefPtr<GamePlayLayer> battle;     // its layer, kept for the report
     int saved = 0;                             // recordings written
     float launchWidth = 0, launchHeight = 0;   // the launch's frame size (0: the current one)
 };

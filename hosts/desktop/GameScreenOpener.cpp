@@ -2,7 +2,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/battle/_GamePlayLayer.h"
+#include "game/battle/GamePlayLayer.h"
 #include "game/shell/Common.h"
 #include "hosts/headless/StartScreen.h"
 
@@ -43,7 +43,7 @@ bool GameScreenOpener::open(const std::string& start, std::optional<int> level, 
         // A battle opened directly starts as if the player had pressed START on its panel (its
         // callbacks wait, paused, until the scene enters at the next frame).
         const auto& children = scene->getChildren();
-        if (auto* battle = children.empty() ? nullptr : dynamic_cast<_GamePlayLayer*>(children.front())) {
+        if (auto* battle = children.empty() ? nullptr : dynamic_cast<GamePlayLayer*>(children.front())) {
             battle->loadingScreenContinueClicked(nullptr);
         }
     }

@@ -4,11 +4,11 @@
 #include "battle/DefenceIconMenuItemImage.h"
 #include "battle/EnemyLayer.h"
 #include "battle/FrostGiantLayer.h"
+#include "battle/GamePlayLayer.h"
 #include "battle/HeroLayer.h"
 #include "battle/ItemStats.h"
 #include "battle/SaveMeLayer.h"
 #include "battle/TavrokLayer.h"
-#include "battle/_GamePlayLayer.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
@@ -115,7 +115,7 @@ double Autopilot::random() {
     return static_cast<double>(z >> 11) / 9007199254740992.0;
 }
 
-void Autopilot::beforeFrame(HeadlessHost& host, _GamePlayLayer& battle) {
+void Autopilot::beforeFrame(HeadlessHost& host, GamePlayLayer& battle) {
     now += kStep;
     if (!battle.hasStarted()) {
         if (!startPressed && pressStart(host, battle)) {
@@ -165,7 +165,7 @@ void Autopilot::beforeFrame(HeadlessHost& host, _GamePlayLayer& battle) {
     }
 }
 
-bool Autopilot::handleLifeSaver(HeadlessHost& host, _GamePlayLayer& battle) {
+bool Autopilot::handleLifeSaver(HeadlessHost& host, GamePlayLayer& battle) {
     SaveMeLayer* offer = battle.getSaveMeLayer();
     if (!offer || !battle.isSaveMeShown()) {
         offerAnswered = false;
@@ -186,7 +186,7 @@ bool Autopilot::handleLifeSaver(HeadlessHost& host, _GamePlayLayer& battle) {
     return true;
 }
 
-void Autopilot::drinkIfLow(HeadlessHost& host, _GamePlayLayer& battle) {
+void Autopilot::drinkIfLow(HeadlessHost& host, GamePlayLayer& battle) {
     DefenceIconMenuItemImage* potion = battle.getPotionIcon();
     TavrokLayer* archer = battle.getArcher();
     if (!tappable(potion) || potion->getNumberOfRemainingCount() <= 0 || now < nextPotionAt) {
@@ -231,7 +231,7 @@ float Autopilot::laneWeight(int hero, int row, float heroX) const {
     return weight;
 }
 
-bool Autopilot::handleHero(HeadlessHost& host, _GamePlayLayer& battle) {
+bool Autopilot::handleHero(HeadlessHost& host, GamePlayLayer& battle) {
     const int hero = battle.getSelectedHero();
     CustomMenuItemImage* icon = battle.getHeroIcon();
     if (hero == 0 || !icon) {
@@ -287,7 +287,7 @@ bool Autopilot::handleHero(HeadlessHost& host, _GamePlayLayer& battle) {
     return true;
 }
 
-bool Autopilot::pressStart(HeadlessHost& host, _GamePlayLayer& battle) {
+bool Autopilot::pressStart(HeadlessHost& host, GamePlayLayer& battle) {
     CustomMenuItemImage* button = battle.getLoadingButton();
     if (!button || button->numberOfRunningActions() != 0 || !HeadlessHost::isShown(button) ||
         !button->isEnabled()) {
@@ -297,7 +297,7 @@ bool Autopilot::pressStart(HeadlessHost& host, _GamePlayLayer& battle) {
     return true;
 }
 
-void Autopilot::look(_GamePlayLayer& battle) {
+void Autopilot::look(GamePlayLayer& battle) {
     TavrokLayer* archer = battle.getArcher();
     engine::LayerColor* field = battle.getBattlefield();
     archerAt = archer->getPosition();
@@ -464,7 +464,7 @@ bool Autopilot::inWindow(const Vec2& point) const {
         point.y >= 0.9f * screenHeight) {
         return false;
     }
-    const float angle = _GamePlayLayer::findAngleToRotate(archerAt, point);
+    const float angle = GamePlayLayer::findAngleToRotate(archerAt, point);
     return angle >= kLowestAim && angle <= kHighestAim;
 }
 
@@ -484,7 +484,7 @@ const Autopilot::UnitView* Autopilot::firstHit(float degrees) const {
     return first;
 }
 
-bool Autopilot::chooseShot(_GamePlayLayer& battle, Shot& shot) {
+bool Autopilot::chooseShot(GamePlayLayer& battle, Shot& shot) {
     bool found = false;
     for (const Shot& candidate : projectiles) {
         const float score = candidate.score + static_cast<float>(random()) * 1e-3f;
@@ -516,7 +516,7 @@ bool Autopilot::chooseShot(_GamePlayLayer& battle, Shot& shot) {
                               Vec2(box.getMinX() + 0.2f * box.size.width, centre.y)};
         const Vec2* aim = nullptr;
         for (const Vec2& at : tries) {
-            if (inWindow(at) && firstHit(_GamePlayLayer::findAngleToRotate(archerAt, at)) == &view) {
+            if (inWindow(at) && firstHit(GamePlayLayer::findAngleToRotate(archerAt, at)) == &view) {
                 aim = &at;
                 break;
             }
@@ -558,7 +558,7 @@ bool Autopilot::chooseShot(_GamePlayLayer& battle, Shot& shot) {
     return true;
 }
 
-int Autopilot::chooseKind(_GamePlayLayer& battle, const UnitView& view, const Shot& shot) const {
+int Autopilot::chooseKind(GamePlayLayer& battle, const UnitView& view, const Shot& shot) const {
     const int type = view.unit->getEnemyType();
     const int fire = stockOf(battle, ItemStats::FIRE_ARROW);
     const int bombs = stockOf(battle, ItemStats::BOMB_ARROW);
@@ -603,7 +603,7 @@ int Autopilot::chooseKind(_GamePlayLayer& battle, const UnitView& view, const Sh
 }
 
 int Autopilot::fanHits(const Vec2& at, float arrival) const {
-    const float angle = _GamePlayLayer::findAngleToRotate(archerAt, at);
+    const float angle = GamePlayLayer::findAngleToRotate(archerAt, at);
     std::vector<const EnemyLayer*> hit;
     for (float offset : {-8.0f, 0.0f, 8.0f}) {
         const EnemyLayer* first = nullptr;
@@ -640,12 +640,12 @@ int Autopilot::blastHits(const Vec2& at, float arrival) const {
     return count;
 }
 
-int Autopilot::stockOf(_GamePlayLayer& battle, int kind) {
+int Autopilot::stockOf(GamePlayLayer& battle, int kind) {
     ArrowIconMenuItemImage* icon = battle.arrowIconOfKind(kind);
     return tappable(icon) ? icon->getNumberOfRemainingArrows() : 0;
 }
 
-bool Autopilot::select(HeadlessHost& host, _GamePlayLayer& battle, int kind) {
+bool Autopilot::select(HeadlessHost& host, GamePlayLayer& battle, int kind) {
     if (battle.getSelectedArrowType() == kind) {
         return true;
     }

@@ -10,7 +10,7 @@
 
 class EnemyLayer;
 class HeadlessHost;
-class _GamePlayLayer;
+class GamePlayLayer;
 
 // What the autopilot did in one battle.
 struct AutopilotStats {
@@ -45,7 +45,7 @@ public:
 
     // Looks at the battle and taps what a player would tap before the next frame (START when the
     // panel offers it, then the icons and the battlefield).
-    void beforeFrame(HeadlessHost& host, _GamePlayLayer& battle);
+    void beforeFrame(HeadlessHost& host, GamePlayLayer& battle);
 
     const AutopilotStats& stats() const { return counts; }
 
@@ -84,19 +84,19 @@ private:
 
     // The life saver offer over the fallen wall: a life saver used when one is owned, else the
     // offer closed. True while the offer is up.
-    bool handleLifeSaver(HeadlessHost& host, _GamePlayLayer& battle);
+    bool handleLifeSaver(HeadlessHost& host, GamePlayLayer& battle);
     // A potion when Morvek is low (or about to be, by what flies at him) and one heals in full.
-    void drinkIfLow(HeadlessHost& host, _GamePlayLayer& battle);
+    void drinkIfLow(HeadlessHost& host, GamePlayLayer& battle);
     // The hired hero placed in the busiest lane once a lane is under pressure, moved when its
     // lane has gone quiet; true while its placement takes this frame.
-    bool handleHero(HeadlessHost& host, _GamePlayLayer& battle);
+    bool handleHero(HeadlessHost& host, GamePlayLayer& battle);
     // How much the hero would do in the lane row: for Hercules the melee units walking into him,
     // for Elena every unit of the lane (more for those out of the archer's reach).
     float laneWeight(int hero, int row, float heroX) const;
     // START on the loading panel, once it has risen (true when tapped).
-    bool pressStart(HeadlessHost& host, _GamePlayLayer& battle);
+    bool pressStart(HeadlessHost& host, GamePlayLayer& battle);
     // The enemies of this frame and the projectiles at the archer.
-    void look(_GamePlayLayer& battle);
+    void look(GamePlayLayer& battle);
     // Where a unit's box will be after `seconds` (walking units move left to their stop point).
     engine::Rect boxAfter(const UnitView& view, float seconds) const;
     // The point to tap to hit the unit with a spear leaving after the ready-to-fire time, and the
@@ -106,16 +106,16 @@ private:
     // The unit a spear at the angle meets first, null for none.
     const UnitView* firstHit(float degrees) const;
     // The best shot this frame, if any.
-    bool chooseShot(_GamePlayLayer& battle, Shot& shot);
+    bool chooseShot(GamePlayLayer& battle, Shot& shot);
     // The arrow kind for a shot at the unit, by the stocks and what the unit and its neighbours are.
-    int chooseKind(_GamePlayLayer& battle, const UnitView& view, const Shot& shot) const;
+    int chooseKind(GamePlayLayer& battle, const UnitView& view, const Shot& shot) const;
     // Distinct units the trident fan about the point meets, and the units a bomb there would catch.
     int fanHits(const engine::Vec2& at, float arrival) const;
     int blastHits(const engine::Vec2& at, float arrival) const;
     // The arrow stock of the kind shown in the footer (0 without an icon).
-    static int stockOf(_GamePlayLayer& battle, int kind);
+    static int stockOf(GamePlayLayer& battle, int kind);
     // Selects the kind by its icon (or back to normal arrows); true when it is selected.
-    bool select(HeadlessHost& host, _GamePlayLayer& battle, int kind);
+    bool select(HeadlessHost& host, GamePlayLayer& battle, int kind);
     void remember(const Shot& shot, int damage);
     int damageOf(int kind) const;
     // A fraction in [0, 1) from the autopilot's own sequence.

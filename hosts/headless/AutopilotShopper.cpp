@@ -10,8 +10,8 @@
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/ScreenButtons.h"
 #include "screens/ItemCatalogue.h"
+#include "screens/PrepareForWarLayer.h"
 #include "screens/PrepareForWarPopUp.h"
-#include "screens/_PrepareForWarLayer.h"
 #include "shell/CustomMenuItemImage.h"
 #include "shell/GenericPopUpLayer.h"
 #include "shell/GlobalCommon.h"
@@ -149,13 +149,13 @@ std::string describe(const AutopilotShopper::Step& step, engine::KeyValueStore& 
            name;
 }
 
-_PrepareForWarLayer* preparationScreen(HeadlessHost& host) {
+PrepareForWarLayer* preparationScreen(HeadlessHost& host) {
     engine::Scene* scene = host.director().getRunningScene();
     if (!scene) {
         return nullptr;
     }
     for (engine::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<_PrepareForWarLayer*>(child)) {
+        if (auto* layer = dynamic_cast<PrepareForWarLayer*>(child)) {
             return layer;
         }
     }
@@ -246,7 +246,7 @@ bool AutopilotShopper::tapAndSettle(const engine::Node* node, double seconds) {
 }
 
 PrepareForWarPopUp* AutopilotShopper::openItem(int group, int number) {
-    _PrepareForWarLayer* screen = preparationScreen(host);
+    PrepareForWarLayer* screen = preparationScreen(host);
     if (!screen) {
         return nullptr;
     }

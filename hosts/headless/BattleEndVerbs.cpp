@@ -1,8 +1,8 @@
 #include "hosts/headless/BattleEndVerbs.h"
 
 #include "battle/DefenceIconMenuItemImage.h"
+#include "battle/GamePlayLayer.h"
 #include "battle/SaveMeLayer.h"
-#include "battle/_GamePlayLayer.h"
 #include "engine/base/Log.h"
 #include "engine/widgets/MenuItem.h"
 #include "hosts/headless/BattleSession.h"
@@ -75,7 +75,7 @@ std::string checkWord(const std::vector<std::string>& args, std::initializer_lis
 struct PendingTap {
     int lineNumber = 0;  // the script line it belongs to
     double deadline = 0; // battle seconds after which it is given up (infinity: until the end)
-    std::function<engine::MenuItem*(_GamePlayLayer&)> button; // what to tap, null until it can be
+    std::function<engine::MenuItem*(GamePlayLayer&)> button; // what to tap, null until it can be
     std::string what;                                         // for the log when it never comes
 };
 
@@ -86,12 +86,12 @@ using PendingTaps = std::deque<PendingTap>;
 void BattleEndVerbs::addTo(BattleSession& session) {
     auto pending = std::make_shared<PendingTaps>();
     auto later = [pending](const Script::Line& line, double deadline, std::string what,
-                           std::function<engine::MenuItem*(_GamePlayLayer&)> button) {
+                           std::function<engine::MenuItem*(GamePlayLayer&)> button) {
         pending->push_back(PendingTap{line.lineNumber, deadline, std::move(button), std::move(what)});
     };
 
     session.addVerb("hero", {2, 2, &checkHero}, [later](BattleSession& s, const Script::Line& line) {
-        _GamePlayLayer* battle = s.battle();
+        GamePlayLayer* battle = s.battle();
         const int heroNumber = std::stoi(line.args[0]);
         const int lane = std::stoi(line.args[1]);
         CustomMenuItemImage* icon = battle ? battle->getHeroIcon() : nullptr;
@@ -101,7 +101,7 @@ void BattleEndVerbs::addTo(BattleSession& session) {
         }
         s.host().tapNode(icon);
         later(line, s.battleSeconds() + kSecondTapWait, "the hero's placement point " + std::to_string(lane),
-              [lane](_GamePlayLayer& b) {
+              [lane](GamePlayLayer& b) {
                   engine::MenuItem* point = b.isHeroPlacementMode() ? b.getHeroPointButton(lane) : nullptr;
                   return tappable(point) ? point : nullptr;
               });
@@ -126,7 +126,7 @@ void BattleEndVerbs::addTo(BattleSession& session) {
                         const std::string choice = line.args[0];
                         later(line, std::numeric_limits<double>::infinity(),
                               "the life saver offer's " + choice,
-                              [choice](_GamePlayLayer& b) -> engine::MenuItem* {
+                              [choice](GamePlayLayer& b) -> engine::MenuItem* {
                                   SaveMeLayer* offer = b.getSaveMeLayer();
                                   if (!offer) {
                                       return nullptr;
@@ -144,7 +144,7 @@ void BattleEndVerbs::addTo(BattleSession& session) {
                          return checkWord(args, {"ok", "cancel"});
                      }},
                     [later](BattleSession& s, const Script::Line& line) {
-                        _GamePlayLayer* battle = s.battle();
+                        GamePlayLayer* battle = s.battle();
                         if (!battle) {
                             return;
                         }
@@ -161,7 +161,7 @@ void BattleEndVerbs::addTo(BattleSession& session) {
                         const int tag = line.args[0] == "ok" ? GenericPopUpLayer::kOkayTag
                                                              : GenericPopUpLayer::kCancelTag;
                         later(line, s.battleSeconds() + kSecondTapWait, "the quit popup's " + line.args[0],
-                              [tag](_GamePlayLayer& b) {
+                              [tag](GamePlayLayer& b) {
                                   engine::MenuItem* button = findItem(b.getQuitPopUp(), tag);
                                   return tappable(button) ? button : nullptr;
                               });
@@ -169,7 +169,7 @@ void BattleEndVerbs::addTo(BattleSession& session) {
 
     // One waiting tap a frame, the oldest that can be made.
     session.addFrameHook([pending](BattleSession& s) {
-        _GamePlayLayer* battle = s.battle();
+        GamePlayLayer* battle = s.battle();
         for (auto it = pending->begin(); it != pending->end(); ++it) {
             engine::MenuItem* button = battle && !s.hasEnded() ? it->button(*battle) : nullptr;
             if (button) {

@@ -1,12 +1,12 @@
 #include "hosts/headless/BattleReport.h"
 
+#include "battle/GamePlayLayer.h"
 #include "battle/TavrokLayer.h"
 #include "battle/Wall.h"
-#include "battle/_GamePlayLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/ModifiedUtf8.h"
-#include "screens/_GameWinLooseLayer.h"
-#include "screens/_MapLayer.h"
+#include "screens/GameWinLoseLayer.h"
+#include "screens/MapLayer.h"
 #include "shell/Common.h"
 
 using Type = engine::KeyValueStore::ValueType;
@@ -43,16 +43,16 @@ template <class Layer> bool sceneHolds(const engine::Scene* scene) {
 } // namespace
 
 std::string BattleReport::resultAfter(const engine::Scene* running) {
-    if (sceneHolds<_GameWinLooseLayer>(running)) {
+    if (sceneHolds<GameWinLoseLayer>(running)) {
         return Common::isGameOver == 1 ? "win" : "loss";
     }
-    if (sceneHolds<_MapLayer>(running)) {
+    if (sceneHolds<MapLayer>(running)) {
         return "quit";
     }
     return "running";
 }
 
-std::string BattleReport::endedBy(const _GamePlayLayer* battle, const std::string& result) {
+std::string BattleReport::endedBy(const GamePlayLayer* battle, const std::string& result) {
     if (!battle || (result != "win" && result != "loss")) {
         return "";
     }
@@ -89,7 +89,7 @@ engine::JsonValue BattleReport::profileChanges(const Profile& before, engine::Ke
     return changes;
 }
 
-engine::JsonValue BattleReport::make(int level, const _GamePlayLayer* layer, const std::string& result,
+engine::JsonValue BattleReport::make(int level, const GamePlayLayer* layer, const std::string& result,
                                      const engine::JsonValue& profileChanges) {
     engine::JsonValue out = engine::JsonValue::makeObject();
     out.set("level", level);

@@ -10,7 +10,7 @@ namespace engine {
 class Scene;
 } // namespace engine
 
-class _GamePlayLayer;
+class GamePlayLayer;
 
 // The report of one battle as `morvek battle` prints it: the level, the result and how the battle
 // ended, its time, spawns, kills, loot, the wall's and the archer's health, and every profile key
@@ -25,11 +25,11 @@ public:
     // "win" or "loss" once the results screen runs, "quit" for the map, else "running".
     static std::string resultAfter(const engine::Scene* running);
     // "time" or "kills" for a win, "archer" or "wall" for a loss, "" otherwise.
-    static std::string endedBy(const _GamePlayLayer* battle, const std::string& result);
+    static std::string endedBy(const GamePlayLayer* battle, const std::string& result);
     // Every key whose typed value differs from `before` (or is new), with its value now.
     static engine::JsonValue profileChanges(const Profile& before, engine::KeyValueStore& now);
     static Profile snapshot(engine::KeyValueStore& profile);
     // The whole report as one object, keys in a fixed order.
-    static engine::JsonValue make(int level, const _GamePlayLayer* battle, const std::string& result,
+    static engine::JsonValue make(int level, const GamePlayLayer* battle, const std::string& result,
                                   const engine::JsonValue& profileChanges);
 };

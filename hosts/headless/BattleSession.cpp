@@ -1,8 +1,8 @@
 #include "hosts/headless/BattleSession.h"
 
+#include "battle/GamePlayLayer.h"
 #include "battle/TavrokLayer.h"
 #include "battle/Wall.h"
-#include "battle/_GamePlayLayer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/ModifiedUtf8.h"
@@ -82,9 +82,9 @@ void write(engine::KeyValueStore& store, const std::string& key, const Value& va
 }
 
 // The battle layer a scene holds, or null (a refused level gives the map's scene).
-_GamePlayLayer* battleLayerOf(engine::Scene* scene) {
+GamePlayLayer* battleLayerOf(engine::Scene* scene) {
     for (engine::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<_GamePlayLayer*>(child)) {
+        if (auto* layer = dynamic_cast<GamePlayLayer*>(child)) {
             return layer;
         }
     }
@@ -220,8 +220,8 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
 
     Common::currentLevel = options.level;
     Common::isTutorial = tutorial;
-    engine::Scene* scene = _GamePlayLayer::createScene();
-    _GamePlayLayer* layer = battleLayerOf(scene);
+    engine::Scene* scene = GamePlayLayer::createScene();
+    GamePlayLayer* layer = battleLayerOf(scene);
     if (!layer) {
         error = "levels.txt has no line for level " + std::to_string(options.level) + "; the battle does not start";
         return StartResult::LevelRefused;

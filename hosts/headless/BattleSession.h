@@ -20,7 +20,7 @@ class Scene;
 class Autopilot;
 class BattleRecorder;
 class HeadlessHost;
-class _GamePlayLayer;
+class GamePlayLayer;
 
 // What one battle run is set up with.
 struct BattleOptions {
@@ -102,7 +102,7 @@ public:
 
     HeadlessHost& host() { return *hostPtr; }
     // The battle layer (kept alive after its scene was replaced, for the report); null before start.
-    _GamePlayLayer* battle() const { return battleLayer.get(); }
+    GamePlayLayer* battle() const { return battleLayer.get(); }
 
     // The recording of this battle (with `record`), complete once run() has returned; else null.
     const BattleRecording* recording() const;
@@ -140,7 +140,7 @@ private:
     std::vector<FrameHook> frameHooks;            // once per battle frame
     std::unique_ptr<HeadlessHost> hostPtr;        // made by start()
     engine::RefPtr<engine::Scene> battleScene;    // the battle's scene
-    engine::RefPtr<_GamePlayLayer> battleLayer;   // its layer
+    engine::RefPtr<GamePlayLayer> battleLayer;   // its layer
     bool battleShown = false;                     // the battle's scene has been running
     uint64_t startFrame = 0;                      // director frame of the START tap
     std::map<std::string, engine::KeyValueStore::Value> profileBefore; // when the battle was built

@@ -2,9 +2,9 @@
 
 #include "battle/EnemyLayer.h"
 #include "battle/FrostGiantLayer.h"
+#include "battle/GamePlayLayer.h"
 #include "battle/TavrokLayer.h"
 #include "battle/Wall.h"
-#include "battle/_GamePlayLayer.h"
 #include "engine/base/Array.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
@@ -65,7 +65,7 @@ void node(const engine::Node* n, Fnv& h) {
 
 } // namespace
 
-uint64_t BattleStateHash::of(const _GamePlayLayer& battle) {
+uint64_t BattleStateHash::of(const GamePlayLayer& battle) {
     Fnv h;
     h.integer(battle.getElapsedSeconds());
     h.integer(battle.getGameTime());

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-class _GamePlayLayer;
+class GamePlayLayer;
 
 // A fingerprint of a battle's state: its counters (time, kills, loot, spawns, the outcome), the
 // wall's and the archer's health and every node under the battle layer (class, tag, z-order,
@@ -15,7 +15,7 @@ class BattleStateHash {
 public:
     BattleStateHash() = delete;
 
-    static uint64_t of(const _GamePlayLayer& battle);
+    static uint64_t of(const GamePlayLayer& battle);
     // Sixteen hex digits.
     static std::string hex(uint64_t hash);
 };

@@ -4,10 +4,10 @@
 #include "battle/BattleTips.h"
 #include "battle/EnemyLayer.h"
 #include "battle/FrostGiantLayer.h"
+#include "battle/GamePlayLayer.h"
 #include "battle/ItemStats.h"
 #include "battle/TavrokLayer.h"
 #include "battle/Wall.h"
-#include "battle/_GamePlayLayer.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
@@ -21,12 +21,12 @@
 #include "hosts/headless/AutopilotShopper.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/ScreenButtons.h"
+#include "screens/DailyTaskLayer.h"
 #include "screens/GameRewardLayer.h"
-#include "screens/_DailyTaskLayer.h"
-#include "screens/_GameWinLooseLayer.h"
-#include "screens/_HomeLayer.h"
-#include "screens/_MapLayer.h"
-#include "screens/_PrepareForWarLayer.h"
+#include "screens/GameWinLoseLayer.h"
+#include "screens/HomeLayer.h"
+#include "screens/MapLayer.h"
+#include "screens/PrepareForWarLayer.h"
 #include "shell/Common.h"
 #include "shell/CustomMenuItemImage.h"
 #include "shell/ProfileKeys.h"
@@ -94,7 +94,7 @@ const char* kindName(int kind) {
 }
 
 // One second of a battle: the wall, the archer, each unit on the field and the shots so far.
-std::string traceLine(int day, _GamePlayLayer& battle, const AutopilotStats& stats) {
+std::string traceLine(int day, GamePlayLayer& battle, const AutopilotStats& stats) {
     char head[160];
     std::snprintf(head, sizeof head, "  day %d, %d s: wall %d/%d, archer %d/%d, killed %d;", day,
                   battle.getElapsedSeconds(), battle.getWall() ? battle.getWall()->getHealth() : 0,
@@ -172,7 +172,7 @@ engine::JsonValue CampaignRunner::run() {
     hostPtr = std::make_unique<HeadlessHost>(hostOptions);
     Common::currentLevel = 0;
     Common::isTutorial = false;
-    Common::isGameWinLooseContinueClick = false;
+    Common::isGameWinLoseContinueClick = false;
     hostPtr->launchGame();
     hostPtr->stepFrame();
 
@@ -240,9 +240,9 @@ engine::JsonValue CampaignRunner::playTutorial() {
     engine::JsonValue out = engine::JsonValue::makeObject();
     // A fresh install goes from the splash into the tutorial battle; a profile that finished it
     // goes home.
-    hostPtr->runUntil([this] { return screen<_GamePlayLayer>() || screen<_HomeLayer>(); }, kSplashWait);
-    if (!screen<_GamePlayLayer>()) {
-        if (!screen<_HomeLayer>()) {
+    hostPtr->runUntil([this] { return screen<GamePlayLayer>() || screen<HomeLayer>(); }, kSplashWait);
+    if (!screen<GamePlayLayer>()) {
+        if (!screen<HomeLayer>()) {
             fail("neither the tutorial nor the home screen came after the splash");
         }
         out.set("skipped", true);
@@ -254,10 +254,10 @@ engine::JsonValue CampaignRunner::playTutorial() {
     double busyUntil = 0; // a button's press plays out before the next tap
     double nextShot = 0;  // taps at the footman half a second apart, as a player keeps tapping
     while (hostPtr->director().getGameTime() - began < kTutorialWait) {
-        if (screen<_HomeLayer>()) {
+        if (screen<HomeLayer>()) {
             break;
         }
-        _GamePlayLayer* layer = screen<_GamePlayLayer>();
+        GamePlayLayer* layer = screen<GamePlayLayer>();
         const double now = hostPtr->director().getGameTime();
         if (!layer || now < busyUntil) {
             hostPtr->stepFrame();
@@ -294,14 +294,14 @@ engine::JsonValue CampaignRunner::playTutorial() {
         }
         hostPtr->stepFrame();
     }
-    if (!screen<_HomeLayer>()) {
+    if (!screen<HomeLayer>()) {
         fail("the tutorial did not end on the home screen");
     }
     engine::JsonValue seen = engine::JsonValue::makeArray();
     for (int prompt : prompts) {
         seen.append(prompt);
     }
-    out.set("result", screen<_HomeLayer>() ? "done" : "unfinished");
+    out.set("result", screen<HomeLayer>() ? "done" : "unfinished");
     out.set("prompts", seen);
     out.set("taps", taps);
     out.set("seconds", std::round(hostPtr->director().getGameTime() - began));
@@ -312,7 +312,7 @@ engine::JsonValue CampaignRunner::playTutorial() {
     return out;
 }
 
-int CampaignRunner::tutorialPrompt(_GamePlayLayer& layer) {
+int CampaignRunner::tutorialPrompt(GamePlayLayer& layer) {
     engine::Label* text = layer.getLoadingText();
     if (!layer.getLoadingLayer() || !text) {
         return -1;
@@ -325,7 +325,7 @@ int CampaignRunner::tutorialPrompt(_GamePlayLayer& layer) {
     return -1;
 }
 
-std::optional<engine::Vec2> CampaignRunner::footmanInSight(_GamePlayLayer& layer) {
+std::optional<engine::Vec2> CampaignRunner::footmanInSight(GamePlayLayer& layer) {
     const float width = hostPtr->director().getVisibleSize().width;
     for (engine::Ref* object : *layer.getEnemies()) {
         auto* unit = static_cast<EnemyLayer*>(object);
@@ -339,7 +339,7 @@ std::optional<engine::Vec2> CampaignRunner::footmanInSight(_GamePlayLayer& layer
 }
 
 bool CampaignRunner::leaveHome() {
-    _HomeLayer* home = screen<_HomeLayer>();
+    HomeLayer* home = screen<HomeLayer>();
     if (!home) {
         fail("not on the home screen");
         return false;
@@ -347,7 +347,7 @@ bool CampaignRunner::leaveHome() {
     // The buttons slide in first; then the reward badge shows when a reward waits.
     hostPtr->advanceSeconds(2.5);
     if (home->getRewardBadge() && HeadlessHost::isShown(home->getRewardBadge())) {
-        if (engine::MenuItem* reward = ScreenButtons::tagged(*hostPtr, _HomeLayer::kRewardButtonTag)) {
+        if (engine::MenuItem* reward = ScreenButtons::tagged(*hostPtr, HomeLayer::kRewardButtonTag)) {
             hostPtr->tapNode(reward);
             hostPtr->advanceSeconds(1.0);
             if (GameRewardLayer* calendar = home->getRewardLayer()) {
@@ -366,7 +366,7 @@ bool CampaignRunner::leaveHome() {
     // The play signpost stands in the lower left third.
     const engine::Size visible = hostPtr->director().getVisibleSize();
     hostPtr->tap(0.5f * visible.height / visible.width, 0.2f);
-    if (!waitForScreen<_MapLayer>(kScreenWait)) {
+    if (!waitForScreen<MapLayer>(kScreenWait)) {
         fail("the play signpost did not open the map");
         return false;
     }
@@ -377,13 +377,13 @@ void CampaignRunner::claimDailyTasks() {
     // The map pops its tasks up by itself when one was newly met; bars fill in 1 s, the Claim
     // buttons come 1 s later.
     hostPtr->advanceSeconds(0.5);
-    auto found = hostPtr->findByClass("_DailyTaskLayer");
+    auto found = hostPtr->findByClass("DailyTaskLayer");
     if (found.empty()) {
         return;
     }
     engine::Node* tasks = found.front();
     hostPtr->advanceSeconds(2.2);
-    for (int i = 0; i < _DailyTaskLayer::kTaskCount; ++i) {
+    for (int i = 0; i < DailyTaskLayer::kTaskCount; ++i) {
         CustomMenuItemImage* claim = ScreenButtons::labelled(*hostPtr, "Claim", tasks);
         if (!claim) {
             break;
@@ -401,7 +401,7 @@ void CampaignRunner::claimDailyTasks() {
 }
 
 bool CampaignRunner::openDay(int day) {
-    _MapLayer* map = waitForScreen<_MapLayer>(kScreenWait);
+    MapLayer* map = waitForScreen<MapLayer>(kScreenWait);
     if (!map) {
         fail("the campaign map never came");
         return false;
@@ -409,8 +409,8 @@ bool CampaignRunner::openDay(int day) {
     claimDailyTasks();
     // The page's buttons slide in over the first second and a half.
     hostPtr->advanceSeconds(1.6);
-    const int theme = (day - 1) / _MapLayer::kDaysPerTheme + 1;
-    for (int pages = 0; pages < _MapLayer::kThemeCount && map->getCurrentTheme() != theme; ++pages) {
+    const int theme = (day - 1) / MapLayer::kDaysPerTheme + 1;
+    for (int pages = 0; pages < MapLayer::kThemeCount && map->getCurrentTheme() != theme; ++pages) {
         const char* arrow = map->getCurrentTheme() < theme ? "map_next.png" : "map_previous.png";
         engine::MenuItem* button = ScreenButtons::pictured(*hostPtr, arrow, map);
         if (!button) {
@@ -424,7 +424,7 @@ bool CampaignRunner::openDay(int day) {
         fail("the map did not page to day " + std::to_string(day));
         return false;
     }
-    const int position = (day - 1) % _MapLayer::kDaysPerTheme + 1;
+    const int position = (day - 1) % MapLayer::kDaysPerTheme + 1;
     engine::Node* dayButton = map->getDayMenu()->getChildByTag(position);
     auto* item = dynamic_cast<engine::MenuItem*>(dayButton);
     if (!item || !item->isEnabled()) {
@@ -432,7 +432,7 @@ bool CampaignRunner::openDay(int day) {
         return false;
     }
     hostPtr->tapNode(item);
-    if (!waitForScreen<_PrepareForWarLayer>(kScreenWait)) {
+    if (!waitForScreen<PrepareForWarLayer>(kScreenWait)) {
         fail("day " + std::to_string(day) + " did not open the war preparation");
         return false;
     }
@@ -447,19 +447,19 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
         bought.push_back(line);
         say("day " + std::to_string(day) + ": " + line);
     }
-    _PrepareForWarLayer* prepare = screen<_PrepareForWarLayer>();
+    PrepareForWarLayer* prepare = screen<PrepareForWarLayer>();
     CustomMenuItemImage* go = prepare ? ScreenButtons::labelled(*hostPtr, "Continue", prepare) : nullptr;
     if (!go) {
         fail("the war preparation has no Continue button");
         return out;
     }
     hostPtr->tapNode(go);
-    _GamePlayLayer* layer = waitForScreen<_GamePlayLayer>(kScreenWait);
+    GamePlayLayer* layer = waitForScreen<GamePlayLayer>(kScreenWait);
     if (!layer) {
         fail("Continue did not open the battle of day " + std::to_string(day));
         return out;
     }
-    engine::RefPtr<_GamePlayLayer> battle(layer);
+    engine::RefPtr<GamePlayLayer> battle(layer);
     engine::RefPtr<engine::Scene> scene(hostPtr->director().getRunningScene());
     // Each attempt plays with choices of its own, so a replayed day is not the same battle again.
     Autopilot pilot(options.seed * 1000003ull + static_cast<uint64_t>(day) * 131ull +
@@ -486,7 +486,7 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
             say(traceLine(day, *battle, pilot.stats()));
         }
     }
-    if (!waitForScreen<_GameWinLooseLayer>(kScreenWait)) {
+    if (!waitForScreen<GameWinLoseLayer>(kScreenWait)) {
         fail("the battle of day " + std::to_string(day) + " did not end on the results screen");
         return out;
     }
@@ -516,7 +516,7 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
 }
 
 bool CampaignRunner::leaveResults() {
-    _GameWinLooseLayer* results = screen<_GameWinLooseLayer>();
+    GameWinLoseLayer* results = screen<GameWinLoseLayer>();
     if (!results) {
         fail("not on the results screen");
         return false;
@@ -525,21 +525,21 @@ bool CampaignRunner::leaveResults() {
     // A player who enjoys the game agrees to rate it; that leaves for the map at once.
     if (TouchDisableLayer* rateUs = results->getRateUsLayer()) {
         if (engine::MenuItem* sure =
-                ScreenButtons::tagged(*hostPtr, _GameWinLooseLayer::kRateUsSureTag, rateUs)) {
+                ScreenButtons::tagged(*hostPtr, GameWinLoseLayer::kRateUsSureTag, rateUs)) {
             hostPtr->tapNode(sure);
-            if (waitForScreen<_MapLayer>(kScreenWait)) {
+            if (waitForScreen<MapLayer>(kScreenWait)) {
                 say("results: rated the game");
                 return true;
             }
         }
     }
-    engine::MenuItem* next = ScreenButtons::tagged(*hostPtr, _GameWinLooseLayer::kContinueTag, results);
+    engine::MenuItem* next = ScreenButtons::tagged(*hostPtr, GameWinLoseLayer::kContinueTag, results);
     if (!next) {
         fail("the results screen has no Continue button");
         return false;
     }
     hostPtr->tapNode(next);
-    if (!waitForScreen<_MapLayer>(kScreenWait)) {
+    if (!waitForScreen<MapLayer>(kScreenWait)) {
         fail("Continue did not lead back to the map");
         return false;
     }

@@ -2,8 +2,8 @@
 
 #include "battle/ArrowIconMenuItemImage.h"
 #include "battle/EnemyLayer.h"
+#include "battle/GamePlayLayer.h"
 #include "battle/TavrokLayer.h"
-#include "battle/_GamePlayLayer.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -61,7 +61,7 @@ void CombatVerbs::addTo(BattleSession& session) {
 
 void CombatVerbs::addAutofire(BattleSession& session) {
     session.addFrameHook([](BattleSession& s) {
-        _GamePlayLayer* battle = s.battle();
+        GamePlayLayer* battle = s.battle();
         if (!battle || !battle->hasStarted() || s.hasEnded()) {
             return;
         }
@@ -76,7 +76,7 @@ void CombatVerbs::addAutofire(BattleSession& session) {
     });
 }
 
-std::optional<engine::Vec2> CombatVerbs::autofireTarget(_GamePlayLayer& battle) {
+std::optional<engine::Vec2> CombatVerbs::autofireTarget(GamePlayLayer& battle) {
     TavrokLayer* archer = battle.getArcher();
     engine::LayerColor* field = battle.getBattlefield();
     if (!archer || !field) {
@@ -93,7 +93,7 @@ std::optional<engine::Vec2> CombatVerbs::autofireTarget(_GamePlayLayer& battle) 
         if (centre.x <= from.x || centre.x > screen.width || centre.y < 0 || centre.y > screen.height) {
             continue;
         }
-        const float angle = _GamePlayLayer::findAngleToRotate(from, centre);
+        const float angle = GamePlayLayer::findAngleToRotate(from, centre);
         if (angle < kLowestAim || angle > kHighestAim) {
             continue;
         }

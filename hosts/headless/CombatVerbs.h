@@ -5,7 +5,7 @@
 #include <optional>
 
 class BattleSession;
-class _GamePlayLayer;
+class GamePlayLayer;
 
 // The combat part of `morvek battle`: the script verbs `arrow N` (tap the footer icon of arrow kind
 // N, 1 to 4) and `lock` (tap the arrow lock button), and autofire, a player who taps the enemy
@@ -21,5 +21,5 @@ public:
     static void addAutofire(BattleSession& session);
     // Where autofire would tap now, in world coordinates: the centre of the enemy nearest the wall
     // among those whose centre is on screen, right of the archer and within the aiming window.
-    static std::optional<engine::Vec2> autofireTarget(_GamePlayLayer& battle);
+    static std::optional<engine::Vec2> autofireTarget(GamePlayLayer& battle);
 };

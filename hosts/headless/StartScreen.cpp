@@ -1,9 +1,9 @@
 #include "hosts/headless/StartScreen.h"
 
-#include "battle/_GamePlayLayer.h"
-#include "screens/_HomeLayer.h"
-#include "screens/_MapLayer.h"
-#include "screens/_PrepareForWarLayer.h"
+#include "battle/GamePlayLayer.h"
+#include "screens/HomeLayer.h"
+#include "screens/MapLayer.h"
+#include "screens/PrepareForWarLayer.h"
 
 #include <algorithm>
 
@@ -19,16 +19,16 @@ bool StartScreen::isKnown(const std::string& name) {
 
 engine::Scene* StartScreen::create(const std::string& name) {
     if (name == "home") {
-        return _HomeLayer::createScene();
+        return HomeLayer::createScene();
     }
     if (name == "map") {
-        return _MapLayer::createScene();
+        return MapLayer::createScene();
     }
     if (name == "prepare") {
-        return _PrepareForWarLayer::createScene();
+        return PrepareForWarLayer::createScene();
     }
     if (name == "battle") {
-        return _GamePlayLayer::createScene();
+        return GamePlayLayer::createScene();
     }
     return nullptr;
 }

@@ -6,7 +6,7 @@
 #include "engine/services/StandInJavaBridge.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
-#include "screens/_GameWinLooseLayer.h"
+#include "screens/GameWinLoseLayer.h"
 #include "shell/CustomMenuItemImage.h"
 
 #include <gmock/gmock.h>
@@ -32,7 +32,7 @@ public:
 // the test (a blow of its whole health) and the life saver offer comes up.
 class BattleEndTest : public CombatBattleFixture {
 protected:
-    _GamePlayLayer* startWithLifeSavers(int owned) {
+    GamePlayLayer* startWithLifeSavers(int owned) {
         return startDay("#footman@3:1#giant@3:150", {"life_saver_count=" + std::to_string(owned)});
     }
     SaveMeLayer* breakWall() {
@@ -43,7 +43,7 @@ protected:
     bool resultsShown() {
         engine::Scene* scene = host().director().getRunningScene();
         return scene && !scene->getChildren().empty() &&
-               dynamic_cast<_GameWinLooseLayer*>(scene->getChildren().front()) != nullptr;
+               dynamic_cast<GameWinLoseLayer*>(scene->getChildren().front()) != nullptr;
     }
     bool battlePaused() { return host().director().getScheduler().isTargetPaused(layer); }
     void tap(engine::Node* node) { host().tapNode(node); }

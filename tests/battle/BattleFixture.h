@@ -1,7 +1,7 @@
 #pragma once
 
 #include "battle/EnemyLayer.h"
-#include "battle/_GamePlayLayer.h"
+#include "battle/GamePlayLayer.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Director.h"
 #include "engine/services/JsonLinesAnalytics.h"
@@ -48,7 +48,7 @@ protected:
 
     // Starts the battle of the level; the layer, with START pressed (its content comes a second
     // later).
-    _GamePlayLayer* startBattle(const BattleOptions& o) {
+    GamePlayLayer* startBattle(const BattleOptions& o) {
         // One host at a time: a host hands the engine back to whatever ran before it.
         session.reset();
         session = std::make_unique<BattleSession>(o);
@@ -56,12 +56,12 @@ protected:
         EXPECT_EQ(session->start(error), BattleSession::StartResult::Started) << error;
         return session->battle();
     }
-    _GamePlayLayer* startBattle(int level, float width = 1136, float height = 640) {
+    GamePlayLayer* startBattle(int level, float width = 1136, float height = 640) {
         return startBattle(options(level, width, height));
     }
     // Starts the battle and steps until its first timer tick.
-    _GamePlayLayer* startBattleAtFirstTick(int level, float width = 1136, float height = 640) {
-        _GamePlayLayer* layer = startBattle(level, width, height);
+    GamePlayLayer* startBattleAtFirstTick(int level, float width = 1136, float height = 640) {
+        GamePlayLayer* layer = startBattle(level, width, height);
         if (layer) {
             EXPECT_TRUE(stepUntil([&] { return layer->getElapsedSeconds() >= 1; }, 5));
         }
@@ -75,11 +75,11 @@ protected:
     void stepSeconds(double seconds) { host().advanceSeconds(seconds); }
     bool stepUntil(const std::function<bool()>& done, double maxSeconds) { return host().runUntil(done, maxSeconds); }
     // Steps to the next timer tick of the layer (a second of battle time).
-    bool stepToTick(_GamePlayLayer* layer, int tick) {
+    bool stepToTick(GamePlayLayer* layer, int tick) {
         return stepUntil([&] { return layer->getElapsedSeconds() >= tick || session->hasEnded(); }, tick + 5.0);
     }
 
-    std::vector<EnemyLayer*> enemies(_GamePlayLayer* layer) {
+    std::vector<EnemyLayer*> enemies(GamePlayLayer* layer) {
         std::vector<EnemyLayer*> out;
         for (engine::Ref* object : *layer->getEnemies()) {
             out.push_back(static_cast<EnemyLayer*>(object));

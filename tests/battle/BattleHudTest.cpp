@@ -5,7 +5,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
-#include "screens/_MapLayer.h"
+#include "screens/MapLayer.h"
 #include "shell/CustomMenuItemImage.h"
 #include "shell/CustomProgressTimer.h"
 #include "shell/GenericPopUpLayer.h"
@@ -37,7 +37,7 @@ protected:
             return false;
         }
         for (engine::Node* child : scene->getChildren()) {
-            if (dynamic_cast<_MapLayer*>(child)) {
+            if (dynamic_cast<MapLayer*>(child)) {
                 return true;
             }
         }
@@ -90,9 +90,9 @@ TEST_F(BattleHudTest, TheGoldLabelJumpsToWithinAHundredThenCountsUpTwoAFrameWith
     EXPECT_EQ(gold(), "148");
     step(1);
     EXPECT_EQ(gold(), "150") << "50 frames after the first";
-    EXPECT_TRUE(layer->isScheduled(&_GamePlayLayer::updateScoreOnLabels));
+    EXPECT_TRUE(layer->isScheduled(&GamePlayLayer::updateScoreOnLabels));
     step(1);
-    EXPECT_FALSE(layer->isScheduled(&_GamePlayLayer::updateScoreOnLabels)) << "both labels done";
+    EXPECT_FALSE(layer->isScheduled(&GamePlayLayer::updateScoreOnLabels)) << "both labels done";
 }
 
 TEST_F(BattleHudTest, TheBackKeyOpensAndClosesTheQuitPopupAndTheBattleResumesWhereItStopped) {

@@ -2,8 +2,8 @@
 
 #include "battle/Wall.h"
 #include "engine/scene/Scene.h"
-#include "screens/_GameWinLooseLayer.h"
-#include "screens/_MapLayer.h"
+#include "screens/GameWinLoseLayer.h"
+#include "screens/MapLayer.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ class LevelReaderTest : public BattleFixture {};
 TEST_F(LevelReaderTest, TheLineIndexIsTheLevelAndEveryBuildIsReported) {
     writeLevels({"Tutorial#game_time@60#footman@3:1", "Day 1#game_time@30#footman@1:2",
                  "Day 2#game_time@45#key_number@1#knight@2:3,4:5#giant@5:9"});
-    _GamePlayLayer* layer = startBattle(2);
+    GamePlayLayer* layer = startBattle(2);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getGameTime(), 45);
     EXPECT_EQ(layer->getSpawnNames(), (std::vector<std::string>{"knight", "knight", "giant"}));
@@ -29,7 +29,7 @@ TEST_F(LevelReaderTest, TheLineIndexIsTheLevelAndEveryBuildIsReported) {
 
 TEST_F(LevelReaderTest, LinesEndingInCarriageReturnsReadTheSame) {
     assets.write("levels.txt", "Tutorial#game_time@60#footman@3:1\r\nDay 1#game_time@30#giant@3:40\r\n");
-    _GamePlayLayer* layer = startBattle(1);
+    GamePlayLayer* layer = startBattle(1);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getGameTime(), 30);
     EXPECT_EQ(layer->getSpawnSeconds(), std::vector<int>{40});
@@ -49,11 +49,11 @@ TEST_F(LevelReaderTest, ALevelBeyondTheLastLineIsRefusedAndTheMapComesInstead) {
 
     for (int level : {2, 7, -1}) {
         Common::currentLevel = level;
-        EXPECT_EQ(_GamePlayLayer::create(), nullptr) << level;
-        engine::Scene* instead = _GamePlayLayer::createScene();
+        EXPECT_EQ(GamePlayLayer::create(), nullptr) << level;
+        engine::Scene* instead = GamePlayLayer::createScene();
         ASSERT_NE(instead, nullptr);
         ASSERT_EQ(instead->getChildrenCount(), 1u);
-        EXPECT_NE(dynamic_cast<_MapLayer*>(instead->getChildren().front()), nullptr) << level;
+        EXPECT_NE(dynamic_cast<MapLayer*>(instead->getChildren().front()), nullptr) << level;
     }
 }
 
@@ -77,7 +77,7 @@ class BattleTimerTest : public BattleFixture {};
 
 TEST_F(BattleTimerTest, AWinByTimeComesOnTheLastTickWithEnemiesAlive) {
     writeLevels({"Tutorial#game_time@60#footman@3:1", "Day 1#game_time@5#footman@3:2"});
-    _GamePlayLayer* layer = startBattleAtFirstTick(1);
+    GamePlayLayer* layer = startBattleAtFirstTick(1);
     ASSERT_TRUE(stepToTick(layer, 4));
     EXPECT_EQ(layer->getOutcome(), BattleOutcome::None);
     EXPECT_FALSE(session->hasEnded());
@@ -96,7 +96,7 @@ TEST_F(BattleTimerTest, AWinByTimeComesOnTheLastTickWithEnemiesAlive) {
 
 TEST_F(BattleTimerTest, AWinByKillsComesAtTheNextTickNotAtTheKill) {
     writeLevels({"Tutorial#game_time@60#footman@3:1", "Day 1#game_time@60#footman@3:1,2:1"});
-    _GamePlayLayer* layer = startBattleAtFirstTick(1);
+    GamePlayLayer* layer = startBattleAtFirstTick(1);
     ASSERT_EQ(layer->getEnemies()->count(), 2u);
     stepSeconds(0.5);
     for (EnemyLayer* unit : enemies(layer)) {
@@ -117,7 +117,7 @@ TEST_F(BattleTimerTest, AWinByKillsComesAtTheNextTickNotAtTheKill) {
 
 TEST_F(BattleTimerTest, KillingEveryEnemyOnTheFieldDoesNotWinWhileAnEntryIsToCome) {
     writeLevels({"Tutorial#game_time@60#footman@3:1", "Day 1#game_time@60#footman@3:1#knight@1:4"});
-    _GamePlayLayer* layer = startBattleAtFirstTick(1);
+    GamePlayLayer* layer = startBattleAtFirstTick(1);
     layer->killEnemy(enemies(layer).at(0));
     ASSERT_TRUE(stepToTick(layer, 4));
     EXPECT_EQ(layer->getOutcome(), BattleOutcome::None);
@@ -144,7 +144,7 @@ class NoEarlyWinTest : public BattleFixture, public ::testing::WithParamInterfac
 TEST_P(NoEarlyWinTest, EntriesThatNeverSpawnLeaveOnlyTheTimeOut) {
     const NoEarlyWinCase& c = GetParam();
     writeLevels({"Tutorial#game_time@60#footman@3:1", c.line});
-    _GamePlayLayer* layer = startBattleAtFirstTick(1);
+    GamePlayLayer* layer = startBattleAtFirstTick(1);
     ASSERT_TRUE(stepUntil([&] { return layer->getOutcome() != BattleOutcome::None; }, 12)) << c.what;
     EXPECT_EQ(layer->getOutcome(), c.outcome) << c.what;
     EXPECT_EQ(layer->getElapsedSeconds(), c.endsAtTick) << c.what;
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BattleTimerTest, AWonBattleSpawnsNothingMore) {
     writeLevels({"Tutorial#game_time@60#footman@3:1", "Day 1#game_time@3#footman@3:3"});
-    _GamePlayLayer* layer = startBattleAtFirstTick(1);
+    GamePlayLayer* layer = startBattleAtFirstTick(1);
     ASSERT_TRUE(stepToTick(layer, 3));
     EXPECT_EQ(layer->getOutcome(), BattleOutcome::WonByTime);
     EXPECT_EQ(layer->getSpawnedCount(), 0);
@@ -172,7 +172,7 @@ TEST_F(BattleTimerTest, AWonBattleSpawnsNothingMore) {
 TEST_F(BattleTimerTest, UnitsSpawnAtTheirSecondInTheirLaneAndTheKeyGoesToTheEntryNamed) {
     writeLevels({"Tutorial#game_time@60#footman@3:1",
                  "Day 1#game_time@30#key_number@1#footman@1:1,5:1#mace@3:2"});
-    _GamePlayLayer* layer = startBattleAtFirstTick(1);
+    GamePlayLayer* layer = startBattleAtFirstTick(1);
     const engine::Size v = visible();
     const double rowHeight = 0.7 * v.height / 5;
     std::vector<EnemyLayer*> units = enemies(layer);
@@ -205,7 +205,7 @@ TEST_F(BattleTimerTest, UnitsSpawnAtTheirSecondInTheirLaneAndTheKeyGoesToTheEntr
 TEST_F(BattleTimerTest, EachKindStopsWhereItFights) {
     writeLevels({"Tutorial#game_time@60#footman@3:1",
                  "Day 1#game_time@30#cannon@1:1#wizard@2:1#croctus@3:1#frost_giant@4:1#thrackus@5:1#giant@1:1"});
-    _GamePlayLayer* layer = startBattleAtFirstTick(1);
+    GamePlayLayer* layer = startBattleAtFirstTick(1);
     const float field = layer->getBattlefield()->getContentSize().width;
     const std::vector<EnemyLayer*> units = enemies(layer);
     ASSERT_EQ(units.size(), 6u);
@@ -222,7 +222,7 @@ TEST_F(BattleTimerTest, EachKindStopsWhereItFights) {
 
 TEST_F(BattleTimerTest, TheTutorialHasNoTimeOutButStillSpawns) {
     writeLevels({"Tutorial#game_time@2#footman@3:1"});
-    _GamePlayLayer* layer = startBattleAtFirstTick(0);
+    GamePlayLayer* layer = startBattleAtFirstTick(0);
     EXPECT_TRUE(Common::isTutorial);
     ASSERT_TRUE(stepToTick(layer, 4));
     EXPECT_EQ(layer->getOutcome(), BattleOutcome::None);
@@ -244,7 +244,7 @@ TEST_P(LandMineStockTest, OneMineOfTheStockIsUsedWhenMinesAreUnlocked) {
     BattleOptions o = options(1);
     o.profileSets = {"NO_OF_DEFENCE_UNLOCKED=" + std::to_string(c.defencesUnlocked),
                      "defence_count_3=" + std::to_string(c.stock)};
-    _GamePlayLayer* layer = startBattle(o);
+    GamePlayLayer* layer = startBattle(o);
     ASSERT_TRUE(stepToTick(layer, 1));
     EXPECT_EQ(layer->getLandmineStock(), c.stock);
     EXPECT_EQ(store().getIntegerForKey("defence_count_3"), c.stockAfter);

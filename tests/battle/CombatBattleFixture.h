@@ -17,7 +17,7 @@
 // point of the battlefield so shots and projectiles meet them where the test wants.
 class CombatBattleFixture : public BattleFixture {
 protected:
-    _GamePlayLayer* startDay(const std::string& spawns, const std::vector<std::string>& sets = {},
+    GamePlayLayer* startDay(const std::string& spawns, const std::vector<std::string>& sets = {},
                              int gameTime = 200) {
         writeLevels(
             {"Tutorial#game_time@60#footman@3:1", "Day 1#game_time@" + std::to_string(gameTime) + spawns});
@@ -71,5 +71,5 @@ protected:
         return sprite;
     }
 
-    _GamePlayLayer* layer = nullptr;
+    GamePlayLayer* layer = nullptr;
 };

@@ -294,7 +294,7 @@ protected:
         return -1;
     }
 
-    _GamePlayLayer* layer = nullptr;
+    GamePlayLayer* layer = nullptr;
 };
 
 struct WalkCase {

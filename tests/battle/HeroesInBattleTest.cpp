@@ -16,7 +16,7 @@ namespace {
 // point), and units are set where the test wants them.
 class HeroesInBattleTest : public CombatBattleFixture {
 protected:
-    _GamePlayLayer* startWithHero(const std::string& spawns, int heroNumber, int level, int seconds = 100) {
+    GamePlayLayer* startWithHero(const std::string& spawns, int heroNumber, int level, int seconds = 100) {
         const std::string n = std::to_string(heroNumber);
         return startDay(spawns, {"selected_hero=" + n, "hero_time_count_" + n + "=" + std::to_string(seconds),
                                  "hero_upgrade_level_" + n + "=" + std::to_string(level)});
@@ -44,7 +44,7 @@ protected:
     EnemyLayer* walkIntoHero(EnemyLayer* unit) {
         const engine::Rect hero = layer->getHero()->boundingBox();
         hold(unit, hero.getMaxX() - layer->getBattlefield()->getPositionX() + 5, rowY(unit->getRowNum()));
-        unit->resume(layer, &_GamePlayLayer::enemyReachedDestination);
+        unit->resume(layer, &GamePlayLayer::enemyReachedDestination);
         return unit;
     }
     size_t heroBlows() { return log.count("Damage Attack  to Enemy"); }

@@ -24,14 +24,14 @@ std::vector<std::string> campaignLevels() {
 class LoadingPanelTest : public BattleFixture {
 protected:
     // The battle of the level with its panel up, START not pressed.
-    _GamePlayLayer* openBattle(const BattleOptions& o) {
+    GamePlayLayer* openBattle(const BattleOptions& o) {
         session.reset();
         session = std::make_unique<BattleSession>(o);
         std::string error;
         EXPECT_EQ(session->open(error), BattleSession::StartResult::Started) << error;
         return session->battle();
     }
-    std::string panelText(_GamePlayLayer* layer) {
+    std::string panelText(GamePlayLayer* layer) {
         return layer->getLoadingText() ? layer->getLoadingText()->getString() : "(no text)";
     }
 };
@@ -50,7 +50,7 @@ TEST_P(TipSequenceTest, ShowsTheTipOfTheCounterAndMovesItOn) {
     writeLevels(campaignLevels());
     BattleOptions o = options(c.level);
     o.profileSets = {"tipCounter=" + std::to_string(c.counterBefore)};
-    _GamePlayLayer* layer = openBattle(o);
+    GamePlayLayer* layer = openBattle(o);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(panelText(layer), c.tip ? c.tip : BattleTips::generalTip(c.counterBefore));
     EXPECT_EQ(store().getIntegerForKey("tipCounter"), c.counterAfter);
@@ -98,7 +98,7 @@ TEST_F(LoadingPanelTest, BattleAfterBattleTheTipsComeInTurnAndWrap) {
     o.profileSets = {"tipCounter=29"};
     std::vector<std::string> shown;
     for (int battle = 0; battle < 4; ++battle) {
-        _GamePlayLayer* layer = openBattle(o);
+        GamePlayLayer* layer = openBattle(o);
         shown.push_back(panelText(layer));
         store().flush();
         o.profileSets.clear();
@@ -109,7 +109,7 @@ TEST_F(LoadingPanelTest, BattleAfterBattleTheTipsComeInTurnAndWrap) {
 
 TEST_F(LoadingPanelTest, NothingStartsBeforeStartAndTheBattleFollowsItsTimetableAfter) {
     writeLevels(campaignLevels());
-    _GamePlayLayer* layer = openBattle(options(1));
+    GamePlayLayer* layer = openBattle(options(1));
     ASSERT_NE(layer, nullptr);
     for (float x : {0.3f, 0.6f, 0.9f}) {
         host().tap(x, 0.6f);
@@ -159,7 +159,7 @@ class TutorialPromptTest : public LoadingPanelTest, public ::testing::WithParamI
 TEST_P(TutorialPromptTest, ThePanelCarriesThePromptAndStartOnlyWhereItBelongs) {
     const PromptCase& c = GetParam();
     writeLevels(campaignLevels());
-    _GamePlayLayer* layer = openBattle(options(0));
+    GamePlayLayer* layer = openBattle(options(0));
     ASSERT_NE(layer, nullptr);
     layer->addLoadingLayerToScreen(engine::Integer::create(c.n));
     EXPECT_EQ(panelText(layer), BattleTips::tutorialPrompt(c.prompt));
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Prompts, TutorialPromptTest,
 
 TEST_F(LoadingPanelTest, TheTutorialGreetsAndTheThirdPromptKeepsItsLeadingBlank) {
     writeLevels(campaignLevels());
-    _GamePlayLayer* layer = openBattle(options(0));
+    GamePlayLayer* layer = openBattle(options(0));
     EXPECT_EQ(panelText(layer),
               "Welcome ! I am Elena, your guide in this battle. Just do as I say and you will be just fine");
     EXPECT_EQ(std::string(BattleTips::tutorialPrompt(3)),
@@ -197,7 +197,7 @@ TEST_F(LoadingPanelTest, TheTutorialGreetsAndTheThirdPromptKeepsItsLeadingBlank)
 
 TEST_F(LoadingPanelTest, StartRisesIntoPlaceAfterTheHammerAndTheChatBox) {
     writeLevels(campaignLevels());
-    _GamePlayLayer* layer = openBattle(options(1));
+    GamePlayLayer* layer = openBattle(options(1));
     ASSERT_NE(layer, nullptr);
     CustomMenuItemImage* button = layer->getLoadingButton();
     const float height = button->getContentSize().height * button->getScaleY();

@@ -1,10 +1,10 @@
 #include "BattleFixture.h"
 #include "battle/ArrowIconMenuItemImage.h"
 #include "battle/BattleTips.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/services/RecordingAudioEngine.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "engine/widgets/Label.h"
-#include "engine/scheduler/Scheduler.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
 #include "hosts/headless/SceneDump.h"
@@ -26,7 +26,7 @@ constexpr int kFirehead = 2;
 class TutorialTest : public BattleFixture {
 protected:
     // The tutorial battle with its greeting up and START tappable (not tapped yet).
-    _GamePlayLayer* openTutorial() {
+    GamePlayLayer* openTutorial() {
         writeLevels({"Tutorial#game_time@60#footman@3:1"});
         BattleOptions o = options(0);
         o.profilePath = assets.path("profile.sqlite");
@@ -39,7 +39,7 @@ protected:
         return layer;
     }
     // The tutorial battle with START pressed on the greeting.
-    _GamePlayLayer* startTutorial() {
+    GamePlayLayer* startTutorial() {
         openTutorial();
         session->pressStart();
         return layer;
@@ -127,7 +127,7 @@ protected:
         EXPECT_TRUE(startShown());
     }
 
-    _GamePlayLayer* layer = nullptr;
+    GamePlayLayer* layer = nullptr;
 };
 
 TEST_F(TutorialTest, TheGreetingHasStartAndTheFirstFootmanIsHeldAtTheRightWithThePointer) {
@@ -383,7 +383,7 @@ TEST_F(TutorialTest, TheFarewellStartEndsTheTutorialForGoodOnTheHomeScreen) {
 
     tapButton(layer->getLoadingButton());
     step();
-    EXPECT_EQ(SceneDump::screenClass(host().director()), "_HomeLayer");
+    EXPECT_EQ(SceneDump::screenClass(host().director()), "HomeLayer");
     EXPECT_FALSE(Common::isTutorial);
     EXPECT_TRUE(GlobalCommon::isBackgroundMusic);
     EXPECT_EQ(analyticsValues("HELP_ANALYTICS"), std::vector<std::string>{"HELP_END"});
@@ -410,7 +410,7 @@ TEST_F(TutorialTest, TheFarewellStartEndsTheTutorialForGoodOnTheHomeScreen) {
     HeadlessHost again(relaunch);
     again.launchGame();
     again.advanceSeconds(17.5);
-    EXPECT_EQ(SceneDump::screenClass(again.director()), "_HomeLayer");
+    EXPECT_EQ(SceneDump::screenClass(again.director()), "HomeLayer");
     EXPECT_FALSE(Common::isTutorial);
 }
 

@@ -4,21 +4,21 @@
 // and on another. Nothing crashes, and every amount paid in or out is counted exactly once.
 #include "ReliabilityFixture.h"
 
-#include "battle/_GamePlayLayer.h"
+#include "battle/GamePlayLayer.h"
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
 #include "game/main/AppEntry.h"
 #include "hosts/headless/BattleSession.h"
+#include "screens/DailyTaskLayer.h"
 #include "screens/GameRewardLayer.h"
+#include "screens/GameWinLoseLayer.h"
+#include "screens/HomeLayer.h"
 #include "screens/ItemCatalogue.h"
+#include "screens/MapLayer.h"
+#include "screens/PrepareForWarLayer.h"
 #include "screens/PrepareForWarPopUp.h"
 #include "screens/ShopLayer.h"
-#include "screens/_DailyTaskLayer.h"
-#include "screens/_GameWinLooseLayer.h"
-#include "screens/_HomeLayer.h"
-#include "screens/_MapLayer.h"
-#include "screens/_PrepareForWarLayer.h"
 #include "shell/GenericPopUpLayer.h"
 
 #include <atomic>
@@ -69,12 +69,12 @@ protected:
     // The profile totals a finished battle must leave: what was there, the credits that came in,
     // the loot the battle banked (all of it on a win, half the gold on a loss) and the results
     // screen's time bonus.
-    static Totals afterBattle(Totals start, _GamePlayLayer& battle, bool won) {
+    static Totals afterBattle(Totals start, GamePlayLayer& battle, bool won) {
         start.gold += won ? battle.getBattleGold() : static_cast<int>(battle.getBattleGold() * 0.5);
         start.gems += battle.getBattleGems();
         if (won && Common::currentLevel != 2) {
             start.gold += static_cast<long long>(std::max(0, Common::gameWinTimeRemain)) *
-                          _GameWinLooseLayer::kGoldPerSecondLeft;
+                          GameWinLoseLayer::kGoldPerSecondLeft;
         }
         return start;
     }
@@ -114,7 +114,7 @@ TEST_F(LifecycleFaultTest, TheBattleStandsStillInTheBackgroundAndPlaysOnAfterIt)
     for (int frame = 0; frame < 240; ++frame) {
         session.stepBattleFrame();
     }
-    _GamePlayLayer* battle = session.battle();
+    GamePlayLayer* battle = session.battle();
     const int elapsed = battle->getElapsedSeconds();
     EXPECT_GE(elapsed, 2);
 
@@ -144,7 +144,7 @@ TEST_F(LifecycleFaultTest, AQuestionOpenWhileInTheBackgroundIsAnsweredOnceOnRetu
     store.setIntegerForKey("total_gold", 5000);
     run.open("prepare");
     run.seconds(0.5);
-    auto* screen = run.find<_PrepareForWarLayer>();
+    auto* screen = run.find<PrepareForWarLayer>();
     ASSERT_NE(screen, nullptr);
     engine::Node* potion = screen->getDefenceScrollView()->getContainer()->getChildByTag(4);
     screen->getDefenceScrollView()->setContentOffset(engine::Vec2(0, -potion->getPositionY()));
@@ -188,7 +188,7 @@ TEST_F(LifecycleFaultTest, APurchaseCompletedInTheBackgroundIsCreditedOnceAndKep
         GameRun run(path);
         run.open("home");
         run.seconds(2.5);
-        auto* home = run.find<_HomeLayer>();
+        auto* home = run.find<HomeLayer>();
         ASSERT_NE(home, nullptr);
         run.tap(run.pictured("shop_btn.png", home), 0.6);
         ShopLayer* shop = home->getShopLayer();

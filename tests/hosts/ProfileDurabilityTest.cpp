@@ -242,11 +242,11 @@ bool playScreens(GameRun& run) {
                              run.profile().getIntegerForKey("defence_count_3");
     run.open("home");
     run.seconds(2.5);
-    auto* home = run.find<_HomeLayer>();
+    auto* home = run.find<HomeLayer>();
     if (!home) {
         return false;
     }
-    run.tap(home->getMainMenu()->getChildByTag(_HomeLayer::kRewardButtonTag), 0.5);
+    run.tap(home->getMainMenu()->getChildByTag(HomeLayer::kRewardButtonTag), 0.5);
     GameRewardLayer* calendar = home->getRewardLayer();
     if (!calendar || !calendar->getClaimButton()) {
         return false;
@@ -267,9 +267,9 @@ bool playScreens(GameRun& run) {
     }
     Common::isGameOver = 1;
     Common::currentLevel = 3;
-    run.host().director().replaceScene(_GameWinLooseLayer::createScene());
+    run.host().director().replaceScene(GameWinLoseLayer::createScene());
     run.seconds(2);
-    return run.screen() == "_GameWinLooseLayer" && after > before;
+    return run.screen() == "GameWinLoseLayer" && after > before;
 }
 
 TEST(ProfileDurability, AFullDiskIsReportedAndTheGamePlaysOnWithItsProfileInMemory) {

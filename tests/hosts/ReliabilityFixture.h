@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/_GamePlayLayer.h"
+#include "battle/GamePlayLayer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -18,10 +18,10 @@
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/SceneDump.h"
 #include "hosts/headless/StartScreen.h"
-#include "screens/_DailyTaskLayer.h"
-#include "screens/_GameWinLooseLayer.h"
-#include "screens/_HomeLayer.h"
-#include "screens/_PrepareForWarLayer.h"
+#include "screens/DailyTaskLayer.h"
+#include "screens/GameWinLoseLayer.h"
+#include "screens/HomeLayer.h"
+#include "screens/PrepareForWarLayer.h"
 #include "shell/CustomMenuItemImage.h"
 #include "support/GameGlobals.h"
 #include "support/LogLines.h"
@@ -275,9 +275,9 @@ inline void openOverlayOnHome(GameRun& run, const char* picture) {
         run.seconds(0.3);
         return;
     }
-    auto* home = run.find<_HomeLayer>();
+    auto* home = run.find<HomeLayer>();
     engine::Node* button = std::string(picture) == "reward"
-                               ? home->getMainMenu()->getChildByTag(_HomeLayer::kRewardButtonTag)
+                               ? home->getMainMenu()->getChildByTag(HomeLayer::kRewardButtonTag)
                                : run.pictured(picture, home);
     run.tap(button, 0.6);
 }
@@ -285,38 +285,38 @@ inline void openOverlayOnHome(GameRun& run, const char* picture) {
 // Every screen and overlay a player reaches, set up on a launched game.
 inline std::vector<ScreenSetUp> everyScreen() {
     return {
-        {"splash", [](GameRun& run) { run.seconds(1); }, "_SplashLayer"},
-        {"home", [](GameRun& run) { openOverlayOnHome(run, "none"); }, "_HomeLayer"},
+        {"splash", [](GameRun& run) { run.seconds(1); }, "SplashLayer"},
+        {"home", [](GameRun& run) { openOverlayOnHome(run, "none"); }, "HomeLayer"},
         {"reward_calendar", [](GameRun& run) { openOverlayOnHome(run, "reward"); }, "GameRewardLayer"},
         {"shop", [](GameRun& run) { openOverlayOnHome(run, "shop_btn.png"); }, "ShopLayer"},
         {"quit_question", [](GameRun& run) { openOverlayOnHome(run, "back"); }, "GenericPopUpLayer"},
-        {"map", [](GameRun& run) { run.open("map"); run.seconds(2.5); }, "_MapLayer"},
+        {"map", [](GameRun& run) { run.open("map"); run.seconds(2.5); }, "MapLayer"},
         {"daily_tasks",
          [](GameRun& run) {
              run.open("map");
              run.seconds(2.5);
-             if (!run.find<_DailyTaskLayer>()) {
+             if (!run.find<DailyTaskLayer>()) {
                  run.tap(run.labelled("Daily Task"), 0.5);
              }
          },
-         "_DailyTaskLayer"},
-        {"preparation", [](GameRun& run) { run.open("prepare"); run.seconds(1); }, "_PrepareForWarLayer"},
+         "DailyTaskLayer"},
+        {"preparation", [](GameRun& run) { run.open("prepare"); run.seconds(1); }, "PrepareForWarLayer"},
         {"popup",
          [](GameRun& run) {
              run.open("prepare");
              run.seconds(1);
-             auto* screen = run.find<_PrepareForWarLayer>();
+             auto* screen = run.find<PrepareForWarLayer>();
              run.tap(screen->getHeroesScrollView()->getContainer()->getChildByTag(1), 0.6);
          },
          "PrepareForWarPopUp"},
         {"battle_loading", [](GameRun& run) { Common::currentLevel = 1; run.open("battle"); run.seconds(2); },
-         "_GamePlayLayer"},
+         "GamePlayLayer"},
         {"battle_running",
          [](GameRun& run) {
              Common::currentLevel = 3;
              run.open("battle");
              run.seconds(3);
-             auto* battle = run.find<_GamePlayLayer>();
+             auto* battle = run.find<GamePlayLayer>();
              run.tap(battle->getLoadingButton(), 4);
          },
          "TavrokLayer"},
@@ -324,10 +324,10 @@ inline std::vector<ScreenSetUp> everyScreen() {
          [](GameRun& run) {
              Common::isGameOver = 1;
              Common::currentLevel = 4;
-             run.host().director().replaceScene(_GameWinLooseLayer::createScene());
+             run.host().director().replaceScene(GameWinLoseLayer::createScene());
              run.seconds(1);
          },
-         "_GameWinLooseLayer"},
+         "GameWinLoseLayer"},
     };
 }
 

@@ -3,19 +3,19 @@
 // player asks, and (in the sanitizer build) nothing reads outside a table.
 #include "ReliabilityFixture.h"
 
-#include "battle/_GamePlayLayer.h"
+#include "battle/GamePlayLayer.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
 #include "hosts/headless/BattleSession.h"
+#include "screens/DailyTaskLayer.h"
 #include "screens/GameRewardLayer.h"
+#include "screens/GameWinLoseLayer.h"
+#include "screens/HomeLayer.h"
 #include "screens/ItemCatalogue.h"
+#include "screens/MapLayer.h"
+#include "screens/PrepareForWarLayer.h"
 #include "screens/PrepareForWarPopUp.h"
 #include "screens/ShopLayer.h"
-#include "screens/_DailyTaskLayer.h"
-#include "screens/_GameWinLooseLayer.h"
-#include "screens/_HomeLayer.h"
-#include "screens/_MapLayer.h"
-#include "screens/_PrepareForWarLayer.h"
 #include "shell/GenericPopUpLayer.h"
 #include "shell/ProfileKeys.h"
 
@@ -159,12 +159,12 @@ protected:
     void visitHome(GameRun& run) {
         run.open("home");
         run.seconds(2.5);
-        ASSERT_EQ(run.screen(), "_HomeLayer");
+        ASSERT_EQ(run.screen(), "HomeLayer");
         expectSane(run, "home");
-        auto* home = run.find<_HomeLayer>();
+        auto* home = run.find<HomeLayer>();
         ASSERT_NE(home, nullptr);
 
-        run.tap(home->getMainMenu()->getChildByTag(_HomeLayer::kRewardButtonTag), 0.5);
+        run.tap(home->getMainMenu()->getChildByTag(HomeLayer::kRewardButtonTag), 0.5);
         GameRewardLayer* calendar = home->getRewardLayer();
         ASSERT_NE(calendar, nullptr) << "the reward calendar opens";
         EXPECT_GE(calendar->getTodayIndex(), 0);
@@ -202,8 +202,8 @@ protected:
     void visitMap(GameRun& run) {
         run.open("map");
         run.seconds(2.5);
-        ASSERT_EQ(run.screen(), "_MapLayer");
-        auto* map = run.find<_MapLayer>();
+        ASSERT_EQ(run.screen(), "MapLayer");
+        auto* map = run.find<MapLayer>();
         ASSERT_NE(map, nullptr);
         EXPECT_GE(map->getUnlockedLevel(), 1);
         EXPECT_LE(map->getUnlockedLevel(), 15);
@@ -215,10 +215,10 @@ protected:
         EXPECT_LE(Common::currentLevel, map->getUnlockedLevel());
         expectSane(run, "map");
 
-        if (!run.find<_DailyTaskLayer>()) {
+        if (!run.find<DailyTaskLayer>()) {
             run.tap(run.labelled("Daily Task", map), 0.3);
         }
-        auto* tasks = run.find<_DailyTaskLayer>();
+        auto* tasks = run.find<DailyTaskLayer>();
         ASSERT_NE(tasks, nullptr) << "the daily tasks open";
         run.seconds(3); // the bars fill and claim buttons appear
         expectSane(run, "daily tasks");
@@ -233,12 +233,12 @@ protected:
             run.tap(claim, 0.1);
             run.tap(claim, 2.0); // a second tap while the row slides pays nothing
             EXPECT_EQ(run.profile().getIntegerForKey("total_gold"),
-                      std::min<long long>(before + _DailyTaskLayer::taskAt(task).gold, INT_MAX))
+                      std::min<long long>(before + DailyTaskLayer::taskAt(task).gold, INT_MAX))
                 << "task " << task;
         }
         expectSane(run, "daily tasks after claims");
         run.tap(run.pictured("cross.png", tasks), 0.3);
-        EXPECT_EQ(run.find<_DailyTaskLayer>(), nullptr);
+        EXPECT_EQ(run.find<DailyTaskLayer>(), nullptr);
 
         // Paging to every theme and back to the first: the day selected on the first page is the
         // highest one unlocked there, so Continue goes on.
@@ -254,20 +254,20 @@ protected:
         EXPECT_EQ(map->getCurrentTheme(), 1);
         EXPECT_GE(map->getSelectedDay(), 1);
         run.tap(run.labelled("Continue", map), 0.5);
-        EXPECT_EQ(run.screen(), "_PrepareForWarLayer");
+        EXPECT_EQ(run.screen(), "PrepareForWarLayer");
     }
 
     void visitPreparation(GameRun& run) {
         run.open("prepare");
         run.seconds(1);
-        ASSERT_EQ(run.screen(), "_PrepareForWarLayer");
+        ASSERT_EQ(run.screen(), "PrepareForWarLayer");
         expectSane(run, "preparation");
-        auto* screen = run.find<_PrepareForWarLayer>();
+        auto* screen = run.find<PrepareForWarLayer>();
         ASSERT_NE(screen, nullptr);
         for (int group : {ItemCatalogue::HEROES, ItemCatalogue::DEFENCES, ItemCatalogue::ATTACK}) {
             for (int number = 1; number <= ItemCatalogue::itemCount(group); ++number) {
                 visitPopUp(run, group, number);
-                screen = run.find<_PrepareForWarLayer>();
+                screen = run.find<PrepareForWarLayer>();
                 ASSERT_NE(screen, nullptr) << "closing the popup rebuilds the preparation screen, not " << run.screen();
             }
         }
@@ -275,7 +275,7 @@ protected:
 
     void visitPopUp(GameRun& run, int group, int number) {
         SCOPED_TRACE("item " + std::to_string(group) + "/" + std::to_string(number));
-        auto* screen = run.find<_PrepareForWarLayer>();
+        auto* screen = run.find<PrepareForWarLayer>();
         engine::ScrollView* view = group == ItemCatalogue::HEROES     ? screen->getHeroesScrollView()
                                    : group == ItemCatalogue::DEFENCES ? screen->getDefenceScrollView()
                                                                       : screen->getAttackScrollView();
@@ -404,7 +404,7 @@ protected:
         std::string error;
         ASSERT_EQ(session.start(error), BattleSession::StartResult::Started) << error;
         session.run();
-        _GamePlayLayer* battle = session.battle();
+        GamePlayLayer* battle = session.battle();
         ASSERT_NE(battle, nullptr);
         EXPECT_GE(battle->getBattleGold(), 0);
         EXPECT_GE(battle->getBattleGems(), 0);
@@ -433,24 +433,24 @@ protected:
         Common::isGameOver = outcome;
         Common::gameWinTimeRemain = outcome ? 12 : 0;
         const long long goldBefore = run.profile().getIntegerForKey("total_gold");
-        run.host().director().replaceScene(_GameWinLooseLayer::createScene());
+        run.host().director().replaceScene(GameWinLoseLayer::createScene());
         run.seconds(4); // the count-up ends
-        ASSERT_EQ(run.screen(), "_GameWinLooseLayer");
-        auto* results = run.find<_GameWinLooseLayer>();
+        ASSERT_EQ(run.screen(), "GameWinLoseLayer");
+        auto* results = run.find<GameWinLoseLayer>();
         ASSERT_NE(results, nullptr);
         if (checkNumbers) {
             EXPECT_GE(results->getGoldShown(), 0);
             EXPECT_GE(results->getGemsShown(), 0);
         }
-        const long long bonus = outcome && Common::currentLevel != 2 ? 12 * _GameWinLooseLayer::kGoldPerSecondLeft : 0;
+        const long long bonus = outcome && Common::currentLevel != 2 ? 12 * GameWinLoseLayer::kGoldPerSecondLeft : 0;
         EXPECT_EQ(run.profile().getIntegerForKey("total_gold"), std::min<long long>(goldBefore + bonus, INT_MAX));
         expectSane(run, "results");
         // Continue leads back to the map, which builds again.
-        if (run.find<_GameWinLooseLayer>() && !results->getRateUsLayer()) {
+        if (run.find<GameWinLoseLayer>() && !results->getRateUsLayer()) {
             for (engine::MenuItem* item : run.buttons(results)) {
-                if (item->getTag() == _GameWinLooseLayer::kContinueTag) {
+                if (item->getTag() == GameWinLoseLayer::kContinueTag) {
                     run.tap(item, 1.0);
-                    EXPECT_EQ(run.screen(), "_MapLayer");
+                    EXPECT_EQ(run.screen(), "MapLayer");
                     break;
                 }
             }
@@ -501,10 +501,10 @@ TEST_P(StrangeProfileTest, TheBattleStartsAndFights) {
 TEST_P(StrangeProfileTest, TheSplashLeadsOnAndTheProfileStaysUsable) {
     {
         GameRun run(path);
-        EXPECT_EQ(run.screen(), "_SplashLayer");
+        EXPECT_EQ(run.screen(), "SplashLayer");
         run.seconds(18);
         const std::string next = run.screen();
-        EXPECT_TRUE(next == "_HomeLayer" || next == "_GamePlayLayer") << next;
+        EXPECT_TRUE(next == "HomeLayer" || next == "GamePlayLayer") << next;
         expectSane(run, "after the splash");
     }
     // A second launch on what the first left behind is sane as well.

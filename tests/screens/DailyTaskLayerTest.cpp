@@ -5,8 +5,8 @@
 #include "engine/widgets/MenuItem.h"
 #include "engine/widgets/ProgressTimer.h"
 #include "engine/widgets/Sprite.h"
-#include "screens/_DailyTaskLayer.h"
-#include "screens/_MapLayer.h"
+#include "screens/DailyTaskLayer.h"
+#include "screens/MapLayer.h"
 #include "shell/CustomMenuItemImage.h"
 #include "shell/ProfileKeys.h"
 
@@ -36,7 +36,7 @@ protected:
     }
     // The layer over a plain screen with a button of its own, as the map opens it; its bars
     // filled and its Claim buttons in place.
-    _DailyTaskLayer* openLayer() {
+    DailyTaskLayer* openLayer() {
         engine::Scene* scene = engine::Scene::create();
         opener = engine::Layer::create();
         scene->addChild(opener);
@@ -46,17 +46,17 @@ protected:
         opener->addChild(engine::Menu::createWithItem(beneath));
         host->director().replaceScene(scene);
         host->stepFrame();
-        _DailyTaskLayer* tasks = _DailyTaskLayer::create();
+        DailyTaskLayer* tasks = DailyTaskLayer::create();
         tasks->setContentSize(host->director().getVisibleSize());
         opener->addChild(tasks, 10);
         seconds(2.1);
         return tasks;
     }
-    CustomMenuItemImage* claimButton(_DailyTaskLayer* tasks, int task) {
+    CustomMenuItemImage* claimButton(DailyTaskLayer* tasks, int task) {
         return firstlaunch::findUnder<CustomMenuItemImage>(tasks->getRow(task), task);
     }
     // The place (1 at the top) a row stands at, from its position in the rows container.
-    static float placeOf(_DailyTaskLayer* tasks, int task) {
+    static float placeOf(DailyTaskLayer* tasks, int task) {
         const float R = tasks->getRowsContainer()->getContentSize().height;
         return (R - tasks->getRow(task)->getPositionY()) / (0.3f * R);
     }
@@ -101,7 +101,7 @@ TEST_F(DailyTaskLayerTest, ADayLastsTwentyFourHoursFromItsStart) {
         profile().setIntegerForKey(statusKey(2), 1);
         profile().setStringForKey("DAILY_TASK_COLLECTED_NUMBERS", ",2");
 
-        const bool newlyMet = _DailyTaskLayer::checkTaskDay(&profile());
+        const bool newlyMet = DailyTaskLayer::checkTaskDay(&profile());
         if (c.newDay) {
             EXPECT_DOUBLE_EQ(profile().getDoubleForKey("DAILY_TASK_TIME"), now);
             EXPECT_EQ(profile().getStringForKey("DAILY_TASK_COLLECTED_NUMBERS"), "");
@@ -123,19 +123,19 @@ TEST_F(DailyTaskLayerTest, ADayLastsTwentyFourHoursFromItsStart) {
 }
 
 TEST_F(DailyTaskLayerTest, EachTaskIsNoticedOncePerDay) {
-    ASSERT_FALSE(_DailyTaskLayer::checkTaskDay(&profile())); // the first visit starts the day
+    ASSERT_FALSE(DailyTaskLayer::checkTaskDay(&profile())); // the first visit starts the day
     profile().setIntegerForKey(kCounters[0], 14);
-    EXPECT_FALSE(_DailyTaskLayer::checkTaskDay(&profile()));
+    EXPECT_FALSE(DailyTaskLayer::checkTaskDay(&profile()));
     profile().setIntegerForKey(kCounters[0], 15);
-    EXPECT_TRUE(_DailyTaskLayer::checkTaskDay(&profile()));
+    EXPECT_TRUE(DailyTaskLayer::checkTaskDay(&profile()));
     EXPECT_EQ(profile().getIntegerForKey(statusKey(1)), 1);
-    EXPECT_FALSE(_DailyTaskLayer::checkTaskDay(&profile())); // met, unclaimed, already shown
+    EXPECT_FALSE(DailyTaskLayer::checkTaskDay(&profile())); // met, unclaimed, already shown
     profile().setIntegerForKey(kCounters[4], 1);
-    EXPECT_TRUE(_DailyTaskLayer::checkTaskDay(&profile()));
-    EXPECT_FALSE(_DailyTaskLayer::checkTaskDay(&profile()));
+    EXPECT_TRUE(DailyTaskLayer::checkTaskDay(&profile()));
+    EXPECT_FALSE(DailyTaskLayer::checkTaskDay(&profile()));
 
     host->javaSide().advanceClock(86400);
-    EXPECT_FALSE(_DailyTaskLayer::checkTaskDay(&profile()));
+    EXPECT_FALSE(DailyTaskLayer::checkTaskDay(&profile()));
     for (int t = 1; t <= 5; ++t) {
         EXPECT_EQ(profile().getIntegerForKey(statusKey(t)), 0) << t;
         EXPECT_EQ(profile().getIntegerForKey(kCounters[t - 1]), 0) << t;
@@ -146,7 +146,7 @@ TEST_F(DailyTaskLayerTest, BarsShowProgressAndAMetTaskGetsItsClaimButton) {
     profile().setDoubleForKey("DAILY_TASK_TIME", GlobalCommon::getElapsedTime() - 60);
     profile().setIntegerForKey(kCounters[0], 14);
     profile().setIntegerForKey(kCounters[2], 3);
-    _DailyTaskLayer* tasks = openLayer();
+    DailyTaskLayer* tasks = openLayer();
     EXPECT_EQ(shownTexts(tasks->getRow(1)), (std::vector<std::string>{"Kill 15 enemy units", "1000"}));
     auto* killBar = firstlaunch::findUnder<engine::ProgressTimer>(tasks->getRow(1), 1);
     ASSERT_NE(killBar, nullptr);
@@ -166,7 +166,7 @@ TEST_F(DailyTaskLayerTest, BarsShowProgressAndAMetTaskGetsItsClaimButton) {
 // row out and lift the rows below; the third claim ticks its row in place.
 TEST_F(DailyTaskLayerTest, ClaimsSlideRowsAwayThenTick) {
     meetAllTasks();
-    _DailyTaskLayer* tasks = openLayer();
+    DailyTaskLayer* tasks = openLayer();
     const bool shownAtStart[] = {true, true, true, false, false};
     for (int t = 1; t <= 5; ++t) {
         EXPECT_EQ(tasks->getRow(t)->isVisible(), shownAtStart[t - 1]) << t;
@@ -221,7 +221,7 @@ TEST_F(DailyTaskLayerTest, TasksClaimedEarlierTheSameDayLeaveTheList) {
         SCOPED_TRACE(c.collected);
         meetAllTasks();
         profile().setStringForKey("DAILY_TASK_COLLECTED_NUMBERS", c.collected);
-        _DailyTaskLayer* tasks = openLayer();
+        DailyTaskLayer* tasks = openLayer();
         for (size_t i = 0; i < c.listed.size(); ++i) {
             ASSERT_NE(tasks->getRow(c.listed[i]), nullptr);
             EXPECT_TRUE(tasks->getRow(c.listed[i])->isVisible());
@@ -234,7 +234,7 @@ TEST_F(DailyTaskLayerTest, TasksClaimedEarlierTheSameDayLeaveTheList) {
         const int gold = profile().getIntegerForKey("total_gold");
         tapButton(claimButton(tasks, c.claimNext));
         seconds(1.5);
-        EXPECT_EQ(profile().getIntegerForKey("total_gold"), gold + _DailyTaskLayer::taskAt(c.claimNext).gold);
+        EXPECT_EQ(profile().getIntegerForKey("total_gold"), gold + DailyTaskLayer::taskAt(c.claimNext).gold);
         EXPECT_EQ(tasks->getRow(c.claimNext)->getPositionX() > 1, c.slides);
         EXPECT_EQ(hasTick(tasks->getRow(c.claimNext)), !c.slides);
         EXPECT_EQ(profile().getStringForKey("DAILY_TASK_COLLECTED_NUMBERS"),
@@ -245,7 +245,7 @@ TEST_F(DailyTaskLayerTest, TasksClaimedEarlierTheSameDayLeaveTheList) {
 // The Claim button is still under the finger while its row slides out: a second tap pays nothing.
 TEST_F(DailyTaskLayerTest, ASecondTapOnASlidingClaimPaysOnce) {
     meetAllTasks();
-    _DailyTaskLayer* tasks = openLayer();
+    DailyTaskLayer* tasks = openLayer();
     const int gold = profile().getIntegerForKey("total_gold");
     CustomMenuItemImage* claim = claimButton(tasks, 1);
     host->tapNode(claim);
@@ -264,7 +264,7 @@ TEST_F(DailyTaskLayerTest, ASecondTapOnASlidingClaimPaysOnce) {
 }
 
 TEST_F(DailyTaskLayerTest, TheLayerBlocksTheScreenBeneathAndTheCrossClosesIt) {
-    _DailyTaskLayer* tasks = openLayer();
+    DailyTaskLayer* tasks = openLayer();
     host->tap(0.2f, 0.5f);
     host->tap(0.02f, 0.02f); // outside the panel too
     seconds(0.2);
@@ -281,7 +281,7 @@ TEST_F(DailyTaskLayerTest, TheLayerBlocksTheScreenBeneathAndTheCrossClosesIt) {
         }
     }
     tapButton(cross);
-    EXPECT_EQ(firstlaunch::findUnder<_DailyTaskLayer>(opener), nullptr);
+    EXPECT_EQ(firstlaunch::findUnder<DailyTaskLayer>(opener), nullptr);
     EXPECT_EQ(callsOf("showVistrelAds"), adsBefore + 1);
     EXPECT_EQ(effectsPlayed("button.mp3"), 1u);
     host->tap(0.2f, 0.5f);
@@ -293,16 +293,16 @@ TEST_F(DailyTaskLayerTest, TheLayerBlocksTheScreenBeneathAndTheCrossClosesIt) {
 // has been newly met: once per task and day.
 TEST_F(DailyTaskLayerTest, TheMapPopsTheTasksUpOncePerNewlyMetTask) {
     auto openMap = [this] {
-        host->director().replaceScene(_MapLayer::createScene());
+        host->director().replaceScene(MapLayer::createScene());
         host->stepFrame();
         seconds(2.1);
-        return firstlaunch::findUnder<_MapLayer>(host->director().getRunningScene());
+        return firstlaunch::findUnder<MapLayer>(host->director().getRunningScene());
     };
-    auto tasksOver = [](_MapLayer* map) {
-        return map ? firstlaunch::findUnder<_DailyTaskLayer>(map) : nullptr;
+    auto tasksOver = [](MapLayer* map) {
+        return map ? firstlaunch::findUnder<DailyTaskLayer>(map) : nullptr;
     };
 
-    _MapLayer* map = openMap(); // the first visit of a fresh install starts the task day
+    MapLayer* map = openMap(); // the first visit of a fresh install starts the task day
     ASSERT_NE(map, nullptr);
     EXPECT_NEAR(profile().getDoubleForKey("DAILY_TASK_TIME"), kClockAtInstall, 1.0);
     EXPECT_EQ(tasksOver(map), nullptr);
@@ -311,7 +311,7 @@ TEST_F(DailyTaskLayerTest, TheMapPopsTheTasksUpOncePerNewlyMetTask) {
     EXPECT_EQ(tasksOver(openMap()), nullptr);
     profile().setIntegerForKey(kCounters[0], 15); // the 15th kill
     map = openMap();
-    _DailyTaskLayer* tasks = tasksOver(map);
+    DailyTaskLayer* tasks = tasksOver(map);
     ASSERT_NE(tasks, nullptr);
     EXPECT_EQ(tasks->getZOrder(), 10);
     EXPECT_NE(claimButton(tasks, 1), nullptr);
@@ -325,7 +325,7 @@ TEST_F(DailyTaskLayerTest, TheMapPopsTheTasksUpOncePerNewlyMetTask) {
     ASSERT_NE(tasksOver(map), nullptr);
     host->pressBack();
     host->stepFrame();
-    EXPECT_EQ(screen(), "_HomeLayer");
+    EXPECT_EQ(screen(), "HomeLayer");
 
     // A day later everything starts afresh.
     host->javaSide().advanceClock(86400);

@@ -12,7 +12,7 @@
 #include "game/shell/GlobalCommon.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/SceneDump.h"
-#include "screens/_HomeLayer.h"
+#include "screens/HomeLayer.h"
 #include "support/GameGlobals.h"
 #include "support/LogLines.h"
 
@@ -89,17 +89,17 @@ protected:
         host->stepFrame();
     }
     // A launched game on its home screen, past the first 2 s (buttons slid in, menu live).
-    _HomeLayer* openHome(double clock = kClockAtInstall) {
+    HomeLayer* openHome(double clock = kClockAtInstall) {
         if (!host) {
             launch(clock);
         }
-        host->director().replaceScene(_HomeLayer::createScene());
+        host->director().replaceScene(HomeLayer::createScene());
         host->stepFrame();
         seconds(2.0);
         return home();
     }
-    _HomeLayer* home() const {
-        return firstlaunch::findUnder<_HomeLayer>(host->director().getRunningScene());
+    HomeLayer* home() const {
+        return firstlaunch::findUnder<HomeLayer>(host->director().getRunningScene());
     }
 
     void seconds(double s) { host->advanceSeconds(s); }

@@ -22,7 +22,7 @@ protected:
     void TearDown() override {
         Common::isTutorial = false;
         Common::currentLevel = 0;
-        Common::isGameWinLooseContinueClick = false;
+        Common::isGameWinLoseContinueClick = false;
     }
 
     // The folder of the journey: its script and the level script it is played on.
@@ -62,21 +62,21 @@ TEST_F(FirstLaunchJourneyTest, AFreshInstallGoesThroughTheTutorialIntoTheCampaig
         std::string text; // "" for none
     };
     const std::vector<Expected> expected = {
-        {"_SplashLayer", ""},
-        {"_GamePlayLayer", BattleTips::tutorialPrompt(0)},
-        {"_GamePlayLayer", BattleTips::tutorialPrompt(1)},
-        {"_GamePlayLayer", BattleTips::tutorialPrompt(3)},
-        {"_GamePlayLayer", BattleTips::tutorialPrompt(4)},
-        {"_GamePlayLayer", BattleTips::tutorialPrompt(5)},
-        {"_GamePlayLayer", BattleTips::tutorialPrompt(6)},
-        {"_GamePlayLayer", BattleTips::tutorialPrompt(7)},
-        {"_HomeLayer", ""},
-        {"_HomeLayer", "Collected"},
-        {"_MapLayer", "Daily Task"},
-        {"_PrepareForWarLayer", "Continue"},
-        {"_GamePlayLayer", "START"},
-        {"_GameWinLooseLayer", "(By kill)"},
-        {"_MapLayer", "2"},
+        {"SplashLayer", ""},
+        {"GamePlayLayer", BattleTips::tutorialPrompt(0)},
+        {"GamePlayLayer", BattleTips::tutorialPrompt(1)},
+        {"GamePlayLayer", BattleTips::tutorialPrompt(3)},
+        {"GamePlayLayer", BattleTips::tutorialPrompt(4)},
+        {"GamePlayLayer", BattleTips::tutorialPrompt(5)},
+        {"GamePlayLayer", BattleTips::tutorialPrompt(6)},
+        {"GamePlayLayer", BattleTips::tutorialPrompt(7)},
+        {"HomeLayer", ""},
+        {"HomeLayer", "Collected"},
+        {"MapLayer", "Daily Task"},
+        {"PrepareForWarLayer", "Continue"},
+        {"GamePlayLayer", "START"},
+        {"GameWinLoseLayer", "(By kill)"},
+        {"MapLayer", "2"},
     };
     ASSERT_EQ(dumps.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -105,7 +105,7 @@ TEST_F(FirstLaunchJourneyTest, AFreshInstallGoesThroughTheTutorialIntoTheCampaig
     std::ofstream(again) << "18 dump\n";
     std::vector<engine::JsonValue> later = play(again, 1000200);
     ASSERT_EQ(later.size(), 1u);
-    EXPECT_EQ(later[0]["scene"].asString(), "_HomeLayer");
+    EXPECT_EQ(later[0]["scene"].asString(), "HomeLayer");
 }
 
 } // namespace

@@ -145,7 +145,7 @@ TEST_F(GameRewardLayerTest, ClaimingCreditsTheDaysPackAndMarksItCollected) {
         GameRewardLayer* calendar = openCalendar();
         ASSERT_NE(calendar, nullptr);
         EXPECT_EQ(cardPictures(calendar, c.picturePrefix).size(), c.pictures);
-        ASSERT_TRUE(host->findByTag(_HomeLayer::kRewardBadgeTag)->isVisible());
+        ASSERT_TRUE(host->findByTag(HomeLayer::kRewardBadgeTag)->isVisible());
 
         const double clockAtClaim = GlobalCommon::getElapsedTime();
         const double timeOfDay = host->timeOfDay().timeOfDaySeconds();
@@ -161,7 +161,7 @@ TEST_F(GameRewardLayerTest, ClaimingCreditsTheDaysPackAndMarksItCollected) {
         EXPECT_EQ(calendar->getClaimButton()->getText(), "Collected");
         auto* image = dynamic_cast<engine::Sprite*>(calendar->getClaimButton()->getNormalImage());
         EXPECT_EQ(image->getTextureName(), "button_gray.png");
-        EXPECT_FALSE(host->findByTag(_HomeLayer::kRewardBadgeTag)->isVisible());
+        EXPECT_FALSE(host->findByTag(HomeLayer::kRewardBadgeTag)->isVisible());
 
         // "Collected" takes no taps: the pack is paid once.
         host->tapNode(calendar->getClaimButton());
@@ -194,7 +194,7 @@ TEST_F(GameRewardLayerTest, AClaimedRewardRenewsTwentyFourHoursLaterAndAnUnclaim
 
     clockForward(60); // 24 h
     seconds(2.1);
-    EXPECT_TRUE(host->findByTag(_HomeLayer::kRewardBadgeTag)->isVisible());
+    EXPECT_TRUE(host->findByTag(HomeLayer::kRewardBadgeTag)->isVisible());
     calendar = openCalendar();
     EXPECT_EQ(calendar->getTodayIndex(), 1);
     EXPECT_EQ(cardTexts(calendar), (Strings{"Icehead", "Pack of 3 Icehead", "Claim"}));
@@ -266,7 +266,7 @@ TEST_F(GameRewardLayerTest, WhileOpenItTakesEveryTouchAndTheCrossClosesIt) {
     host->tap(0.5f * 640 / 1136, 0.2f); // the play signpost beneath
     seconds(0.5);
     EXPECT_EQ(callsOf("openFacebookLink"), 0u);
-    EXPECT_EQ(screen(), "_HomeLayer");
+    EXPECT_EQ(screen(), "HomeLayer");
     host->audio().clearCalls();
     close(calendar);
     EXPECT_FALSE(GlobalCommon::isRewardPopupOpen);

@@ -30,17 +30,17 @@ protected:
         host->tap(at.x, at.y);
         seconds(wait);
     }
-    engine::Node* badge() const { return host->findByTag(_HomeLayer::kRewardBadgeTag); }
+    engine::Node* badge() const { return host->findByTag(HomeLayer::kRewardBadgeTag); }
 };
 
 TEST_F(HomeLayerTest, ButtonsSlideInAndTheBadgeHangsOnTheTagChain) {
-    _HomeLayer* layer = openHome();
+    HomeLayer* layer = openHome();
     ASSERT_NE(layer, nullptr);
-    engine::Node* menu = layer->getChildByTag(_HomeLayer::kMainMenuTag);
+    engine::Node* menu = layer->getChildByTag(HomeLayer::kMainMenuTag);
     ASSERT_NE(menu, nullptr);
-    engine::Node* rewardButton = menu->getChildByTag(_HomeLayer::kRewardButtonTag);
+    engine::Node* rewardButton = menu->getChildByTag(HomeLayer::kRewardButtonTag);
     ASSERT_NE(rewardButton, nullptr);
-    engine::Node* chained = rewardButton->getChildByTag(_HomeLayer::kRewardBadgeTag);
+    engine::Node* chained = rewardButton->getChildByTag(HomeLayer::kRewardBadgeTag);
     ASSERT_NE(chained, nullptr);
     EXPECT_EQ(chained, layer->getRewardBadge());
     EXPECT_EQ(shownTexts(chained), std::vector<std::string>{"1"});
@@ -78,7 +78,7 @@ TEST_F(HomeLayerTest, TheRewardBadgeShowsWhileARewardWaits) {
         if (c.lastClaim >= 0) {
             profile().setDoubleForKey("last_reward_time", c.lastClaim);
         }
-        host->director().replaceScene(_HomeLayer::createScene());
+        host->director().replaceScene(HomeLayer::createScene());
         host->stepFrame();
         ASSERT_NE(badge(), nullptr);
         EXPECT_EQ(badge()->isVisible(), c.shownAtOnce);
@@ -91,18 +91,18 @@ TEST_F(HomeLayerTest, TheRewardBadgeShowsWhileARewardWaits) {
 TEST_F(HomeLayerTest, PlaySignpostPressesThenOpensTheMapOrAtOnceOnASecondTap) {
     openHome();
     tapAt(kPlayPost, 0.1);
-    EXPECT_EQ(screen(), "_HomeLayer"); // the press is still running
+    EXPECT_EQ(screen(), "HomeLayer"); // the press is still running
     seconds(0.15);
-    EXPECT_EQ(screen(), "_MapLayer");
+    EXPECT_EQ(screen(), "MapLayer");
 
-    host->director().replaceScene(_HomeLayer::createScene());
+    host->director().replaceScene(HomeLayer::createScene());
     host->stepFrame();
     seconds(2.0);
     host->tap(kPlayPost.x, kPlayPost.y);
     host->stepFrames(2);
     host->tap(kPlayPost.x, kPlayPost.y);
     host->stepFrames(2);
-    EXPECT_EQ(screen(), "_MapLayer");
+    EXPECT_EQ(screen(), "MapLayer");
 }
 
 TEST_F(HomeLayerTest, LinksOpenTheSocialAndStorePages) {
@@ -115,12 +115,12 @@ TEST_F(HomeLayerTest, LinksOpenTheSocialAndStorePages) {
     tapAt(kRateUsArea);
     EXPECT_EQ(callsOf("openGooglePlayLink"), 2u);
     EXPECT_EQ(callsOf("openFacebookLink"), 1u);
-    EXPECT_EQ(screen(), "_HomeLayer");
+    EXPECT_EQ(screen(), "HomeLayer");
 }
 
 TEST_F(HomeLayerTest, TheMenuIgnoresTouchesForItsFirstFifthOfASecond) {
     launch();
-    host->director().replaceScene(_HomeLayer::createScene());
+    host->director().replaceScene(HomeLayer::createScene());
     host->stepFrames(6); // 0.1 s
     tapAt(kRewardButton);
     EXPECT_EQ(home()->getRewardLayer(), nullptr);
@@ -143,7 +143,7 @@ TEST_F(HomeLayerTest, ShopDropsInFromAboveAndSettles) {
     EXPECT_NEAR(shop->getPositionY(), 0, 1e-3);
     // While it is open nothing beneath reacts.
     tapAt(kPlayPost, 0.5);
-    EXPECT_EQ(screen(), "_HomeLayer");
+    EXPECT_EQ(screen(), "HomeLayer");
     EXPECT_EQ(callsOf("openFacebookLink"), 0u);
     tapAt(kSocialButton);
     EXPECT_EQ(callsOf("openFacebookLink"), 0u);
@@ -191,7 +191,7 @@ TEST_F(HomeLayerTest, BackKeyClosesWhatIsOpenInOrderOrAsksToQuit) {
     EXPECT_EQ(host->findByClass("GenericPopUpLayer").size(), 0u);
     EXPECT_FALSE(GlobalCommon::isQuitPopupOpen);
     EXPECT_FALSE(host->director().hasEnded());
-    EXPECT_EQ(screen(), "_HomeLayer");
+    EXPECT_EQ(screen(), "HomeLayer");
 }
 
 TEST_F(HomeLayerTest, QuitQuestionButtons) {

@@ -2,10 +2,10 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/widgets/Menu.h"
-#include "screens/_DailyTaskLayer.h"
-#include "screens/_HomeLayer.h"
-#include "screens/_MapLayer.h"
-#include "screens/_PrepareForWarLayer.h"
+#include "screens/DailyTaskLayer.h"
+#include "screens/HomeLayer.h"
+#include "screens/MapLayer.h"
+#include "screens/PrepareForWarLayer.h"
 #include "shell/CustomMenuItemImage.h"
 
 #include <gmock/gmock.h>
@@ -22,24 +22,24 @@ const char* const kLocked = "day_locked.png";
 
 class MapLayerTest : public MapResultsFixture {
 protected:
-    _MapLayer* openMap(int unlockedLevel) {
+    MapLayer* openMap(int unlockedLevel) {
         profile().setIntegerForKey("level_unlock_number", unlockedLevel);
-        return open<_MapLayer>();
+        return open<MapLayer>();
     }
 
-    engine::Node* dayButton(_MapLayer* map, int position) {
+    engine::Node* dayButton(MapLayer* map, int position) {
         return map->getDayMenu()->getChildByTag(position);
     }
 
     // The five day buttons' pictures, left to right.
-    std::vector<std::string> dayPictures(_MapLayer* map) {
+    std::vector<std::string> dayPictures(MapLayer* map) {
         std::vector<std::string> pictures;
         for (int i = 1; i <= 5; ++i) {
             pictures.push_back(pictureOf(dayButton(map, i)));
         }
         return pictures;
     }
-    std::vector<bool> dayEnabled(_MapLayer* map) {
+    std::vector<bool> dayEnabled(MapLayer* map) {
         std::vector<bool> enabled;
         for (int i = 1; i <= 5; ++i) {
             enabled.push_back(static_cast<engine::MenuItem*>(dayButton(map, i))->isEnabled());
@@ -95,14 +95,14 @@ TEST_F(MapLayerTest, OpensOnThePageAndDayTheSelectionRulesPick) {
         SCOPED_TRACE("unlocked " + std::to_string(c.unlocked) +
                      (c.continueFlag ? " after a battle on day " : " day ") +
                      std::to_string(c.currentLevelBefore));
-        Common::isGameWinLooseContinueClick = c.continueFlag;
+        Common::isGameWinLoseContinueClick = c.continueFlag;
         Common::currentLevel = c.currentLevelBefore;
-        _MapLayer* map = openMap(c.unlocked);
+        MapLayer* map = openMap(c.unlocked);
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(map->getCurrentTheme(), c.theme);
         EXPECT_EQ(map->getSelectedDay(), c.selected);
         EXPECT_EQ(Common::currentLevel, c.currentLevelAfter);
-        EXPECT_FALSE(Common::isGameWinLooseContinueClick) << "the page consumes the flag";
+        EXPECT_FALSE(Common::isGameWinLoseContinueClick) << "the page consumes the flag";
         EXPECT_THAT(dayPictures(map), ElementsAreArray(c.pictures));
         std::vector<bool> enabled;
         for (const std::string& picture : c.pictures) {
@@ -147,7 +147,7 @@ TEST_F(MapLayerTest, EachThemeShowsItsOwnGeneral) {
 // Paging uses the ordinary rule on every page: the highest unlocked day, the last day of a fully
 // open earlier theme, or nothing on a locked theme (where Continue does nothing).
 TEST_F(MapLayerTest, PagingPreselectsByTheOrdinaryRule) {
-    _MapLayer* map = openMap(7);
+    MapLayer* map = openMap(7);
     page("map_previous.png");
     EXPECT_EQ(map->getCurrentTheme(), 1);
     EXPECT_EQ(map->getSelectedDay(), 5);
@@ -170,15 +170,15 @@ TEST_F(MapLayerTest, PagingPreselectsByTheOrdinaryRule) {
     seconds(2.0); // the bottom buttons have slid in
     host->audio().clearCalls();
     tapAndSettle(barButton("Continue"));
-    EXPECT_EQ(sceneClass(), "_MapLayer");
+    EXPECT_EQ(sceneClass(), "MapLayer");
     EXPECT_EQ(soundsPlayed("button.mp3"), 0u);
 }
 
 // The flag from a battle only decides the first page: paging away and back uses the ordinary rule.
 TEST_F(MapLayerTest, ContinueFlagOnlyDecidesTheFirstPage) {
-    Common::isGameWinLooseContinueClick = true;
+    Common::isGameWinLoseContinueClick = true;
     Common::currentLevel = 3;
-    _MapLayer* map = openMap(9);
+    MapLayer* map = openMap(9);
     EXPECT_EQ(map->getSelectedDay(), 3);
 
     page("map_next.png");
@@ -191,7 +191,7 @@ TEST_F(MapLayerTest, ContinueFlagOnlyDecidesTheFirstPage) {
 
 // Taps made while a page change is under way are not counted on the new page.
 TEST_F(MapLayerTest, TheOutgoingPageTakesNoTaps) {
-    _MapLayer* map = openMap(15);
+    MapLayer* map = openMap(15);
     page("map_previous.png");
     ASSERT_EQ(map->getCurrentTheme(), 2);
 
@@ -209,25 +209,25 @@ TEST_F(MapLayerTest, TheOutgoingPageTakesNoTaps) {
     host->tapNode(arrow("map_previous.png"));
     seconds(0.3);
     tapAndSettle(dayButton(map, 2));
-    EXPECT_EQ(sceneClass(), "_MapLayer");
+    EXPECT_EQ(sceneClass(), "MapLayer");
     seconds(1.0);
     EXPECT_EQ(map->getCurrentTheme(), 1);
     EXPECT_EQ(Common::currentLevel, 5);
 }
 
 TEST_F(MapLayerTest, LockedDaysIgnoreTaps) {
-    _MapLayer* map = openMap(1);
+    MapLayer* map = openMap(1);
     for (int i = 2; i <= 5; ++i) {
         tapAndSettle(dayButton(map, i));
     }
-    EXPECT_EQ(sceneClass(), "_MapLayer");
+    EXPECT_EQ(sceneClass(), "MapLayer");
     EXPECT_EQ(Common::currentLevel, 1);
     EXPECT_EQ(map->getSelectedDay(), 1);
     EXPECT_EQ(soundsPlayed("button.mp3"), 0u);
 }
 
 TEST_F(MapLayerTest, TappingAnOpenDaySelectsItAndOpensThePreparation) {
-    engine::RefPtr<_MapLayer> map = openMap(7); // kept to look at it after it left
+    engine::RefPtr<MapLayer> map = openMap(7); // kept to look at it after it left
     engine::Node* first = dayButton(map.get(), 1);
     host->tapNode(first);
     seconds(0.2);
@@ -235,7 +235,7 @@ TEST_F(MapLayerTest, TappingAnOpenDaySelectsItAndOpensThePreparation) {
     EXPECT_EQ(map->getSelectedDay(), 1);
     EXPECT_EQ(pictureOf(first), kSelected);
     EXPECT_EQ(pictureOf(dayButton(map.get(), 2)), kOpen);
-    EXPECT_EQ(sceneClass(), "_PrepareForWarLayer");
+    EXPECT_EQ(sceneClass(), "PrepareForWarLayer");
     EXPECT_EQ(soundsPlayed("button.mp3"), 2u) << "the day tap and the continue step";
 }
 
@@ -246,9 +246,9 @@ TEST_F(MapLayerTest, BottomButtonsAndTheBackKey) {
         size_t buttonSounds;
     };
     const Case cases[] = {
-        {"Continue", "_PrepareForWarLayer", 1},
-        {"Back", "_HomeLayer", 1},
-        {nullptr, "_HomeLayer", 0},
+        {"Continue", "PrepareForWarLayer", 1},
+        {"Back", "HomeLayer", 1},
+        {nullptr, "HomeLayer", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button ? c.button : "back key");
@@ -268,24 +268,24 @@ TEST_F(MapLayerTest, BottomButtonsAndTheBackKey) {
 }
 
 TEST_F(MapLayerTest, DailyTaskButtonOpensTheTasksOverTheMapOnce) {
-    _MapLayer* map = openMap(4);
+    MapLayer* map = openMap(4);
     seconds(2.0);
     tapAndSettle(barButton("Daily Task"));
     tapAndSettle(barButton("Daily Task"));
     size_t open = 0;
     for (engine::Node* child : map->getChildren()) {
-        if (dynamic_cast<_DailyTaskLayer*>(child)) {
+        if (dynamic_cast<DailyTaskLayer*>(child)) {
             ++open;
             EXPECT_EQ(child->getZOrder(), 10);
         }
     }
     EXPECT_EQ(open, 1u);
-    EXPECT_EQ(sceneClass(), "_MapLayer");
+    EXPECT_EQ(sceneClass(), "MapLayer");
 }
 
 // Back from a battle the menu tune starts once, not looping; otherwise music only resumes.
 TEST_F(MapLayerTest, MusicRules) {
-    Common::isGameWinLooseContinueClick = true;
+    Common::isGameWinLoseContinueClick = true;
     Common::currentLevel = 3;
     openMap(9);
     EXPECT_THAT(musicStarts(), ElementsAre("playBackgroundMusic Tavrok_Menu_Loop.mp3 loop=0"));
@@ -297,7 +297,7 @@ TEST_F(MapLayerTest, MusicRules) {
 
     // With sound off nothing plays, but the map still counts the music as started.
     GlobalCommon::isSoundOn = 0;
-    Common::isGameWinLooseContinueClick = true;
+    Common::isGameWinLoseContinueClick = true;
     openMap(9);
     EXPECT_TRUE(musicStarts().empty());
     EXPECT_TRUE(GlobalCommon::isBackgroundMusic);

@@ -14,9 +14,9 @@ namespace {
 // The map played from the command line, as a tester's script would: `morvek play --start map`.
 class MapPlayScriptTest : public ::testing::Test {
 protected:
-    void SetUp() override { Common::isGameWinLooseContinueClick = false; }
+    void SetUp() override { Common::isGameWinLoseContinueClick = false; }
     void TearDown() override {
-        Common::isGameWinLooseContinueClick = false;
+        Common::isGameWinLoseContinueClick = false;
         Common::currentLevel = 0;
     }
 
@@ -60,7 +60,7 @@ TEST_F(MapPlayScriptTest, PagingBackPreselectsTheLastDayAndContinueOpensThePrepa
                                                 "3 tap 0.87 0.08\n" // Continue
                                                 "3.5 dump\n");
     ASSERT_EQ(dumps.size(), 3u);
-    EXPECT_EQ(dumps[0]["scene"].asString(), "_MapLayer");
+    EXPECT_EQ(dumps[0]["scene"].asString(), "MapLayer");
     auto first = pictureCounts(dumps[0]);
     EXPECT_EQ(first["map_title2_bg.png"], 1);
     EXPECT_EQ(first["day_selected.png"], 1);
@@ -75,7 +75,7 @@ TEST_F(MapPlayScriptTest, PagingBackPreselectsTheLastDayAndContinueOpensThePrepa
     EXPECT_EQ(paged["day_locked.png"], 0);
     EXPECT_EQ(paged["map_previous_gray.png"], 1);
 
-    EXPECT_EQ(dumps[2]["scene"].asString(), "_PrepareForWarLayer");
+    EXPECT_EQ(dumps[2]["scene"].asString(), "PrepareForWarLayer");
     EXPECT_EQ(Common::currentLevel, 5);
 }
 
@@ -91,7 +91,7 @@ TEST_F(MapPlayScriptTest, ContinueDoesNothingOnALockedTheme) {
     EXPECT_EQ(paged["day_locked.png"], 5);
     EXPECT_EQ(paged["day_selected.png"], 0);
     EXPECT_EQ(paged["map_next_gray.png"], 1);
-    EXPECT_EQ(dumps[1]["scene"].asString(), "_MapLayer");
+    EXPECT_EQ(dumps[1]["scene"].asString(), "MapLayer");
 }
 
 } // namespace

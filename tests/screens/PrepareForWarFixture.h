@@ -13,8 +13,8 @@
 #include "engine/widgets/Sprite.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "screens/ItemCatalogue.h"
+#include "screens/PrepareForWarLayer.h"
 #include "screens/PrepareForWarPopUp.h"
-#include "screens/_PrepareForWarLayer.h"
 #include "shell/Common.h"
 #include "shell/CustomMenuItemImage.h"
 #include "shell/GenericPopUpLayer.h"
@@ -63,18 +63,18 @@ protected:
     void seconds(double s) { host->advanceSeconds(s); }
 
     // Opens a fresh preparation screen and runs the frame in which it enters.
-    _PrepareForWarLayer* openScreen() {
+    PrepareForWarLayer* openScreen() {
         host->audio().clearCalls();
-        director().replaceScene(_PrepareForWarLayer::createScene());
+        director().replaceScene(PrepareForWarLayer::createScene());
         host->stepFrame();
         return screen();
     }
-    _PrepareForWarLayer* screen() {
+    PrepareForWarLayer* screen() {
         engine::Scene* scene = director().getRunningScene();
         if (!scene || scene->getChildren().empty()) {
             return nullptr;
         }
-        return dynamic_cast<_PrepareForWarLayer*>(scene->getChildren().front());
+        return dynamic_cast<PrepareForWarLayer*>(scene->getChildren().front());
     }
     std::string screenClass() {
         engine::Scene* scene = director().getRunningScene();
@@ -82,7 +82,7 @@ protected:
     }
 
     engine::ScrollView* scrollViewOf(int group) {
-        _PrepareForWarLayer* layer = screen();
+        PrepareForWarLayer* layer = screen();
         if (!layer) {
             return nullptr;
         }

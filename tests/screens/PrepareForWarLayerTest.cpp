@@ -289,9 +289,9 @@ TEST_F(PrepareForWarLayerTest, BottomButtonsAndTheBackKey) {
         size_t sounds;      // "button.mp3" played
     };
     const Case cases[] = {
-        {"Back", "Back", "_MapLayer", 1},
-        {"Continue", "Continue", "_GamePlayLayer", 1},
-        {"back key", "", "_MapLayer", 0},
+        {"Back", "Back", "MapLayer", 1},
+        {"Continue", "Continue", "GamePlayLayer", 1},
+        {"back key", "", "MapLayer", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,7 +333,7 @@ TEST_F(PrepareForWarLayerTest, ShopButtonOpensTheShopOverTheScreen) {
     EXPECT_EQ(log.count("Testing Shop :: open Shop Layer "), 1u);
     seconds(0.5);
     EXPECT_EQ(shops.front()->getPosition(), engine::Vec2(0, 0));
-    EXPECT_EQ(screenClass(), "_PrepareForWarLayer");
+    EXPECT_EQ(screenClass(), "PrepareForWarLayer");
 }
 
 } // namespace

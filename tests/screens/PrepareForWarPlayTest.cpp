@@ -112,7 +112,7 @@ TEST_F(PrepareForWarPlayTest, BuyingThroughAScript) {
                             "2.0 dump\n");
     ASSERT_EQ(dumps.size(), 3u);
     const engine::JsonValue opened = parse(dumps[0]);
-    EXPECT_EQ(opened["scene"].asString(), "_PrepareForWarLayer");
+    EXPECT_EQ(opened["scene"].asString(), "PrepareForWarLayer");
     EXPECT_TRUE(hasClass(opened, "PrepareForWarPopUp"));
     EXPECT_TRUE(hasText(opened, "Firehead"));
     EXPECT_TRUE(hasText(opened, "Buy pack of 1 arrow"));

@@ -481,7 +481,7 @@ TEST_F(PrepareForWarPopUpTest, RepeatedTapsSpendOnce) {
 TEST_F(PrepareForWarPopUpTest, CloseRebuildsThePreparationScreen) {
     profile().setIntegerForKey("NO_OF_ARROW_UNLOCKED", 1);
     setTotal(A, 2500);
-    _PrepareForWarLayer* old = openScreen();
+    PrepareForWarLayer* old = openScreen();
     ASSERT_NE(openPopUp(A, 1), nullptr);
     tapAndSettle(offerButton(2));
     tapAndSettle(questionButton(GenericPopUpLayer::kOkayTag));
@@ -501,7 +501,7 @@ TEST_F(PrepareForWarPopUpTest, PopUpSwallowsTouchesMeantForTheScreen) {
     ASSERT_NE(openPopUp(D, 1), nullptr);
     tapAndSettle(labelledButton(screen(), "Continue"));
     host->stepFrame();
-    EXPECT_EQ(screenClass(), "_PrepareForWarLayer");
+    EXPECT_EQ(screenClass(), "PrepareForWarLayer");
     EXPECT_NE(popup(), nullptr);
 }
 

@@ -3,7 +3,7 @@
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "hosts/headless/PlayCommand.h"
-#include "screens/_SplashLayer.h"
+#include "screens/SplashLayer.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -48,7 +48,7 @@ TEST_F(FirstLaunchTest, FreshInstallShowsTheSplashFor17SecondsThenStartsTheTutor
     TutorialScript levels;
     extraAssetDirs = {levels.path()};
     launch();
-    ASSERT_EQ(screen(), "_SplashLayer");
+    ASSERT_EQ(screen(), "SplashLayer");
     auto* logo = firstlaunch::findUnder<engine::SkeletonNode>(host->director().getRunningScene());
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->getCurrentAnimationName(), "animation");
@@ -61,12 +61,12 @@ TEST_F(FirstLaunchTest, FreshInstallShowsTheSplashFor17SecondsThenStartsTheTutor
     // The back key means nothing here, and the splash keeps to its time.
     host->pressBack();
     seconds(1.7);
-    EXPECT_EQ(screen(), "_SplashLayer");
+    EXPECT_EQ(screen(), "SplashLayer");
     EXPECT_FALSE(Common::isTutorial);
     EXPECT_EQ(helpEvents(*host, "HELP_START"), 0u);
 
     seconds(0.2);
-    EXPECT_EQ(screen(), "_GamePlayLayer");
+    EXPECT_EQ(screen(), "GamePlayLayer");
     EXPECT_TRUE(Common::isTutorial);
     EXPECT_EQ(Common::currentLevel, 0);
     EXPECT_EQ(helpEvents(*host, "HELP_START"), 1u);
@@ -88,7 +88,7 @@ TEST_F(FirstLaunchTest, AfterTheTutorialEveryLaunchGoesFromTheSplashToHome) {
         }
         host->launchGame();
         seconds(17.1);
-        EXPECT_EQ(screen(), "_HomeLayer");
+        EXPECT_EQ(screen(), "HomeLayer");
         EXPECT_FALSE(Common::isTutorial);
         EXPECT_EQ(helpEvents(*host, "HELP_START"), 0u);
         host.reset();
@@ -119,6 +119,6 @@ TEST(FirstLaunchPlayTest, PlayStartsAtTheSplashAndTakesTheFreshInstallRoute) {
         size_t begin = at + 9;
         scenes.push_back(out.substr(begin, out.find('"', begin) - begin));
     }
-    EXPECT_EQ(scenes, (std::vector<std::string>{"_SplashLayer", "_SplashLayer", "_GamePlayLayer"}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"SplashLayer", "SplashLayer", "GamePlayLayer"}));
     firstlaunch::resetGameGlobals();
 }

@@ -5,10 +5,10 @@
 #include "PrepareForWarFixture.h"
 
 #include "engine/widgets/MenuItem.h"
-#include "screens/_DailyTaskLayer.h"
-#include "screens/_GameWinLooseLayer.h"
-#include "screens/_HomeLayer.h"
-#include "screens/_MapLayer.h"
+#include "screens/DailyTaskLayer.h"
+#include "screens/GameWinLoseLayer.h"
+#include "screens/HomeLayer.h"
+#include "screens/MapLayer.h"
 #include "shell/TextFit.h"
 
 #include <cstdio>
@@ -101,12 +101,12 @@ protected:
         const engine::Size size = director().getVisibleSize();
         return engine::Rect(origin.x, origin.y, size.width, size.height);
     }
-    _PrepareForWarLayer* openPreparation() {
-        director().replaceScene(_PrepareForWarLayer::createScene());
+    PrepareForWarLayer* openPreparation() {
+        director().replaceScene(PrepareForWarLayer::createScene());
         host->stepFrame();
         engine::Scene* scene = director().getRunningScene();
         return scene && !scene->getChildren().empty()
-                   ? dynamic_cast<_PrepareForWarLayer*>(scene->getChildren().front())
+                   ? dynamic_cast<PrepareForWarLayer*>(scene->getChildren().front())
                    : nullptr;
     }
     std::vector<engine::Label*> shownLabelsUnder(engine::Node* root) {
@@ -145,7 +145,7 @@ protected:
 // button's text inside the button.
 TEST_P(TextRoomTest, PreparationScreenKeepsNamesCountsAndTotalsInTheirPlaces) {
     engine::AutoreleasePool pool;
-    _PrepareForWarLayer* screen = openPreparation();
+    PrepareForWarLayer* screen = openPreparation();
     ASSERT_NE(screen, nullptr);
     for (engine::Label* total : {screen->getGoldLabel(), screen->getGemsLabel()}) {
         ASSERT_NE(total, nullptr);
@@ -199,7 +199,7 @@ TEST_P(TextRoomTest, BuyPopupKeepsEveryTextWholeInItsBoxInBothViews) {
                                          {A, 1}, {A, 2}, {A, 3}, {A, 4}};
     for (const auto& [group, number] : items) {
         engine::AutoreleasePool pool;
-        _PrepareForWarLayer* screen = openPreparation();
+        PrepareForWarLayer* screen = openPreparation();
         ASSERT_NE(screen, nullptr);
         Common::selectedPopUpType = group;
         Common::selectedPopUpTypeNumber = number;
@@ -234,7 +234,7 @@ TEST_P(TextRoomTest, DailyTaskRowsKeepTheirTextsApart) {
         store.setIntegerForKey(key, 1);
     }
     ASSERT_NE(openPreparation(), nullptr);
-    _DailyTaskLayer* tasks = _DailyTaskLayer::create();
+    DailyTaskLayer* tasks = DailyTaskLayer::create();
     ASSERT_NE(tasks, nullptr);
     tasks->setContentSize(director().getVisibleSize());
     director().getRunningScene()->getChildren().front()->addChild(tasks, 10);
@@ -289,20 +289,20 @@ TEST_P(TextRoomTest, ButtonTextsStayInsideTheirButtonsOnTheOtherScreens) {
         const char* name;
         std::function<engine::Scene*()> scene;
     } visits[] = {
-        {"home", [] { return _HomeLayer::createScene(); }},
-        {"map", [] { return _MapLayer::createScene(); }},
+        {"home", [] { return HomeLayer::createScene(); }},
+        {"map", [] { return MapLayer::createScene(); }},
         {"victory",
          [] {
              Common::isGameOver = 1;
              Common::currentLevel = 4;
              Common::gameWinTimeRemain = 12;
-             return _GameWinLooseLayer::createScene();
+             return GameWinLoseLayer::createScene();
          }},
         {"defeat",
          [] {
              Common::isGameOver = 0;
              Common::currentLevel = 4;
-             return _GameWinLooseLayer::createScene();
+             return GameWinLoseLayer::createScene();
          }},
     };
     for (const Visit& visit : visits) {

@@ -6,7 +6,7 @@
 #include "engine/services/SqliteKeyValueStore.h"
 #include "engine/services/StandInJavaBridge.h"
 #include "game/main/AppEntry.h"
-#include "game/screens/_SplashLayer.h"
+#include "game/screens/SplashLayer.h"
 #include "game/shell/AppDelegate.h"
 
 #include <gmock/gmock.h>
@@ -186,7 +186,7 @@ TEST_F(AppLaunchTest, LaunchSetsUpSessionPathsLayoutAndFirstScene) {
     EXPECT_EQ(host.fileUtils().getSearchPaths(), (std::vector<std::string>{"fonts", "audio", "skeleton"}));
     EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60);
     ASSERT_NE(director.getRunningScene(), nullptr);
-    EXPECT_EQ(host.findByClass("_SplashLayer").size(), 1u);
+    EXPECT_EQ(host.findByClass("SplashLayer").size(), 1u);
 
     auto records = host.analytics().records();
     ASSERT_EQ(records.size(), 1u);

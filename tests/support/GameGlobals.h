@@ -19,7 +19,7 @@ inline void resetGameGlobals() {
     Common::selectedPopUpTypeNumber = 0;
     Common::gameWinTimeRemain = 0;
     Common::isTutorial = false;
-    Common::isGameWinLooseContinueClick = false;
+    Common::isGameWinLoseContinueClick = false;
 }
 
 } // namespace testsupport

@@ -4,13 +4,13 @@
 #include "engine/input/TouchDelegate.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/services/SqliteKeyValueStore.h"
 #include "game/shell/Common.h"
 #include "hosts/desktop/DesktopScriptVerbs.h"
 #include "hosts/desktop/GameScreenOpener.h"
+#include "hosts/headless/AppJavaSide.h"
 #include "hosts/headless/SceneDump.h"
 #include "hosts/headless/Script.h"
-#include "engine/services/SqliteKeyValueStore.h"
-#include "hosts/headless/AppJavaSide.h"
 
 #include <gtest/gtest.h>
 
@@ -176,5 +176,5 @@ TEST_F(DesktopHostTest, StartScreensOpenOnTheGivenDay) {
     EXPECT_TRUE(finished);
     EXPECT_EQ(Common::currentLevel, 3);
     host.stepFrame();
-    EXPECT_EQ(SceneDump::screenClass(host.director()), "_MapLayer");
+    EXPECT_EQ(SceneDump::screenClass(host.director()), "MapLayer");
 }

@@ -115,7 +115,7 @@ public final class JvmHostTest {
         check(last(view.call(NativeProbe::analyticsRecords)).contains("sessionStart"),
                 "launch starts an analytics session");
         view.drawFrames(1);
-        check(Arrays.asList(view.call(NativeProbe::sceneLayers)).contains("_SplashLayer"),
+        check(Arrays.asList(view.call(NativeProbe::sceneLayers)).contains("SplashLayer"),
                 "the splash screen runs from the first frame");
     }
 

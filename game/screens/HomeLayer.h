@@ -23,7 +23,7 @@ class ShopLayer;
 // At most one overlay is normally open over it: the reward calendar, the shop or the quit
 // question. The back key closes them in that order, or asks "Really Quit ?" when none is open.
 // The menu ignores touches for its first 0.2 s, while the buttons slide in.
-class _HomeLayer : public engine::LayerColor {
+class HomeLayer : public engine::LayerColor {
 public:
     // Tags of the chain the reward calendar follows to hide the badge after a claim.
     static constexpr int kMainMenuTag = 2015;
@@ -34,7 +34,7 @@ public:
 
     // A scene holding the layer, sized to the visible area and placed at its origin.
     static engine::Scene* createScene();
-    static _HomeLayer* create();
+    static HomeLayer* create();
     bool init() override;
 
     void initializeComponents();
@@ -68,8 +68,8 @@ public:
     GenericPopUpLayer* getQuitPopup() const;
 
 protected:
-    _HomeLayer();
-    ~_HomeLayer() override;
+    HomeLayer();
+    ~HomeLayer() override;
 
 private:
     // An overlay that is no longer a child of this layer is forgotten.

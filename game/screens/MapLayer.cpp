@@ -1,4 +1,4 @@
-#include "screens/_MapLayer.h"
+#include "screens/MapLayer.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -10,9 +10,9 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
-#include "screens/_DailyTaskLayer.h"
-#include "screens/_HomeLayer.h"
-#include "screens/_PrepareForWarLayer.h"
+#include "screens/DailyTaskLayer.h"
+#include "screens/HomeLayer.h"
+#include "screens/PrepareForWarLayer.h"
 #include "shell/Common.h"
 #include "shell/CustomMenuItemImage.h"
 #include "shell/GlobalCommon.h"
@@ -59,7 +59,7 @@ const char* generalIconOf(int theme) {
 
 // The theme that holds a campaign day (day 0, the tutorial, counts as theme 1).
 int themeOfDay(int day) {
-    return (day - 1) / _MapLayer::kDaysPerTheme + 1;
+    return (day - 1) / MapLayer::kDaysPerTheme + 1;
 }
 
 // Scale that gives a node of `contentWidth` the width `width` (1 for an empty picture).
@@ -69,7 +69,7 @@ float scaleToWidth(float width, float contentWidth) {
 
 // A bottom-row button: "button.png" scaled to 0.17 of the visible width, with a centred, shadowed
 // label boxed to the button.
-CustomMenuItemImage* makeBarButton(_MapLayer* map, void (_MapLayer::*callback)(engine::Node*),
+CustomMenuItemImage* makeBarButton(MapLayer* map, void (MapLayer::*callback)(engine::Node*),
                                    const std::string& text, const Color3B& color, const Vec2& position) {
     const engine::Size visible = visibleSize();
     CustomMenuItemImage* button =
@@ -95,9 +95,9 @@ CustomMenuItemImage* makeBarButton(_MapLayer* map, void (_MapLayer::*callback)(e
 
 } // namespace
 
-engine::Scene* _MapLayer::createScene() {
+engine::Scene* MapLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    if (_MapLayer* layer = create()) {
+    if (MapLayer* layer = create()) {
         engine::Director* director = engine::Director::current();
         layer->setContentSize(director->getVisibleSize());
         layer->setPosition(director->getVisibleOrigin());
@@ -106,8 +106,8 @@ engine::Scene* _MapLayer::createScene() {
     return scene;
 }
 
-_MapLayer* _MapLayer::create() {
-    auto* layer = new _MapLayer();
+MapLayer* MapLayer::create() {
+    auto* layer = new MapLayer();
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -116,7 +116,7 @@ _MapLayer* _MapLayer::create() {
     return layer;
 }
 
-bool _MapLayer::init() {
+bool MapLayer::init() {
     if (!engine::LayerColor::initWithColor(engine::Color4B(255, 255, 255, 255))) {
         return false;
     }
@@ -130,12 +130,12 @@ bool _MapLayer::init() {
     return true;
 }
 
-void _MapLayer::initializeComponents() {
+void MapLayer::initializeComponents() {
     const int unlocked = store ? store->getIntegerForKey("level_unlock_number", 1) : 1;
     // The rest of the game keeps the unlocked level within the campaign; a damaged profile value
     // is kept there too, so the page and the day numbers stay meaningful.
     unlockedLevel = std::clamp(unlocked, 1, kDaysPerTheme * kThemeCount);
-    if (Common::isGameWinLooseContinueClick) {
+    if (Common::isGameWinLoseContinueClick) {
         // Back from a battle or the results screen: the menu tune once, and the page of the day
         // just played.
         GlobalCommon::playBackGroundSound("Tavrok_Menu_Loop.mp3", false);
@@ -152,7 +152,7 @@ void _MapLayer::initializeComponents() {
                 Common::currentLevel);
 }
 
-void _MapLayer::createComponents() {
+void MapLayer::createComponents() {
     const engine::Size visible = visibleSize();
     const float W = visible.width;
     const float H = visible.height;
@@ -168,11 +168,11 @@ void _MapLayer::createComponents() {
     pageContainer->setPosition(0, 0);
     addChild(pageContainer);
 
-    CustomMenuItemImage* back = makeBarButton(this, &_MapLayer::backButtonClicked, "Back",
+    CustomMenuItemImage* back = makeBarButton(this, &MapLayer::backButtonClicked, "Back",
                                               Color3B(186, 174, 171), Vec2(0.13f * W, -0.5f * H));
-    CustomMenuItemImage* next = makeBarButton(this, &_MapLayer::continueButtonClicked, "Continue",
+    CustomMenuItemImage* next = makeBarButton(this, &MapLayer::continueButtonClicked, "Continue",
                                               Color3B(255, 198, 0), Vec2(0.87f * W, -0.5f * H));
-    CustomMenuItemImage* tasks = makeBarButton(this, &_MapLayer::openDailyTaskLayer, "Daily Task",
+    CustomMenuItemImage* tasks = makeBarButton(this, &MapLayer::openDailyTaskLayer, "Daily Task",
                                                Color3B(255, 198, 0), Vec2(0.5f * W, -0.5f * H));
     GlobalCommon::playEffectSound("button_animation.mp3");
     engine::Menu* menu = engine::Menu::create();
@@ -188,7 +188,7 @@ void _MapLayer::createComponents() {
     drawThemeDays();
 }
 
-void _MapLayer::drawThemeDays() {
+void MapLayer::drawThemeDays() {
     const engine::Size visible = visibleSize();
     const float W = visible.width;
     const float H = visible.height;
@@ -201,9 +201,9 @@ void _MapLayer::drawThemeDays() {
     pageContainer->addChild(title);
 
     CustomMenuItemImage* previous = CustomMenuItemImage::create("map_previous.png", "map_previous.png", true,
-                                                                this, &_MapLayer::clickOnPreBtn);
+                                                                this, &MapLayer::clickOnPreBtn);
     CustomMenuItemImage* following =
-        CustomMenuItemImage::create("map_next.png", "map_next.png", true, this, &_MapLayer::clickOnNextBtn);
+        CustomMenuItemImage::create("map_next.png", "map_next.png", true, this, &MapLayer::clickOnNextBtn);
     engine::Menu* arrows = engine::Menu::create();
     arrows->setPosition(0, 0);
     if (previous) {
@@ -251,7 +251,7 @@ void _MapLayer::drawThemeDays() {
     // just played; otherwise the highest unlocked day, or on a fully open earlier theme its last day.
     dayMenu = engine::Menu::create();
     dayMenu->setPosition(0, 0);
-    const bool continueFlag = Common::isGameWinLooseContinueClick;
+    const bool continueFlag = Common::isGameWinLoseContinueClick;
     float x = 0.2f * W;
     selectedDay = 0;
     bool matched = false;
@@ -279,7 +279,7 @@ void _MapLayer::drawThemeDays() {
         }
 
         CustomMenuItemImage* button =
-            CustomMenuItemImage::create(picture, picture, true, this, &_MapLayer::clickOnDayBtn);
+            CustomMenuItemImage::create(picture, picture, true, this, &MapLayer::clickOnDayBtn);
         if (!button) {
             continue;
         }
@@ -297,41 +297,41 @@ void _MapLayer::drawThemeDays() {
         GlobalCommon::buttonBezierAnimation(GlobalCommon::getRandomNumber(10, 20) * 0.1f, button);
         x += button->boundingBox().size.width;
     }
-    Common::isGameWinLooseContinueClick = false;
+    Common::isGameWinLoseContinueClick = false;
     pageContainer->addChild(dayMenu);
 }
 
-void _MapLayer::updateDailyTask() {
+void MapLayer::updateDailyTask() {
     // Renews the tasks once their day is over and shows them when one was newly met.
-    dailyTaskNewlyMet = _DailyTaskLayer::checkTaskDay(store);
+    dailyTaskNewlyMet = DailyTaskLayer::checkTaskDay(store);
     if (dailyTaskNewlyMet) {
         openDailyTaskLayer(nullptr);
     }
 }
 
-void _MapLayer::backButtonClicked(engine::Node*) {
+void MapLayer::backButtonClicked(engine::Node*) {
     GlobalCommon::playEffectSound(kButtonSound);
-    engine::Director::current()->replaceScene(_HomeLayer::createScene());
+    engine::Director::current()->replaceScene(HomeLayer::createScene());
 }
 
-void _MapLayer::continueButtonClicked(engine::Node*) {
+void MapLayer::continueButtonClicked(engine::Node*) {
     if (selectedDay == 0) {
         return;
     }
     GlobalCommon::playEffectSound(kButtonSound);
-    engine::Director::current()->replaceScene(_PrepareForWarLayer::createScene());
+    engine::Director::current()->replaceScene(PrepareForWarLayer::createScene());
 }
 
-void _MapLayer::openDailyTaskLayer(engine::Node* sender) {
+void MapLayer::openDailyTaskLayer(engine::Node* sender) {
     if (sender) {
         GlobalCommon::playEffectSound(kButtonSound);
     }
     for (engine::Node* child : getChildren()) {
-        if (dynamic_cast<_DailyTaskLayer*>(child)) {
+        if (dynamic_cast<DailyTaskLayer*>(child)) {
             return; // already open over the map
         }
     }
-    _DailyTaskLayer* tasks = _DailyTaskLayer::create();
+    DailyTaskLayer* tasks = DailyTaskLayer::create();
     if (!tasks) {
         return;
     }
@@ -339,15 +339,15 @@ void _MapLayer::openDailyTaskLayer(engine::Node* sender) {
     addChild(tasks, 10);
 }
 
-void _MapLayer::clickOnPreBtn(engine::Node*) {
+void MapLayer::clickOnPreBtn(engine::Node*) {
     changeTheme(-1);
 }
 
-void _MapLayer::clickOnNextBtn(engine::Node*) {
+void MapLayer::clickOnNextBtn(engine::Node*) {
     changeTheme(+1);
 }
 
-void _MapLayer::changeTheme(int step) {
+void MapLayer::changeTheme(int step) {
     // A second arrow tap before the new page is drawn would page past the last theme, and a day
     // tap would be counted on the new theme: the outgoing page takes no more taps.
     if (pageChanging) {
@@ -367,10 +367,10 @@ void _MapLayer::changeTheme(int step) {
     GlobalCommon::buttonBounceAnimation(titleText, Vec2(0.49f * W, 1.5f * H), "UP", 0.5f, 0.5f);
     GlobalCommon::buttonBounceAnimation(generalIcon, Vec2(1.5f * W, 0.68f * H), "LEFT", 0.5f, 0);
     runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.0f), engine::CallFunc::create(this, &_MapLayer::drawThemeDays)}));
+        {engine::DelayTime::create(1.0f), engine::CallFunc::create(this, &MapLayer::drawThemeDays)}));
 }
 
-void _MapLayer::clickOnDayBtn(engine::Node* sender) {
+void MapLayer::clickOnDayBtn(engine::Node* sender) {
     if (!sender || pageChanging) {
         return;
     }
@@ -390,6 +390,6 @@ void _MapLayer::clickOnDayBtn(engine::Node* sender) {
     continueButtonClicked(sender);
 }
 
-void _MapLayer::onKeyBackClicked() {
-    engine::Director::current()->replaceScene(_HomeLayer::createScene());
+void MapLayer::onKeyBackClicked() {
+    engine::Director::current()->replaceScene(HomeLayer::createScene());
 }

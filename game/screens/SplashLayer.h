@@ -10,7 +10,7 @@ class Scene;
 // install is registered with the cross-promotion ad service and the player goes on, to the
 // first-run tutorial battle while the profile says the tutorial has never been shown
 // ("is_tutorial_show" false; a missing key counts as shown), otherwise to the home screen.
-class _SplashLayer : public engine::LayerColor {
+class SplashLayer : public engine::LayerColor {
 public:
     // Seconds from the start of the animation to the registration, and from it to the route.
     static constexpr float kAnimationSeconds = 15.0f;
@@ -18,7 +18,7 @@ public:
 
     // A scene holding the layer, sized to the visible area and placed at its origin.
     static engine::Scene* createScene();
-    static _SplashLayer* create();
+    static SplashLayer* create();
     // Opaque white; starts the one sequence animation → wait → register → wait → route.
     bool init() override;
 
@@ -29,5 +29,5 @@ public:
     void removeSplashScene();
 
 protected:
-    _SplashLayer() = default;
+    SplashLayer() = default;
 };

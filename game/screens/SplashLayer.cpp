@@ -1,6 +1,6 @@
-#include "screens/_SplashLayer.h"
+#include "screens/SplashLayer.h"
 
-#include "battle/_GamePlayLayer.h"
+#include "battle/GamePlayLayer.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -10,13 +10,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "screens/_HomeLayer.h"
+#include "screens/HomeLayer.h"
 #include "shell/Common.h"
 #include "shell/GlobalCommon.h"
 
-engine::Scene* _SplashLayer::createScene() {
+engine::Scene* SplashLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    if (_SplashLayer* layer = create()) {
+    if (SplashLayer* layer = create()) {
         engine::Director* director = engine::Director::current();
         layer->setContentSize(director->getVisibleSize());
         layer->setPosition(director->getVisibleOrigin());
@@ -25,8 +25,8 @@ engine::Scene* _SplashLayer::createScene() {
     return scene;
 }
 
-_SplashLayer* _SplashLayer::create() {
-    auto* layer = new _SplashLayer();
+SplashLayer* SplashLayer::create() {
+    auto* layer = new SplashLayer();
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -35,21 +35,21 @@ _SplashLayer* _SplashLayer::create() {
     return layer;
 }
 
-bool _SplashLayer::init() {
+bool SplashLayer::init() {
     if (!initWithColor(engine::Color4B(255, 255, 255, 255))) {
         return false;
     }
     runAction(engine::Sequence::create({
-        engine::CallFunc::create(this, &_SplashLayer::loadingQuendralAnimation),
+        engine::CallFunc::create(this, &SplashLayer::loadingQuendralAnimation),
         engine::DelayTime::create(kAnimationSeconds),
-        engine::CallFunc::create(this, &_SplashLayer::registerOnVistrel),
+        engine::CallFunc::create(this, &SplashLayer::registerOnVistrel),
         engine::DelayTime::create(kRegisterSeconds),
-        engine::CallFunc::create(this, &_SplashLayer::removeSplashScene),
+        engine::CallFunc::create(this, &SplashLayer::removeSplashScene),
     }));
     return true;
 }
 
-void _SplashLayer::loadingQuendralAnimation() {
+void SplashLayer::loadingQuendralAnimation() {
     engine::log("######### DEBUG :: Inside loading quendral loading animation");
     const engine::Size visible = engine::Director::current()->getVisibleSize();
     engine::SkeletonNode* logo = engine::SkeletonNode::create("loading_screen.json", "loading_screen.atlas");
@@ -62,21 +62,21 @@ void _SplashLayer::loadingQuendralAnimation() {
     addChild(logo);
 }
 
-void _SplashLayer::registerOnVistrel() {
+void SplashLayer::registerOnVistrel() {
     GlobalCommon::registerOnVistrel();
 }
 
-void _SplashLayer::removeSplashScene() {
+void SplashLayer::removeSplashScene() {
     engine::Director* director = engine::Director::current();
     engine::KeyValueStore* store = director->getUserDefault();
     const bool tutorialShown = store ? store->getBoolForKey("is_tutorial_show", true) : true;
     if (tutorialShown) {
-        director->replaceScene(_HomeLayer::createScene());
+        director->replaceScene(HomeLayer::createScene());
         return;
     }
     store->flush();
     GlobalCommon::logFlurryEventWithParameters("HELP", engine::String::create("HELP_START"),
                                                "HELP_ANALYTICS");
     Common::isTutorial = true;
-    director->replaceScene(_GamePlayLayer::createScene());
+    director->replaceScene(GamePlayLayer::createScene());
 }

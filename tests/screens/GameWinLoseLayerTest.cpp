@@ -1,8 +1,8 @@
 #include "MapResultsFixture.h"
 
-#include "battle/_GamePlayLayer.h"
-#include "screens/_GameWinLooseLayer.h"
-#include "screens/_MapLayer.h"
+#include "battle/GamePlayLayer.h"
+#include "screens/GameWinLoseLayer.h"
+#include "screens/MapLayer.h"
 #include "shell/CustomMenuItemImage.h"
 #include "shell/TouchDisableLayer.h"
 
@@ -18,16 +18,16 @@ struct BattleEnd {
     int secondsLeft; // on the battle timer at a win; 0 for a win by time
 };
 
-class GameWinLooseLayerTest : public MapResultsFixture {
+class GameWinLoseLayerTest : public MapResultsFixture {
 protected:
     // The hand-over of the battle's end, then the results screen.
-    _GameWinLooseLayer* finishBattle(const BattleEnd& end) {
+    GameWinLoseLayer* finishBattle(const BattleEnd& end) {
         Common::isGameOver = end.victory ? 1 : 0;
         Common::currentLevel = end.victory ? end.day + 1 : end.day;
         if (end.victory) {
             Common::gameWinTimeRemain = end.secondsLeft;
         }
-        return open<_GameWinLooseLayer>();
+        return open<GameWinLoseLayer>();
     }
     void setTotals(int gold, int gems) {
         profile().setIntegerForKey("total_gold", gold);
@@ -56,7 +56,7 @@ protected:
 
 // What each kind of battle end shows and pays: the bonus of a win by kill (none on day 1, nothing
 // by time), and a tip in place of the bonus row after a defeat.
-TEST_F(GameWinLooseLayerTest, BonusAndLabelsByHowTheBattleEnded) {
+TEST_F(GameWinLoseLayerTest, BonusAndLabelsByHowTheBattleEnded) {
     struct Case {
         const char* name;
         BattleEnd end;
@@ -81,7 +81,7 @@ TEST_F(GameWinLooseLayerTest, BonusAndLabelsByHowTheBattleEnded) {
         EXPECT_EQ(shownPictures(c.title), 1u);
         EXPECT_EQ(isShownLabel("(By kill)"), std::string(c.how) == "(By kill)");
         EXPECT_EQ(isShownLabel("(By time)"), std::string(c.how) == "(By time)");
-        _GameWinLooseLayer* results = screen<_GameWinLooseLayer>();
+        GameWinLoseLayer* results = screen<GameWinLoseLayer>();
         EXPECT_EQ(HeadlessHost::isShown(results->getBonusLabel()), *c.bonusText != '\0');
         if (*c.bonusText) {
             EXPECT_EQ(results->getBonusLabel()->getString(), c.bonusText);
@@ -98,7 +98,7 @@ TEST_F(GameWinLooseLayerTest, BonusAndLabelsByHowTheBattleEnded) {
     }
 }
 
-TEST_F(GameWinLooseLayerTest, DefeatShowsTheNextGeneralTip) {
+TEST_F(GameWinLoseLayerTest, DefeatShowsTheNextGeneralTip) {
     profile().setIntegerForKey("tipCounter", 12);
     finishBattle({false, 6, 0});
     EXPECT_TRUE(isShownLabel("Clan Lords - Croctus, Frost giant and Thrackus are immune to iceheads"));
@@ -111,13 +111,13 @@ TEST_F(GameWinLooseLayerTest, DefeatShowsTheNextGeneralTip) {
 }
 
 // Every tip stays readable between the loot row and the buttons, on a wide and a 4:3 screen.
-TEST_F(GameWinLooseLayerTest, EveryTipFitsAboveTheButtons) {
+TEST_F(GameWinLoseLayerTest, EveryTipFitsAboveTheButtons) {
     for (auto [width, height] : {std::pair{1136.0f, 640.0f}, std::pair{1024.0f, 768.0f}}) {
         launch(width, height);
         for (int counter = 0; counter <= 30; ++counter) {
             SCOPED_TRACE(std::to_string(static_cast<int>(width)) + " tip " + std::to_string(counter));
             profile().setIntegerForKey("tipCounter", counter);
-            _GameWinLooseLayer* results = finishBattle({false, 3, 0});
+            GameWinLoseLayer* results = finishBattle({false, 3, 0});
             engine::Label* tip = nullptr;
             for (engine::Node* node : host->allNodes(true)) {
                 auto* label = dynamic_cast<engine::Label*>(node);
@@ -131,7 +131,7 @@ TEST_F(GameWinLooseLayerTest, EveryTipFitsAboveTheButtons) {
             const engine::Rect box = HeadlessHost::worldBox(tip);
             const float textBottom =
                 box.getMaxY() - static_cast<float>(layout.lines.size()) * layout.lineHeight;
-            EXPECT_GE(textBottom, HeadlessHost::worldBox(button(_GameWinLooseLayer::kContinueTag)).getMaxY());
+            EXPECT_GE(textBottom, HeadlessHost::worldBox(button(GameWinLoseLayer::kContinueTag)).getMaxY());
             EXPECT_LE(box.getMaxY(), HeadlessHost::worldBox(results->getGoldLabel()).getMinY());
             EXPECT_GE(tip->getFontSize(), 0.6f * 0.05f * director().getVisibleSize().height - 0.01f);
         }
@@ -140,7 +140,7 @@ TEST_F(GameWinLooseLayerTest, EveryTipFitsAboveTheButtons) {
 
 // Both numbers count up by one a frame from 100 below their totals (or from 0), and stop after
 // 100 frames.
-TEST_F(GameWinLooseLayerTest, LootCountsUpToTheTotals) {
+TEST_F(GameWinLoseLayerTest, LootCountsUpToTheTotals) {
     struct Case {
         int gold, gems;
         const char* goldStart;
@@ -155,7 +155,7 @@ TEST_F(GameWinLooseLayerTest, LootCountsUpToTheTotals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gold);
         setTotals(c.gold, c.gems);
-        _GameWinLooseLayer* results = finishBattle({true, 4, 0}); // by time: no bonus
+        GameWinLoseLayer* results = finishBattle({true, 4, 0}); // by time: no bonus
         // The first frame's count has run.
         EXPECT_EQ(results->getGoldLabel()->getString(), c.goldStart);
         EXPECT_EQ(results->getGemsLabel()->getString(), c.gemsStart);
@@ -164,11 +164,11 @@ TEST_F(GameWinLooseLayerTest, LootCountsUpToTheTotals) {
         step(50);
         EXPECT_EQ(results->getGoldLabel()->getString(), std::to_string(c.gold));
         EXPECT_EQ(results->getGemsLabel()->getString(), std::to_string(c.gems));
-        EXPECT_FALSE(results->isScheduled(&_GameWinLooseLayer::updateLabels));
+        EXPECT_FALSE(results->isScheduled(&GameWinLoseLayer::updateLabels));
     }
 }
 
-TEST_F(GameWinLooseLayerTest, ContinueAndReplayTargets) {
+TEST_F(GameWinLoseLayerTest, ContinueAndReplayTargets) {
     struct Case {
         const char* name;
         BattleEnd end;
@@ -180,32 +180,32 @@ TEST_F(GameWinLooseLayerTest, ContinueAndReplayTargets) {
     const Case cases[] = {
         {"replay after winning day 4",
          {true, 4, 10},
-         _GameWinLooseLayer::kReplayTag,
-         "_GamePlayLayer",
+         GameWinLoseLayer::kReplayTag,
+         "GamePlayLayer",
          4,
          false},
         {"replay after losing day 4",
          {false, 4, 0},
-         _GameWinLooseLayer::kReplayTag,
-         "_GamePlayLayer",
+         GameWinLoseLayer::kReplayTag,
+         "GamePlayLayer",
          4,
          false},
         {"continue after winning day 4",
          {true, 4, 10},
-         _GameWinLooseLayer::kContinueTag,
-         "_MapLayer",
+         GameWinLoseLayer::kContinueTag,
+         "MapLayer",
          5,
          false},
         {"continue after losing day 4",
          {false, 4, 0},
-         _GameWinLooseLayer::kContinueTag,
-         "_MapLayer",
+         GameWinLoseLayer::kContinueTag,
+         "MapLayer",
          4,
          false},
         {"continue after winning day 15",
          {true, 15, 10},
-         _GameWinLooseLayer::kContinueTag,
-         "_MapLayer",
+         GameWinLoseLayer::kContinueTag,
+         "MapLayer",
          15,
          false},
     };
@@ -218,10 +218,10 @@ TEST_F(GameWinLooseLayerTest, ContinueAndReplayTargets) {
         EXPECT_EQ(sceneClass(), c.scene);
         EXPECT_EQ(Common::currentLevel, c.currentLevel);
         // The map consumed the flag Continue set.
-        EXPECT_EQ(Common::isGameWinLooseContinueClick, c.continueFlag);
-        if (c.tag == _GameWinLooseLayer::kContinueTag) {
+        EXPECT_EQ(Common::isGameWinLoseContinueClick, c.continueFlag);
+        if (c.tag == GameWinLoseLayer::kContinueTag) {
             // The map opened on the day just played, with the menu tune after the results music.
-            _MapLayer* map = screen<_MapLayer>();
+            MapLayer* map = screen<MapLayer>();
             EXPECT_EQ(map->getCurrentTheme(), (c.currentLevel - 1) / 5 + 1);
             EXPECT_EQ(map->getSelectedDay(), (c.currentLevel - 1) % 5 + 1);
             EXPECT_THAT(musicStarts(),
@@ -234,12 +234,12 @@ TEST_F(GameWinLooseLayerTest, ContinueAndReplayTargets) {
 
 // The rate-us popup comes after winning days 2, 5, 9, 10, 14 and 15 while the player has not yet
 // agreed; otherwise the cross-promotion panel shows.
-TEST_F(GameWinLooseLayerTest, RateUsIsOfferedAfterTheListedDays) {
+TEST_F(GameWinLoseLayerTest, RateUsIsOfferedAfterTheListedDays) {
     for (int day = 1; day <= 15; ++day) {
         for (bool stillAsking : {true, false}) {
             profile().setBoolForKey("is_rate_us_show", stillAsking);
             const int adsBefore = host->javaSide().adPanelShows();
-            _GameWinLooseLayer* results = finishBattle({true, day, 3});
+            GameWinLoseLayer* results = finishBattle({true, day, 3});
             const bool listed = day == 2 || day == 5 || day == 9 || day == 10 || day == 14 || day == 15;
             const bool offered = listed && stillAsking;
             EXPECT_EQ(results->getRateUsLayer() != nullptr, offered) << "day " << day;
@@ -251,7 +251,7 @@ TEST_F(GameWinLooseLayerTest, RateUsIsOfferedAfterTheListedDays) {
     EXPECT_EQ(finishBattle({false, 2, 0})->getRateUsLayer(), nullptr);
 }
 
-TEST_F(GameWinLooseLayerTest, RateUsAnswers) {
+TEST_F(GameWinLoseLayerTest, RateUsAnswers) {
     struct Case {
         int tag;
         const char* answer;
@@ -260,9 +260,9 @@ TEST_F(GameWinLooseLayerTest, RateUsAnswers) {
         int goldAfter; // 1000 before, 50 paid as the bonus of 2 seconds left
     };
     const Case cases[] = {
-        {_GameWinLooseLayer::kRateUsSureTag, "SURE", "_MapLayer", false, 2050},
-        {_GameWinLooseLayer::kRateUsNotNowTag, "NOT_NOW", "_GameWinLooseLayer", true, 1050},
-        {_GameWinLooseLayer::kRateUsCrossTag, "CROSS", "_GameWinLooseLayer", true, 1050},
+        {GameWinLoseLayer::kRateUsSureTag, "SURE", "MapLayer", false, 2050},
+        {GameWinLoseLayer::kRateUsNotNowTag, "NOT_NOW", "GameWinLoseLayer", true, 1050},
+        {GameWinLoseLayer::kRateUsCrossTag, "CROSS", "GameWinLoseLayer", true, 1050},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -270,14 +270,14 @@ TEST_F(GameWinLooseLayerTest, RateUsAnswers) {
         profile().setBoolForKey("is_rate_us_show", true);
         const size_t linksBefore = host->bridge().callsOf("openGooglePlayLink").size();
         const size_t answersBefore = rateUsAnswers().size();
-        _GameWinLooseLayer* results = finishBattle({true, 2, 2});
+        GameWinLoseLayer* results = finishBattle({true, 2, 2});
         ASSERT_NE(results->getRateUsLayer(), nullptr);
         EXPECT_TRUE(isShownLabel("SURE"));
         EXPECT_TRUE(isShownLabel("NOT NOW"));
 
         // While the popup is up, the screen's own buttons take no taps.
-        tapAndSettle(button(_GameWinLooseLayer::kContinueTag));
-        EXPECT_EQ(sceneClass(), "_GameWinLooseLayer");
+        tapAndSettle(button(GameWinLoseLayer::kContinueTag));
+        EXPECT_EQ(sceneClass(), "GameWinLoseLayer");
 
         tapAndSettle(button(c.tag));
         EXPECT_EQ(sceneClass(), c.scene);
@@ -289,21 +289,21 @@ TEST_F(GameWinLooseLayerTest, RateUsAnswers) {
         EXPECT_EQ(answers.back(), std::string("RATEUS_2=") + c.answer);
         if (c.stillAsking) {
             // The popup is gone and the screen's buttons work again.
-            results = screen<_GameWinLooseLayer>();
+            results = screen<GameWinLoseLayer>();
             EXPECT_EQ(results->getRateUsLayer(), nullptr);
             EXPECT_FALSE(isShownLabel("SURE"));
-            tapAndSettle(button(_GameWinLooseLayer::kContinueTag));
-            EXPECT_EQ(sceneClass(), "_MapLayer");
+            tapAndSettle(button(GameWinLoseLayer::kContinueTag));
+            EXPECT_EQ(sceneClass(), "MapLayer");
         }
     }
 }
 
 // The 1000 gold of agreeing are paid once: the popup never comes again.
-TEST_F(GameWinLooseLayerTest, RateUsGoldIsPaidOnce) {
+TEST_F(GameWinLoseLayerTest, RateUsGoldIsPaidOnce) {
     setTotals(0, 0);
     profile().setBoolForKey("is_rate_us_show", true);
     finishBattle({true, 2, 0});
-    tapAndSettle(button(_GameWinLooseLayer::kRateUsSureTag));
+    tapAndSettle(button(GameWinLoseLayer::kRateUsSureTag));
     ASSERT_EQ(profile().getIntegerForKey("total_gold"), 1000);
     EXPECT_FALSE(GlobalCommon::isBackgroundMusic) << "the victory tune does not follow onto the map";
 
@@ -313,7 +313,7 @@ TEST_F(GameWinLooseLayerTest, RateUsGoldIsPaidOnce) {
     EXPECT_EQ(profile().getIntegerForKey("total_gold"), 1000);
 }
 
-TEST_F(GameWinLooseLayerTest, ResultsMusicFollowsTheSoundSetting) {
+TEST_F(GameWinLoseLayerTest, ResultsMusicFollowsTheSoundSetting) {
     finishBattle({true, 3, 0});
     EXPECT_THAT(musicStarts(), ElementsAre("playBackgroundMusic Tavrok_Battle_win.mp3 loop=1"));
     EXPECT_TRUE(GlobalCommon::isBackgroundMusic);

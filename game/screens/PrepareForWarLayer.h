@@ -31,10 +31,10 @@ class ErrorMessageLayer;
 // Drags: each panel's scroll view sees a touch before the item buttons. Whenever a list scrolls
 // while a finger is dragging it, the scrolled flag is set, and the next item tap only clears it, so
 // lifting the finger off an item at the end of a drag does not open the popup.
-class _PrepareForWarLayer : public engine::LayerColor, public engine::ScrollViewDelegate {
+class PrepareForWarLayer : public engine::LayerColor, public engine::ScrollViewDelegate {
 public:
     static engine::Scene* createScene();
-    static _PrepareForWarLayer* create();
+    static PrepareForWarLayer* create();
     bool init() override;
 
     // Builds the whole screen; run once by the initialiser.
@@ -73,7 +73,7 @@ public:
     engine::Label* getGemsLabel() const { return gemsLabel; }
 
 protected:
-    _PrepareForWarLayer() = default;
+    PrepareForWarLayer() = default;
 
 private:
     // Members cleared before the screen is built.

@@ -1,4 +1,4 @@
-#include "battle/_GamePlayLayer.h"
+#include "battle/GamePlayLayer.h"
 
 #include "battle/Arrow.h"
 #include "battle/ArrowIconMenuItemImage.h"
@@ -55,10 +55,10 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItemImage.h"
 #include "engine/widgets/Sprite.h"
+#include "screens/GameWinLoseLayer.h"
+#include "screens/HomeLayer.h"
 #include "screens/ItemCatalogue.h"
-#include "screens/_GameWinLooseLayer.h"
-#include "screens/_HomeLayer.h"
-#include "screens/_MapLayer.h"
+#include "screens/MapLayer.h"
 #include "shell/Common.h"
 #include "shell/CustomMenuItemImage.h"
 #include "shell/CustomProgressTimer.h"
@@ -142,11 +142,11 @@ Vec2 rotateAbout(const Vec2& point, const Vec2& centre, float degrees) {
 
 // --- building the scene ---
 
-engine::Scene* _GamePlayLayer::createScene() {
-    _GamePlayLayer* layer = create();
+engine::Scene* GamePlayLayer::createScene() {
+    GamePlayLayer* layer = create();
     if (!layer) {
         engine::log("The battle of level %d cannot start; back to the campaign map", Common::currentLevel);
-        return _MapLayer::createScene();
+        return MapLayer::createScene();
     }
     engine::Scene* scene = engine::Scene::create();
     if (engine::Director* director = engine::Director::current()) {
@@ -157,8 +157,8 @@ engine::Scene* _GamePlayLayer::createScene() {
     return scene;
 }
 
-_GamePlayLayer* _GamePlayLayer::create() {
-    auto* layer = new _GamePlayLayer();
+GamePlayLayer* GamePlayLayer::create() {
+    auto* layer = new GamePlayLayer();
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -167,9 +167,9 @@ _GamePlayLayer* _GamePlayLayer::create() {
     return layer;
 }
 
-_GamePlayLayer::~_GamePlayLayer() = default;
+GamePlayLayer::~GamePlayLayer() = default;
 
-bool _GamePlayLayer::init() {
+bool GamePlayLayer::init() {
     if (!engine::LayerColor::initWithColor(engine::Color4B(255, 255, 255, 255))) {
         return false;
     }
@@ -185,7 +185,7 @@ bool _GamePlayLayer::init() {
     return true;
 }
 
-bool _GamePlayLayer::initializeComponents() {
+bool GamePlayLayer::initializeComponents() {
     setTouchEnabled(true);
     tutorialStep = 1;
     elapsedSeconds = 0;
@@ -232,7 +232,7 @@ bool _GamePlayLayer::initializeComponents() {
     return true;
 }
 
-void _GamePlayLayer::alignComponents() {
+void GamePlayLayer::alignComponents() {
     const Size visible = visibleSize();
     const float w = visible.width;
     const float h = visible.height;
@@ -274,7 +274,7 @@ void _GamePlayLayer::alignComponents() {
     addLoadingLayerToScreen(engine::Integer::create(kStartPanel));
 }
 
-void _GamePlayLayer::addGamePlayContentItems() {
+void GamePlayLayer::addGamePlayContentItems() {
     engine::log("IS Tutorial ::%d", Common::isTutorial ? 1 : 0);
     const Size visible = visibleSize();
     const float w = visible.width;
@@ -302,15 +302,15 @@ void _GamePlayLayer::addGamePlayContentItems() {
     landmineStock = store ? store->getIntegerForKey(mineStockKey) : 0;
     if (store && store->getIntegerForKey("NO_OF_DEFENCE_UNLOCKED") > 2 && landmineStock > 0) {
         addLandMine();
-        schedule(&_GamePlayLayer::updateLandMine);
+        schedule(&GamePlayLayer::updateLandMine);
         // One unit of mine stock is used per battle, whether or not the mines go off.
         store->addToIntegerForKey(mineStockKey, -1);
     }
     addGameStatisticsLayer();
-    schedule(&_GamePlayLayer::timerTick, 1.0f);
+    schedule(&GamePlayLayer::timerTick, 1.0f);
 }
 
-bool _GamePlayLayer::readContentFile() {
+bool GamePlayLayer::readContentFile() {
     keyCarrierIndex = 0;
     const std::vector<std::string> lines = GlobalCommon::fileReader("levels.txt");
     const int level = Common::currentLevel;
@@ -336,7 +336,7 @@ bool _GamePlayLayer::readContentFile() {
 
 // --- loading panel ---
 
-void _GamePlayLayer::addLoadingLayerToScreen(engine::Integer* number) {
+void GamePlayLayer::addLoadingLayerToScreen(engine::Integer* number) {
     const int n = number ? number->getValue() : kStartPanel;
     const Size visible = visibleSize();
     const float w = visible.width;
@@ -396,7 +396,7 @@ void _GamePlayLayer::addLoadingLayerToScreen(engine::Integer* number) {
     }
 
     loadingButton = CustomMenuItemImage::create("button.png", "button.png", true, this,
-                                                &_GamePlayLayer::loadingScreenContinueClicked);
+                                                &GamePlayLayer::loadingScreenContinueClicked);
     const Size buttonSize = loadingButton->getContentSize();
     const float buttonRise = buttonSize.height * loadingButton->getScaleY() * 0.6f;
     loadingButton->setPosition(0.5f * w, -buttonRise);
@@ -425,11 +425,11 @@ void _GamePlayLayer::addLoadingLayerToScreen(engine::Integer* number) {
         GlobalCommon::showVistrelAds();
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(1.0f),
-             engine::CallFunc::create(this, &_GamePlayLayer::sendRequestForVistrelRegistration)}));
+             engine::CallFunc::create(this, &GamePlayLayer::sendRequestForVistrelRegistration)}));
     }
 }
 
-void _GamePlayLayer::loadingScreenContinueClicked(engine::Node*) {
+void GamePlayLayer::loadingScreenContinueClicked(engine::Node*) {
     GlobalCommon::playEffectSound("button.mp3");
     engine::log("Is tutorial::%d,Loading Enable::%d", Common::isTutorial ? 1 : 0, tutorialPromptShown ? 1 : 0);
     if (Common::isTutorial && tutorialPromptShown) {
@@ -442,15 +442,15 @@ void _GamePlayLayer::loadingScreenContinueClicked(engine::Node*) {
     tipShowing = false;
     removeLoadingLayer();
     runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.0f), engine::CallFunc::create(this, &_GamePlayLayer::addGamePlayContentItems)}));
-    schedule(&_GamePlayLayer::updateGame);
+        {engine::DelayTime::create(1.0f), engine::CallFunc::create(this, &GamePlayLayer::addGamePlayContentItems)}));
+    schedule(&GamePlayLayer::updateGame);
 }
 
-void _GamePlayLayer::sendRequestForVistrelRegistration() { GlobalCommon::registerOnVistrel(); }
+void GamePlayLayer::sendRequestForVistrelRegistration() { GlobalCommon::registerOnVistrel(); }
 
 // --- time and frames ---
 
-void _GamePlayLayer::incrementTimerValue() {
+void GamePlayLayer::incrementTimerValue() {
     elapsedSeconds += 1;
     if (!Common::isTutorial) {
         if (timerLabel) {
@@ -488,17 +488,17 @@ void _GamePlayLayer::incrementTimerValue() {
     }
 }
 
-void _GamePlayLayer::updateGame(float) {
+void GamePlayLayer::updateGame(float) {
     // The time step is not used: every pass works on this frame's positions.
     updateTutorialEnemies();
     updateArrowHits();
     removeSpentArrows();
     // A wall or archer that falls pauses the battle at once: the rest of this frame waits with it,
     // so one frame cannot both offer a life saver and lose the battle another way.
-    static void (_GamePlayLayer::*const laterPasses[])() = {
-        &_GamePlayLayer::updateCannonBombs,           &_GamePlayLayer::updateWizardProjectiles,
-        &_GamePlayLayer::updateCroctusProjectiles,    &_GamePlayLayer::updateFrostGiantProjectiles,
-        &_GamePlayLayer::updateThrackusProjectiles,   &_GamePlayLayer::updateHeroContacts};
+    static void (GamePlayLayer::*const laterPasses[])() = {
+        &GamePlayLayer::updateCannonBombs,           &GamePlayLayer::updateWizardProjectiles,
+        &GamePlayLayer::updateCroctusProjectiles,    &GamePlayLayer::updateFrostGiantProjectiles,
+        &GamePlayLayer::updateThrackusProjectiles,   &GamePlayLayer::updateHeroContacts};
     for (auto pass : laterPasses) {
         if (battleHalted()) {
             return;
@@ -507,13 +507,13 @@ void _GamePlayLayer::updateGame(float) {
     }
 }
 
-void _GamePlayLayer::pauseGamePlay() { GlobalCommon::pauseActionsAndSchedulers(this); }
+void GamePlayLayer::pauseGamePlay() { GlobalCommon::pauseActionsAndSchedulers(this); }
 
-void _GamePlayLayer::resumeGamePlay() { GlobalCommon::resumeActionsAndSchedulers(this); }
+void GamePlayLayer::resumeGamePlay() { GlobalCommon::resumeActionsAndSchedulers(this); }
 
 // --- enemies ---
 
-void _GamePlayLayer::createEmemy(int index) {
+void GamePlayLayer::createEmemy(int index) {
     if (index < 0 || static_cast<size_t>(index) >= spawnNames.size() || !battlefield) {
         return;
     }
@@ -572,28 +572,28 @@ void _GamePlayLayer::createEmemy(int index) {
         break;
     }
     unit->moveEnemyTowardsDestination(Vec2(stopX, unit->getPositionY()), this,
-                                      &_GamePlayLayer::enemyReachedDestination);
+                                      &GamePlayLayer::enemyReachedDestination);
     if (index == keyCarrierIndex) {
         unit->setKeyCarrier(true);
     }
 }
 
-void _GamePlayLayer::enemyReachedDestination(EnemyLayer* unit) {
+void GamePlayLayer::enemyReachedDestination(EnemyLayer* unit) {
     unit->setAttacking(true);
-    unit->startAttackingWall(this, &_GamePlayLayer::onEnemyReadyToAttack);
+    unit->startAttackingWall(this, &GamePlayLayer::onEnemyReadyToAttack);
 }
 
-void _GamePlayLayer::onEnemyReadyToAttack(EnemyLayer* unit) {
+void GamePlayLayer::onEnemyReadyToAttack(EnemyLayer* unit) {
     // Ranged kinds release their projectile part-way into the attack animation; the launch runs on
     // the battle layer, so it happens even if the unit dies meanwhile.
-    auto launchLater = [this, unit](void (_GamePlayLayer::*launch)(EnemyLayer*)) {
+    auto launchLater = [this, unit](void (GamePlayLayer::*launch)(EnemyLayer*)) {
         runAction(engine::Sequence::create({engine::DelayTime::create(unit->getProjectileDelay()),
                                             engine::CallFuncO::create(this, launch, unit)}));
     };
     switch (unit->getEnemyType()) {
     case EnemyLayer::CANNON:
         unit->playAttackSkeletonAnimation();
-        launchLater(&_GamePlayLayer::fireCannonBomb);
+        launchLater(&GamePlayLayer::fireCannonBomb);
         break;
     case EnemyLayer::CROCTUS:
         unit->playAttackSkeletonAnimation();
@@ -606,15 +606,15 @@ void _GamePlayLayer::onEnemyReadyToAttack(EnemyLayer* unit) {
         }
         engine::log("Throw Ice Ball");
         unit->playAttackSkeletonAnimation();
-        launchLater(&_GamePlayLayer::throwFrostGaintWeapon);
+        launchLater(&GamePlayLayer::throwFrostGaintWeapon);
         break;
     case EnemyLayer::THRACKUS:
         unit->playAttackSkeletonAnimation();
-        launchLater(&_GamePlayLayer::throwThrackusWeapon);
+        launchLater(&GamePlayLayer::throwThrackusWeapon);
         break;
     case EnemyLayer::WIZARD:
         unit->playAttackSkeletonAnimation();
-        launchLater(&_GamePlayLayer::throwWizardWeapon);
+        launchLater(&GamePlayLayer::throwWizardWeapon);
         break;
     default: {
         unit->playAttackSkeletonAnimation();
@@ -626,19 +626,19 @@ void _GamePlayLayer::onEnemyReadyToAttack(EnemyLayer* unit) {
     }
 }
 
-void _GamePlayLayer::resumeEnemy(EnemyLayer* unit) {
+void GamePlayLayer::resumeEnemy(EnemyLayer* unit) {
     engine::log("Resume Enemy");
     // A unit that walks on no longer fights the hero; the contact pass takes it again if it still
     // touches the hero.
     removeEnemyFromHeroHitArray(unit);
     if (!unit->isFrozen()) {
-        unit->resume(this, &_GamePlayLayer::enemyReachedDestination);
+        unit->resume(this, &GamePlayLayer::enemyReachedDestination);
     }
 }
 
-void _GamePlayLayer::unFreezeEnemy(EnemyLayer* unit) { unit->unFreeze(this, &_GamePlayLayer::enemyReachedDestination); }
+void GamePlayLayer::unFreezeEnemy(EnemyLayer* unit) { unit->unFreeze(this, &GamePlayLayer::enemyReachedDestination); }
 
-void _GamePlayLayer::raiseFrostGiantShields(const Vec2& point) {
+void GamePlayLayer::raiseFrostGiantShields(const Vec2& point) {
     for (engine::Ref* object : enemies->snapshot()) {
         auto* unit = static_cast<EnemyLayer*>(object);
         if (unit->getEnemyType() != EnemyLayer::FROST_GIANT) {
@@ -657,7 +657,7 @@ void _GamePlayLayer::raiseFrostGiantShields(const Vec2& point) {
     }
 }
 
-void _GamePlayLayer::killEnemy(EnemyLayer* unit) {
+void GamePlayLayer::killEnemy(EnemyLayer* unit) {
     engine::RefPtr<EnemyLayer> keep(unit);
     unit->stopAllActions();
     enemies->removeObject(unit);
@@ -665,13 +665,13 @@ void _GamePlayLayer::killEnemy(EnemyLayer* unit) {
     removeEnemyAfterDie(unit);
 }
 
-void _GamePlayLayer::updateScore(EnemyLayer* unit) {
+void GamePlayLayer::updateScore(EnemyLayer* unit) {
     battleGold += unit->getGoldReward();
     battleGems += unit->getGemReward();
-    schedule(&_GamePlayLayer::updateScoreOnLabels);
+    schedule(&GamePlayLayer::updateScoreOnLabels);
 }
 
-void _GamePlayLayer::removeEnemyAfterDie(EnemyLayer* unit) {
+void GamePlayLayer::removeEnemyAfterDie(EnemyLayer* unit) {
     // The death show below keeps the unit alive until it has run.
     engine::RefPtr<EnemyLayer> keep(unit);
     if (Common::isTutorial) {
@@ -680,16 +680,16 @@ void _GamePlayLayer::removeEnemyAfterDie(EnemyLayer* unit) {
     removeEnemyFromHeroHitArray(unit);
     killedCount += 1;
     runAction(engine::Sequence::create(
-        {engine::CallFuncO::create(this, &_GamePlayLayer::coinFlipAnimationForEnemy, unit),
-         engine::CallFuncO::create(this, &_GamePlayLayer::addGrave, unit), engine::DelayTime::create(0.1f),
-         engine::CallFuncO::create(this, &_GamePlayLayer::addGhost, unit)}));
+        {engine::CallFuncO::create(this, &GamePlayLayer::coinFlipAnimationForEnemy, unit),
+         engine::CallFuncO::create(this, &GamePlayLayer::addGrave, unit), engine::DelayTime::create(0.1f),
+         engine::CallFuncO::create(this, &GamePlayLayer::addGhost, unit)}));
     // At once: the show uses the unit's last position.
     unit->removeFromParentAndCleanup(true);
 }
 
 // --- death and loot ---
 
-void _GamePlayLayer::coinFlipAnimationForEnemy(EnemyLayer* unit) {
+void GamePlayLayer::coinFlipAnimationForEnemy(EnemyLayer* unit) {
     GlobalCommon::playEffectSound("Enemy_die_Gold_Coin.mp3");
     if (unit->isKeyCarrier()) {
         addGameChanseKey(unit);
@@ -732,11 +732,11 @@ void _GamePlayLayer::coinFlipAnimationForEnemy(EnemyLayer* unit) {
                  {engine::JumpBy::create(1.0f, jump, jumpHeight, 1),
                   engine::Sequence::create({engine::DelayTime::create(0.5f),
                                             engine::FadeOut::create(std::fabs(r / 10.0f) + 0.2f)})}),
-             engine::CallFuncN::create(this, &_GamePlayLayer::removeNodeFromParent)}));
+             engine::CallFuncN::create(this, &GamePlayLayer::removeNodeFromParent)}));
     }
 }
 
-void _GamePlayLayer::addGrave(EnemyLayer* unit) {
+void GamePlayLayer::addGrave(EnemyLayer* unit) {
     if (!Common::isTutorial && store) {
         DailyKillCounter::countKill(*store, unit->getEnemyType(), GlobalCommon::getElapsedTime());
     }
@@ -751,7 +751,7 @@ void _GamePlayLayer::addGrave(EnemyLayer* unit) {
     battlefield->addChild(grave, -1);
 }
 
-void _GamePlayLayer::addGhost(EnemyLayer* unit) {
+void GamePlayLayer::addGhost(EnemyLayer* unit) {
     if (!battlefield) {
         return;
     }
@@ -764,7 +764,7 @@ void _GamePlayLayer::addGhost(EnemyLayer* unit) {
         {engine::MoveBy::create(2.5f, Vec2(0, 0.5f * unit->getContentSize().height)), engine::FadeOut::create(1.5f)}));
 }
 
-void _GamePlayLayer::addGameChanseKey(EnemyLayer* unit) {
+void GamePlayLayer::addGameChanseKey(EnemyLayer* unit) {
     const std::string takenKey = ProfileKeys::itemKey("life_saver_taken", Common::currentLevel);
     if (!store || store->getBoolForKey(takenKey)) {
         engine::log("ELSE");
@@ -785,10 +785,10 @@ void _GamePlayLayer::addGameChanseKey(EnemyLayer* unit) {
     battlefield->addChild(key, 500);
     key->runAction(engine::Sequence::create(
         {engine::EaseOut::create(engine::ScaleTo::create(0.25f, 1.0f), 8), engine::ScaleTo::create(0.1f, 0.8f),
-         engine::CallFuncN::create(this, &_GamePlayLayer::moveGameSaverSprite)}));
+         engine::CallFuncN::create(this, &GamePlayLayer::moveGameSaverSprite)}));
 }
 
-void _GamePlayLayer::moveGameSaverSprite(engine::Node* sprite) {
+void GamePlayLayer::moveGameSaverSprite(engine::Node* sprite) {
     Vec2 target = sprite->getPosition();
     float t = 0.25f;
     if (lifeIcon && statisticsPanel && battlefield) {
@@ -803,10 +803,10 @@ void _GamePlayLayer::moveGameSaverSprite(engine::Node* sprite) {
     sprite->runAction(engine::EaseIn::create(engine::MoveTo::create(t, target), 8));
     sprite->runAction(engine::ScaleTo::create(t, 0.4f));
     sprite->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(t), engine::CallFuncN::create(this, &_GamePlayLayer::removeGameSaverSprite)}));
+        {engine::DelayTime::create(t), engine::CallFuncN::create(this, &GamePlayLayer::removeGameSaverSprite)}));
 }
 
-void _GamePlayLayer::removeGameSaverSprite(engine::Node* sprite) {
+void GamePlayLayer::removeGameSaverSprite(engine::Node* sprite) {
     if (lifeIcon) {
         const float scale = lifeIcon->getScaleX();
         lifeIcon->runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, scale + 0.1f),
@@ -818,7 +818,7 @@ void _GamePlayLayer::removeGameSaverSprite(engine::Node* sprite) {
 
 // --- the archer's shots ---
 
-void _GamePlayLayer::fireArrowFromSchedular(engine::Array* request) {
+void GamePlayLayer::fireArrowFromSchedular(engine::Array* request) {
     if (!request || request->count() < 5) {
         return;
     }
@@ -827,7 +827,7 @@ void _GamePlayLayer::fireArrowFromSchedular(engine::Array* request) {
     fireArrow(request->at<engine::Integer>(4)->getValue(), start, target);
 }
 
-void _GamePlayLayer::fireArrow(int kind, const Vec2& start, const Vec2& target) {
+void GamePlayLayer::fireArrow(int kind, const Vec2& start, const Vec2& target) {
     const float visibleWidth = visibleSize().width;
     const float angle = findAngleToRotate(start, target);
     const Vec2 end = screenEdgePoint(start, target);
@@ -865,10 +865,10 @@ void _GamePlayLayer::fireArrow(int kind, const Vec2& start, const Vec2& target) 
         break;
     }
     arrow->runAction(engine::Sequence::create({engine::MoveTo::create(flightTime, end),
-                                               engine::CallFuncN::create(this, &_GamePlayLayer::arrowMoveFinished)}));
+                                               engine::CallFuncN::create(this, &GamePlayLayer::arrowMoveFinished)}));
 }
 
-float _GamePlayLayer::findAngleToRotate(const Vec2& from, const Vec2& to) {
+float GamePlayLayer::findAngleToRotate(const Vec2& from, const Vec2& to) {
     const double dx = static_cast<double>(to.x) - from.x;
     if (dx == 0) {
         return 90;
@@ -880,7 +880,7 @@ float _GamePlayLayer::findAngleToRotate(const Vec2& from, const Vec2& to) {
     return static_cast<float>(angle);
 }
 
-Vec2 _GamePlayLayer::screenEdgePoint(const Vec2& start, const Vec2& target) {
+Vec2 GamePlayLayer::screenEdgePoint(const Vec2& start, const Vec2& target) {
     const float dx = target.x - start.x;
     // A vertical line never reaches a side edge: it ends at the target.
     if (dx == 0) {
@@ -890,17 +890,17 @@ Vec2 _GamePlayLayer::screenEdgePoint(const Vec2& start, const Vec2& target) {
     return Vec2(start.x + d, start.y + (target.y - start.y) * d / dx);
 }
 
-void _GamePlayLayer::arrowMoveFinished(Arrow* arrow) {
+void GamePlayLayer::arrowMoveFinished(Arrow* arrow) {
     engine::RefPtr<Arrow> keep(arrow);
     arrows->removeObject(arrow);
     arrow->removeFromParentAndCleanup(true);
 }
 
-void _GamePlayLayer::setMinimumArrowFireTimeElapsed() { canFire = true; }
+void GamePlayLayer::setMinimumArrowFireTimeElapsed() { canFire = true; }
 
 // --- arrow icons, selection and lock ---
 
-void _GamePlayLayer::addArrowIconsToScreen() {
+void GamePlayLayer::addArrowIconsToScreen() {
     const Size visible = visibleSize();
     const float h = visible.height;
     // A rebuild (the tutorial hands out Fireheads) starts where the first build did.
@@ -927,7 +927,7 @@ void _GamePlayLayer::addArrowIconsToScreen() {
         }
         const int level = store ? store->getIntegerForKey(ProfileKeys::itemKey("attack_upgrade_level", kind)) : 1;
         ArrowIconMenuItemImage* icon = ArrowIconMenuItemImage::create(kind, Arrow::pictureName(kind, level), this,
-                                                                      &_GamePlayLayer::arrowIconClicked);
+                                                                      &GamePlayLayer::arrowIconClicked);
         if (!icon) {
             continue;
         }
@@ -946,7 +946,7 @@ void _GamePlayLayer::addArrowIconsToScreen() {
 
     if (!arrowIcons->empty()) {
         lockButton = CustomMenuItemImage::create("icon_unlock.png", "icon_lock.png", false, this,
-                                                 &_GamePlayLayer::arrowLockBtnClicked);
+                                                 &GamePlayLayer::arrowLockBtnClicked);
         const Size size = lockButton->getContentSize();
         lockButton->setPosition(0.5f * size.width + iconCursorX, 0.45f * size.height);
         arrowIconMenu->addChild(lockButton);
@@ -958,7 +958,7 @@ void _GamePlayLayer::addArrowIconsToScreen() {
     }
 }
 
-ArrowIconMenuItemImage* _GamePlayLayer::arrowIconOfKind(int kind) const {
+ArrowIconMenuItemImage* GamePlayLayer::arrowIconOfKind(int kind) const {
     for (engine::Ref* object : *arrowIcons) {
         auto* icon = static_cast<ArrowIconMenuItemImage*>(object);
         if (icon->getArrowType() == kind) {
@@ -968,7 +968,7 @@ ArrowIconMenuItemImage* _GamePlayLayer::arrowIconOfKind(int kind) const {
     return nullptr;
 }
 
-void _GamePlayLayer::arrowIconClicked(ArrowIconMenuItemImage* icon) {
+void GamePlayLayer::arrowIconClicked(ArrowIconMenuItemImage* icon) {
     GlobalCommon::playEffectSound("icons_click_on_gameplay.mp3");
     engine::log("HELP COUNTER::%d,,,%d", tutorialStep, tutorialWaitingForTap ? 1 : 0);
     if (Common::isTutorial) {
@@ -991,7 +991,7 @@ void _GamePlayLayer::arrowIconClicked(ArrowIconMenuItemImage* icon) {
     }
 }
 
-void _GamePlayLayer::unselectSelectedArrow() {
+void GamePlayLayer::unselectSelectedArrow() {
     if (!selectedArrowIcon) {
         return;
     }
@@ -1005,7 +1005,7 @@ void _GamePlayLayer::unselectSelectedArrow() {
     }
 }
 
-void _GamePlayLayer::decreaseSelectedArrowCount(engine::Integer* n) {
+void GamePlayLayer::decreaseSelectedArrowCount(engine::Integer* n) {
     if (!selectedArrowIcon) {
         return;
     }
@@ -1015,7 +1015,7 @@ void _GamePlayLayer::decreaseSelectedArrowCount(engine::Integer* n) {
     }
 }
 
-void _GamePlayLayer::arrowLockBtnClicked(CustomMenuItemImage*) {
+void GamePlayLayer::arrowLockBtnClicked(CustomMenuItemImage*) {
     GlobalCommon::playEffectSound("icons_click_on_gameplay.mp3");
     if (Common::isTutorial) {
         tutorialLockTapped();
@@ -1034,7 +1034,7 @@ void _GamePlayLayer::arrowLockBtnClicked(CustomMenuItemImage*) {
     }
 }
 
-void _GamePlayLayer::arrowAnimation(int direction) {
+void GamePlayLayer::arrowAnimation(int direction) {
     if (!helpArrow) {
         return;
     }
@@ -1050,7 +1050,7 @@ void _GamePlayLayer::arrowAnimation(int direction) {
         {engine::ScaleTo::create(0.5f, scale - 0.05f), engine::ScaleTo::create(0.5f, scale + 0.05f)})));
 }
 
-void _GamePlayLayer::disableArrowHelp() {
+void GamePlayLayer::disableArrowHelp() {
     if (helpArrow) {
         helpArrow->stopAllActions();
         helpArrow->setVisible(false);
@@ -1059,7 +1059,7 @@ void _GamePlayLayer::disableArrowHelp() {
 
 // --- hit effects ---
 
-void _GamePlayLayer::effectEnemiesInVicinity(EnemyLayer*, const Rect& arrowBox, engine::Array* killed, int damage,
+void GamePlayLayer::effectEnemiesInVicinity(EnemyLayer*, const Rect& arrowBox, engine::Array* killed, int damage,
                                              int level) {
     const Size visible = visibleSize();
     const Vec2 centre(arrowBox.getMaxX(), arrowBox.getMidY());
@@ -1087,7 +1087,7 @@ void _GamePlayLayer::effectEnemiesInVicinity(EnemyLayer*, const Rect& arrowBox, 
     }
 }
 
-void _GamePlayLayer::animateEnemyJumpByBombEffect(EnemyLayer* unit, int level) {
+void GamePlayLayer::animateEnemyJumpByBombEffect(EnemyLayer* unit, int level) {
     const float stun = static_cast<float>(ItemStats::bombStunSeconds(level));
     if (unit->isFrozen()) {
         // Already held still by the ice: stopping its actions would cancel the thaw and leave it
@@ -1102,12 +1102,12 @@ void _GamePlayLayer::animateEnemyJumpByBombEffect(EnemyLayer* unit, int level) {
     }
     unit->pause();
     engine::Action* release = engine::Sequence::create(
-        {engine::DelayTime::create(stun), engine::CallFuncN::create(this, &_GamePlayLayer::resumeEnemy)});
+        {engine::DelayTime::create(stun), engine::CallFuncN::create(this, &GamePlayLayer::resumeEnemy)});
     release->setTag(kStunActionTag);
     unit->runAction(release);
 }
 
-void _GamePlayLayer::freezeEnemy(EnemyLayer* unit, int level) {
+void GamePlayLayer::freezeEnemy(EnemyLayer* unit, int level) {
     // A new freeze cancels the pending thaw: the newest hit's time counts.
     if (unit->isFrozen()) {
         unit->stopAllActions();
@@ -1116,14 +1116,14 @@ void _GamePlayLayer::freezeEnemy(EnemyLayer* unit, int level) {
     scheduleUnfreeze(unit, static_cast<float>(ItemStats::iceFreezeSeconds(level)));
 }
 
-void _GamePlayLayer::scheduleUnfreeze(EnemyLayer* unit, float seconds) {
+void GamePlayLayer::scheduleUnfreeze(EnemyLayer* unit, float seconds) {
     engine::Action* thaw = engine::Sequence::create(
-        {engine::DelayTime::create(seconds), engine::CallFuncN::create(this, &_GamePlayLayer::unFreezeEnemy)});
+        {engine::DelayTime::create(seconds), engine::CallFuncN::create(this, &GamePlayLayer::unFreezeEnemy)});
     thaw->setTag(kUnfreezeActionTag);
     unit->runAction(thaw);
 }
 
-void _GamePlayLayer::bloodAnimation(EnemyLayer* unit, const Vec2& at) {
+void GamePlayLayer::bloodAnimation(EnemyLayer* unit, const Vec2& at) {
     engine::SkeletonNode* parent = unit ? unit->getSkeleton() : nullptr;
     if (!parent) {
         return;
@@ -1140,10 +1140,10 @@ void _GamePlayLayer::bloodAnimation(EnemyLayer* unit, const Vec2& at) {
     blood->setOpacity(230);
     parent->addChild(blood, 12);
     blood->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.3f), engine::CallFuncN::create(this, &_GamePlayLayer::removeNodeFromParent)}));
+        {engine::DelayTime::create(0.3f), engine::CallFuncN::create(this, &GamePlayLayer::removeNodeFromParent)}));
 }
 
-void _GamePlayLayer::collideAnimation(const Vec2& at) {
+void GamePlayLayer::collideAnimation(const Vec2& at) {
     const Size visible = visibleSize();
     const Size size(0.1f * visible.width, 0.1f * visible.width);
     engine::SkeletonNode* flash = Common::getSkeletonAnimationObject("skeleton_blood.json", "skeleton_blood.atlas",
@@ -1155,10 +1155,10 @@ void _GamePlayLayer::collideAnimation(const Vec2& at) {
     flash->setOpacity(230);
     addChild(flash, 12);
     flash->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.3f), engine::CallFuncN::create(this, &_GamePlayLayer::removeNodeFromParent)}));
+        {engine::DelayTime::create(0.3f), engine::CallFuncN::create(this, &GamePlayLayer::removeNodeFromParent)}));
 }
 
-void _GamePlayLayer::shakeAnimation(engine::Node* target) {
+void GamePlayLayer::shakeAnimation(engine::Node* target) {
     if (!target) {
         return;
     }
@@ -1181,7 +1181,7 @@ void _GamePlayLayer::shakeAnimation(engine::Node* target) {
 
 // --- the wall and the enemies' ranged attacks ---
 
-void _GamePlayLayer::decreaseWallHealth(int damage) {
+void GamePlayLayer::decreaseWallHealth(int damage) {
     // A wall already down takes no more blows, so its fall is handled once.
     if (!wall || wall->getHealth() == 0) {
         return;
@@ -1193,7 +1193,7 @@ void _GamePlayLayer::decreaseWallHealth(int damage) {
     }
 }
 
-void _GamePlayLayer::fireCannonBomb(EnemyLayer* unit) {
+void GamePlayLayer::fireCannonBomb(EnemyLayer* unit) {
     if (!wall) {
         return;
     }
@@ -1211,7 +1211,7 @@ void _GamePlayLayer::fireCannonBomb(EnemyLayer* unit) {
     ball->runAction(engine::JumpBy::create(d / visibleWidth, Vec2(-d, 0), 0.1f * visibleSize().height, 1));
 }
 
-void _GamePlayLayer::throwWizardWeapon(EnemyLayer* unit) {
+void GamePlayLayer::throwWizardWeapon(EnemyLayer* unit) {
     if (!wall) {
         return;
     }
@@ -1226,7 +1226,7 @@ void _GamePlayLayer::throwWizardWeapon(EnemyLayer* unit) {
     ball->runAction(engine::MoveBy::create(d / visibleWidth, Vec2(-d, 0)));
 }
 
-void _GamePlayLayer::fireCroctusArrow(EnemyLayer* unit) {
+void GamePlayLayer::fireCroctusArrow(EnemyLayer* unit) {
     if (!wall || !archer) {
         return;
     }
@@ -1245,11 +1245,11 @@ void _GamePlayLayer::fireCroctusArrow(EnemyLayer* unit) {
         request->addObject(engine::Bool::create(i == 1));
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(1.6f),
-             engine::CallFuncO::create(this, &_GamePlayLayer::fireCroctusArrowFromSchedular, request)}));
+             engine::CallFuncO::create(this, &GamePlayLayer::fireCroctusArrowFromSchedular, request)}));
     }
 }
 
-void _GamePlayLayer::fireCroctusArrowFromSchedular(engine::Array* request) {
+void GamePlayLayer::fireCroctusArrowFromSchedular(engine::Array* request) {
     if (!request || request->count() < 5) {
         return;
     }
@@ -1258,7 +1258,7 @@ void _GamePlayLayer::fireCroctusArrowFromSchedular(engine::Array* request) {
     fireCroctusBomb(request->at<engine::Bool>(4)->getValue(), start, target);
 }
 
-void _GamePlayLayer::fireCroctusBomb(bool atArcher, const Vec2& start, const Vec2& target) {
+void GamePlayLayer::fireCroctusBomb(bool atArcher, const Vec2& start, const Vec2& target) {
     engine::log("Arrow Fired *******");
     const float angle = findAngleToRotate(start, target);
     engine::log("Angle To Rotate : %f", static_cast<double>(angle));
@@ -1274,14 +1274,14 @@ void _GamePlayLayer::fireCroctusBomb(bool atArcher, const Vec2& start, const Vec
     const float flightTime = (end - start).length() / (2 * visibleSize().width * 0.8f);
     projectile->runAction(engine::Sequence::create(
         {engine::MoveTo::create(flightTime, end),
-         engine::CallFuncN::create(this, &_GamePlayLayer::croctusBombMoveFinished)}));
+         engine::CallFuncN::create(this, &GamePlayLayer::croctusBombMoveFinished)}));
 }
 
-void _GamePlayLayer::croctusBombMoveFinished(engine::Node* projectile) {
+void GamePlayLayer::croctusBombMoveFinished(engine::Node* projectile) {
     removeProjectile(croctusProjectiles.get(), projectile);
 }
 
-void _GamePlayLayer::throwFrostGaintWeapon(EnemyLayer* unit) {
+void GamePlayLayer::throwFrostGaintWeapon(EnemyLayer* unit) {
     if (!archer) {
         return;
     }
@@ -1298,7 +1298,7 @@ void _GamePlayLayer::throwFrostGaintWeapon(EnemyLayer* unit) {
     ball->runAction(engine::MoveTo::create((to - ball->getPosition()).length() / visibleSize().width, to));
 }
 
-void _GamePlayLayer::throwThrackusWeapon(EnemyLayer* unit) {
+void GamePlayLayer::throwThrackusWeapon(EnemyLayer* unit) {
     if (!archer) {
         return;
     }
@@ -1318,7 +1318,7 @@ void _GamePlayLayer::throwThrackusWeapon(EnemyLayer* unit) {
     axe->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.4f, -360)));
 }
 
-void _GamePlayLayer::decreaseArcherHealth(int damage) {
+void GamePlayLayer::decreaseArcherHealth(int damage) {
     // An archer already down takes no more blows, so his fall is handled once.
     if (!archer || archer->getHealth() == 0) {
         return;
@@ -1333,13 +1333,13 @@ void _GamePlayLayer::decreaseArcherHealth(int damage) {
 
 // --- heads-up display and quitting ---
 
-void _GamePlayLayer::addHudItems() {
+void GamePlayLayer::addHudItems() {
     const Size visible = visibleSize();
     const float w = visible.width;
     const float h = visible.height;
 
     surrenderButton = CustomMenuItemImage::create("surrender.png", "surrender.png", false, this,
-                                                  &_GamePlayLayer::openGameQuitPopUp);
+                                                  &GamePlayLayer::openGameQuitPopUp);
     if (surrenderButton) {
         surrenderButton->setPosition(0.6f * surrenderButton->boundingBox().size.width, 0.95f * h);
         surrenderMenu = engine::Menu::create({surrenderButton});
@@ -1406,7 +1406,7 @@ void _GamePlayLayer::addHudItems() {
     }
 }
 
-void _GamePlayLayer::addGameStatisticsLayer() {
+void GamePlayLayer::addGameStatisticsLayer() {
     const Size visible = visibleSize();
     const float w = visible.width;
     const float h = visible.height;
@@ -1440,7 +1440,7 @@ void _GamePlayLayer::addGameStatisticsLayer() {
     goldIcon = addIcon("gameplay_gold_icon.png", 0.8f, "0", goldLabel);
 }
 
-void _GamePlayLayer::updateScoreOnLabels(float) {
+void GamePlayLayer::updateScoreOnLabels(float) {
     bool changed = false;
     // A large reward jumps to within 100 of its total, then counts up 2 a frame with its icon
     // pulsing.
@@ -1470,11 +1470,11 @@ void _GamePlayLayer::updateScoreOnLabels(float) {
     countUp(goldLabel, goldIcon, battleGold);
     countUp(gemsLabel, gemsIcon, battleGems);
     if (!changed) {
-        unschedule(&_GamePlayLayer::updateScoreOnLabels);
+        unschedule(&GamePlayLayer::updateScoreOnLabels);
     }
 }
 
-void _GamePlayLayer::openGameQuitPopUp(CustomMenuItemImage*) {
+void GamePlayLayer::openGameQuitPopUp(CustomMenuItemImage*) {
     GlobalCommon::playEffectSound("button.mp3");
     // One popup at a time, and none over the life saver offer or a battle already decided (a
     // surrender tap still on its way when the wall fell).
@@ -1484,7 +1484,7 @@ void _GamePlayLayer::openGameQuitPopUp(CustomMenuItemImage*) {
     GlobalCommon::pauseActionsAndSchedulers(this);
     quitPopUp = GenericPopUpLayer::create(
         "Quit ?", "You will loose all the gold and war\ngems earned in this battle so far.", this,
-        &_GamePlayLayer::quitPopUpBtnClicked);
+        &GamePlayLayer::quitPopUpBtnClicked);
     if (quitPopUp) {
         addChild(quitPopUp, 1000);
     } else {
@@ -1492,7 +1492,7 @@ void _GamePlayLayer::openGameQuitPopUp(CustomMenuItemImage*) {
     }
 }
 
-void _GamePlayLayer::quitPopUpBtnClicked(engine::Node* button) {
+void GamePlayLayer::quitPopUpBtnClicked(engine::Node* button) {
     GlobalCommon::playEffectSound("button.mp3");
     if (!button || !quitPopUp || battleEnded) {
         return;
@@ -1502,9 +1502,9 @@ void _GamePlayLayer::quitPopUpBtnClicked(engine::Node* button) {
         // Nothing earned in the battle is kept.
         battleEnded = true;
         outcome = BattleOutcome::Quit;
-        Common::isGameWinLooseContinueClick = true;
+        Common::isGameWinLoseContinueClick = true;
         if (engine::Director* director = engine::Director::current()) {
-            director->replaceScene(_MapLayer::createScene());
+            director->replaceScene(MapLayer::createScene());
         }
         break;
     case GenericPopUpLayer::kCancelTag:
@@ -1516,7 +1516,7 @@ void _GamePlayLayer::quitPopUpBtnClicked(engine::Node* button) {
     }
 }
 
-void _GamePlayLayer::closeQuitPopUp() {
+void GamePlayLayer::closeQuitPopUp() {
     if (!quitPopUp) {
         return;
     }
@@ -1525,7 +1525,7 @@ void _GamePlayLayer::closeQuitPopUp() {
     GlobalCommon::resumeActionsAndSchedulers(this);
 }
 
-void _GamePlayLayer::onKeyBackClicked() {
+void GamePlayLayer::onKeyBackClicked() {
     engine::log("Key Back Button function called ...........");
     if (Common::isTutorial || saveMeShown || battleEnded) {
         return;
@@ -1539,7 +1539,7 @@ void _GamePlayLayer::onKeyBackClicked() {
 
 // --- heroes ---
 
-void _GamePlayLayer::addHeroIconToScreen() {
+void GamePlayLayer::addHeroIconToScreen() {
     // A hired number that names no hero (a strange profile) hires nobody.
     if (selectedHero != ItemStats::HERCULES && selectedHero != ItemStats::ELENA) {
         engine::log("No hero %d to hire in this battle", selectedHero);
@@ -1548,7 +1548,7 @@ void _GamePlayLayer::addHeroIconToScreen() {
     }
     const float h = visibleSize().height;
     heroIcon = CustomMenuItemImage::create("game_icon_normal.png", "game_icon_selected.png", false, this,
-                                           &_GamePlayLayer::heroIconClicked);
+                                           &GamePlayLayer::heroIconClicked);
     if (!heroIcon) {
         return;
     }
@@ -1570,7 +1570,7 @@ void _GamePlayLayer::addHeroIconToScreen() {
     addChild(heroIconMenu, kFooterIconsZOrder);
 }
 
-void _GamePlayLayer::addHeroPositionsSprite() {
+void GamePlayLayer::addHeroPositionsSprite() {
     if (selectedHero == 0) {
         return;
     }
@@ -1585,7 +1585,7 @@ void _GamePlayLayer::addHeroPositionsSprite() {
     std::vector<engine::MenuItem*> points;
     for (int lane = 0; lane < 5; ++lane) {
         engine::MenuItemImage* point = engine::MenuItemImage::create("place_hero_bg.png", "place_hero_bg.png",
-                                                                     this, &_GamePlayLayer::placeHero);
+                                                                     this, &GamePlayLayer::placeHero);
         if (!point) {
             continue;
         }
@@ -1602,14 +1602,14 @@ void _GamePlayLayer::addHeroPositionsSprite() {
     heroPlacementZone->addChild(heroPlacementMenu);
 }
 
-engine::MenuItem* _GamePlayLayer::getHeroPointButton(int lane) const {
+engine::MenuItem* GamePlayLayer::getHeroPointButton(int lane) const {
     if (!heroPlacementMenu) {
         return nullptr;
     }
     return dynamic_cast<engine::MenuItem*>(heroPlacementMenu->getChildByTag(kHeroPointTag + lane));
 }
 
-void _GamePlayLayer::heroIconClicked(CustomMenuItemImage*) {
+void GamePlayLayer::heroIconClicked(CustomMenuItemImage*) {
     GlobalCommon::playEffectSound("icons_click_on_gameplay.mp3");
     if (heroPlacementMode || !heroPlacementMenu || battleEnded) {
         return;
@@ -1633,7 +1633,7 @@ void _GamePlayLayer::heroIconClicked(CustomMenuItemImage*) {
     }
 }
 
-void _GamePlayLayer::placeHero(engine::Node* button) {
+void GamePlayLayer::placeHero(engine::Node* button) {
     // One tap per placement: a second point tapped in the same moment finds placement mode over.
     if (!heroPlacementMode || !button || !heroPlacementZone) {
         return;
@@ -1659,7 +1659,7 @@ void _GamePlayLayer::placeHero(engine::Node* button) {
         } else if (selectedHero == ItemStats::ELENA) {
             hero = LadyArcherLayer::create(target, row);
             if (hero) {
-                hero->startAttacking(this, &_GamePlayLayer::ladyArcherReadyToAttack);
+                hero->startAttacking(this, &GamePlayLayer::ladyArcherReadyToAttack);
             }
         }
         if (!hero) {
@@ -1671,7 +1671,7 @@ void _GamePlayLayer::placeHero(engine::Node* button) {
         engine::log("TIme Duration::%d", heroTime);
         // The hero leaves heroTime seconds after it came, even if it is moved meanwhile.
         runAction(engine::Sequence::create({engine::DelayTime::create(static_cast<float>(heroTime)),
-                                            engine::CallFunc::create(this, &_GamePlayLayer::removeHero)}));
+                                            engine::CallFunc::create(this, &GamePlayLayer::removeHero)}));
 
         const Size visible = visibleSize();
         heroTimeLeft = heroTime;
@@ -1723,7 +1723,7 @@ void _GamePlayLayer::placeHero(engine::Node* button) {
     }
 }
 
-void _GamePlayLayer::removeHero() {
+void GamePlayLayer::removeHero() {
     if (!heroActive) {
         return;
     }
@@ -1739,7 +1739,7 @@ void _GamePlayLayer::removeHero() {
     removeHeroDisplay();
 }
 
-void _GamePlayLayer::removeHeroDisplay() {
+void GamePlayLayer::removeHeroDisplay() {
     auto removeNode = [](engine::Node* node) {
         if (node) {
             node->removeFromParentAndCleanup(true);
@@ -1761,7 +1761,7 @@ void _GamePlayLayer::removeHeroDisplay() {
     heroPlacementMode = false;
 }
 
-void _GamePlayLayer::releaseHeldEnemies() {
+void GamePlayLayer::releaseHeldEnemies() {
     if (hero) {
         for (BlowLoop& blow : blowLoops) {
             hero->stopAction(blow.loop.get());
@@ -1783,7 +1783,7 @@ void _GamePlayLayer::releaseHeldEnemies() {
     }
 }
 
-void _GamePlayLayer::stopBlowLoop(EnemyLayer* unit) {
+void GamePlayLayer::stopBlowLoop(EnemyLayer* unit) {
     for (auto it = blowLoops.begin(); it != blowLoops.end(); ++it) {
         if (it->unit.get() == unit) {
             if (hero) {
@@ -1795,7 +1795,7 @@ void _GamePlayLayer::stopBlowLoop(EnemyLayer* unit) {
     }
 }
 
-void _GamePlayLayer::decreaseHeroHealth(EnemyLayer* unit) {
+void GamePlayLayer::decreaseHeroHealth(EnemyLayer* unit) {
     // Only a unit still fighting the hero lands its blow.
     if (!heroActive || !hero || !heroEngagedEnemies->containsObject(unit)) {
         return;
@@ -1805,7 +1805,7 @@ void _GamePlayLayer::decreaseHeroHealth(EnemyLayer* unit) {
     }
 }
 
-void _GamePlayLayer::onEnemyReadyToHeroAttack(EnemyLayer* unit) {
+void GamePlayLayer::onEnemyReadyToHeroAttack(EnemyLayer* unit) {
     if (!heroActive) {
         return;
     }
@@ -1813,10 +1813,10 @@ void _GamePlayLayer::onEnemyReadyToHeroAttack(EnemyLayer* unit) {
     // On the unit, so that releasing it (the hero moved or left) or its death cancels the blow.
     unit->runAction(
         engine::Sequence::create({engine::DelayTime::create(0.5f),
-                                  engine::CallFuncN::create(this, &_GamePlayLayer::decreaseHeroHealth)}));
+                                  engine::CallFuncN::create(this, &GamePlayLayer::decreaseHeroHealth)}));
 }
 
-void _GamePlayLayer::moustachHeroReadyToAttack(EnemyLayer* unit) {
+void GamePlayLayer::moustachHeroReadyToAttack(EnemyLayer* unit) {
     if (!heroActive || !hero || !heroEngagedEnemies->containsObject(unit)) {
         return;
     }
@@ -1824,10 +1824,10 @@ void _GamePlayLayer::moustachHeroReadyToAttack(EnemyLayer* unit) {
     hero->playAttackAnimation();
     hero->runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.5f),
-         engine::CallFuncO::create(this, &_GamePlayLayer::heroAttackMoveFinished, unit)}));
+         engine::CallFuncO::create(this, &GamePlayLayer::heroAttackMoveFinished, unit)}));
 }
 
-void _GamePlayLayer::ladyArcherReadyToAttack() {
+void GamePlayLayer::ladyArcherReadyToAttack() {
     if (!heroActive || !hero) {
         return;
     }
@@ -1856,10 +1856,10 @@ void _GamePlayLayer::ladyArcherReadyToAttack() {
     hero->playAttackAnimation();
     hero->runAction(
         engine::Sequence::create({engine::DelayTime::create(0.5f),
-                                  engine::CallFuncO::create(this, &_GamePlayLayer::fireHeroWeapon, target)}));
+                                  engine::CallFuncO::create(this, &GamePlayLayer::fireHeroWeapon, target)}));
 }
 
-void _GamePlayLayer::fireHeroWeapon(EnemyLayer* unit) {
+void GamePlayLayer::fireHeroWeapon(EnemyLayer* unit) {
     if (!heroActive || !hero) {
         return;
     }
@@ -1889,11 +1889,11 @@ void _GamePlayLayer::fireHeroWeapon(EnemyLayer* unit) {
     const float seconds = std::abs(static_cast<float>(distance) / visible.width);
     arrow->runAction(engine::Sequence::create(
         {engine::MoveBy::create(seconds, Vec2(static_cast<float>(distance), 0)),
-         engine::CallFuncO::create(this, &_GamePlayLayer::heroAttackMoveFinished, unit),
-         engine::CallFuncN::create(this, &_GamePlayLayer::removeArrowFromArray)}));
+         engine::CallFuncO::create(this, &GamePlayLayer::heroAttackMoveFinished, unit),
+         engine::CallFuncN::create(this, &GamePlayLayer::removeArrowFromArray)}));
 }
 
-void _GamePlayLayer::heroAttackMoveFinished(EnemyLayer* unit) {
+void GamePlayLayer::heroAttackMoveFinished(EnemyLayer* unit) {
     engine::log("Damage Attack  to Enemy");
     // A unit that died meanwhile takes nothing more; Hercules only hits a unit still fighting him.
     if (!unit || !enemies->containsObject(unit)) {
@@ -1909,7 +1909,7 @@ void _GamePlayLayer::heroAttackMoveFinished(EnemyLayer* unit) {
     }
 }
 
-void _GamePlayLayer::removeArrowFromArray(engine::Node* arrow) {
+void GamePlayLayer::removeArrowFromArray(engine::Node* arrow) {
     if (!arrow) {
         return;
     }
@@ -1917,14 +1917,14 @@ void _GamePlayLayer::removeArrowFromArray(engine::Node* arrow) {
     arrow->removeFromParentAndCleanup(true);
 }
 
-void _GamePlayLayer::removeEnemyFromHeroHitArray(EnemyLayer* unit) {
+void GamePlayLayer::removeEnemyFromHeroHitArray(EnemyLayer* unit) {
     if (heroEngagedEnemies->containsObject(unit)) {
         heroEngagedEnemies->removeObject(unit);
     }
     stopBlowLoop(unit);
 }
 
-void _GamePlayLayer::updateHeroContacts() {
+void GamePlayLayer::updateHeroContacts() {
     if (!heroActive || !hero || !battlefield) {
         return;
     }
@@ -1938,10 +1938,10 @@ void _GamePlayLayer::updateHeroContacts() {
             engine::log("Collide%d", unit->getEnemyType());
             heroEngagedEnemies->addObject(unit);
             unit->pause();
-            unit->startAttackingWall(this, &_GamePlayLayer::onEnemyReadyToHeroAttack);
+            unit->startAttackingWall(this, &GamePlayLayer::onEnemyReadyToHeroAttack);
             if (selectedHero == ItemStats::HERCULES) {
                 engine::Action* loop = engine::RepeatForever::create(engine::Sequence::create(
-                    {engine::CallFuncO::create(this, &_GamePlayLayer::moustachHeroReadyToAttack, unit),
+                    {engine::CallFuncO::create(this, &GamePlayLayer::moustachHeroReadyToAttack, unit),
                      engine::DelayTime::create(1.0f / hero->getAttackRate())}));
                 loop->setTag(MoustachLayer::BLOW_LOOP_TAG);
                 hero->runAction(loop);
@@ -1953,7 +1953,7 @@ void _GamePlayLayer::updateHeroContacts() {
 
 // --- defences ---
 
-void _GamePlayLayer::addDefenceIconsToScreen() {
+void GamePlayLayer::addDefenceIconsToScreen() {
     const float h = visibleSize().height;
     for (int item = ItemStats::ARMOR; item <= ItemStats::HEALTH_POTION; ++item) {
         const int stock = store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_count", item)) : 0;
@@ -1965,7 +1965,7 @@ void _GamePlayLayer::addDefenceIconsToScreen() {
             store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", item)) : 1;
         DefenceIconMenuItemImage* icon =
             DefenceIconMenuItemImage::create(battleIconPicture(ItemCatalogue::DEFENCES, item, level),
-                                             this, &_GamePlayLayer::defenceIconClicked);
+                                             this, &GamePlayLayer::defenceIconClicked);
         if (!icon) {
             continue;
         }
@@ -1983,7 +1983,7 @@ void _GamePlayLayer::addDefenceIconsToScreen() {
     addChild(menu, kFooterIconsZOrder);
 }
 
-DefenceIconMenuItemImage* _GamePlayLayer::getPotionIcon() const {
+DefenceIconMenuItemImage* GamePlayLayer::getPotionIcon() const {
     for (engine::Ref* object : *defenceIcons) {
         auto* icon = static_cast<DefenceIconMenuItemImage*>(object);
         if (icon->getType() == ItemStats::HEALTH_POTION) {
@@ -1993,7 +1993,7 @@ DefenceIconMenuItemImage* _GamePlayLayer::getPotionIcon() const {
     return nullptr;
 }
 
-void _GamePlayLayer::defenceIconClicked(DefenceIconMenuItemImage* icon) {
+void GamePlayLayer::defenceIconClicked(DefenceIconMenuItemImage* icon) {
     engine::log("click on defence icon");
     if (!icon || icon->getType() != ItemStats::HEALTH_POTION || !archer || battleEnded) {
         return;
@@ -2018,7 +2018,7 @@ void _GamePlayLayer::defenceIconClicked(DefenceIconMenuItemImage* icon) {
     archer->increaseHealth(ItemStats::potionHeal(level));
 }
 
-void _GamePlayLayer::addLandMine() {
+void GamePlayLayer::addLandMine() {
     const Size visible = visibleSize();
     const int zoneWidth = static_cast<int>(visible.width * 17 / 100);
     const float rowHeight = static_cast<float>(EnemyLayer::rowHeight());
@@ -2042,7 +2042,7 @@ void _GamePlayLayer::addLandMine() {
     }
 }
 
-void _GamePlayLayer::updateLandMine(float) {
+void GamePlayLayer::updateLandMine(float) {
     if (!landmineZone || !battlefield || landmines->empty()) {
         return;
     }
@@ -2074,13 +2074,13 @@ void _GamePlayLayer::updateLandMine(float) {
     }
 }
 
-void _GamePlayLayer::activateLandmine(engine::Node* mine) {
+void GamePlayLayer::activateLandmine(engine::Node* mine) {
     armedLandmines->addObject(mine);
     mine->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.0f), engine::CallFuncN::create(this, &_GamePlayLayer::blastLandMine)}));
+        {engine::DelayTime::create(1.0f), engine::CallFuncN::create(this, &GamePlayLayer::blastLandMine)}));
 }
 
-void _GamePlayLayer::blastLandMine(engine::Node* mine) {
+void GamePlayLayer::blastLandMine(engine::Node* mine) {
     if (!mine || !landmineZone) {
         return;
     }
@@ -2119,7 +2119,7 @@ void _GamePlayLayer::blastLandMine(engine::Node* mine) {
 
 // --- the end of a battle ---
 
-void _GamePlayLayer::gameWin() {
+void GamePlayLayer::gameWin() {
     if (battleEnded) {
         return;
     }
@@ -2166,10 +2166,10 @@ void _GamePlayLayer::gameWin() {
         store->addToIntegerForKey("total_gold", battleGold);
         store->addToIntegerForKey("total_gems", battleGems);
     }
-    loadGameWinLooseScene(1);
+    loadGameWinLoseScene(1);
 }
 
-void _GamePlayLayer::gameOver() {
+void GamePlayLayer::gameOver() {
     if (battleEnded) {
         return;
     }
@@ -2180,16 +2180,16 @@ void _GamePlayLayer::gameOver() {
         store->addToIntegerForKey("total_gold", static_cast<int>(battleGold * 0.5));
         store->addToIntegerForKey("total_gems", battleGems);
     }
-    loadGameWinLooseScene(0);
+    loadGameWinLoseScene(0);
 }
 
-void _GamePlayLayer::showLifeSaverPopUp() {
+void GamePlayLayer::showLifeSaverPopUp() {
     engine::log("Show Life Saver Pop UP %d", saveMeShown ? 1 : 0);
     // A battle already lost another way in this frame has no offer.
     if (saveMeShown || battleEnded) {
         return;
     }
-    saveMeLayer = SaveMeLayer::create(this, &_GamePlayLayer::saveMeButonClick);
+    saveMeLayer = SaveMeLayer::create(this, &GamePlayLayer::saveMeButonClick);
     if (!saveMeLayer) {
         outcome = BattleOutcome::LostByWall;
         gameOver();
@@ -2208,14 +2208,14 @@ void _GamePlayLayer::showLifeSaverPopUp() {
     // it with the offer's other actions.
     saveMeLayer->runAction(
         engine::Sequence::create({engine::DelayTime::create(kSaveMeCountdown),
-                                  engine::CallFunc::create(this, &_GamePlayLayer::saveMeCountdownOver)}));
+                                  engine::CallFunc::create(this, &GamePlayLayer::saveMeCountdownOver)}));
 }
 
-void _GamePlayLayer::saveMeCountdownOver() {
+void GamePlayLayer::saveMeCountdownOver() {
     removeSaveMeLayer();
 }
 
-void _GamePlayLayer::saveMeButonClick(engine::Node* button) {
+void GamePlayLayer::saveMeButonClick(engine::Node* button) {
     // A tap that arrives after the offer closed (its countdown ran out meanwhile) changes nothing.
     if (!button || saveMeClosed || !saveMeShown) {
         return;
@@ -2239,7 +2239,7 @@ void _GamePlayLayer::saveMeButonClick(engine::Node* button) {
     }
 }
 
-void _GamePlayLayer::resetWallHealthPoint() {
+void GamePlayLayer::resetWallHealthPoint() {
     if (!store || !saveMeShown || saveMeClosed || battleEnded) {
         return;
     }
@@ -2262,7 +2262,7 @@ void _GamePlayLayer::resetWallHealthPoint() {
     }
 }
 
-void _GamePlayLayer::removeSaveMeLayer() {
+void GamePlayLayer::removeSaveMeLayer() {
     engine::log("Remove Layer This %d", saveMeClosed ? 1 : 0);
     // Once: the countdown that ends after a life was used, or a second close, finds it closed.
     if (saveMeClosed) {
@@ -2279,22 +2279,22 @@ void _GamePlayLayer::removeSaveMeLayer() {
     gameOver();
 }
 
-void _GamePlayLayer::loadGameWinLooseScene(int result) {
+void GamePlayLayer::loadGameWinLoseScene(int result) {
     Common::isGameOver = result;
     if (engine::Director* director = engine::Director::current()) {
-        director->replaceScene(_GameWinLooseLayer::createScene());
+        director->replaceScene(GameWinLoseLayer::createScene());
     }
 }
 
 // --- helpers ---
 
-void _GamePlayLayer::removeNodeFromParent(engine::Node* node) {
+void GamePlayLayer::removeNodeFromParent(engine::Node* node) {
     if (node) {
         node->removeFromParentAndCleanup(true);
     }
 }
 
-Rect _GamePlayLayer::getBoundingBoxToNodeSpace(engine::Node* from, engine::Node* node, engine::Node* to) const {
+Rect GamePlayLayer::getBoundingBoxToNodeSpace(engine::Node* from, engine::Node* node, engine::Node* to) const {
     if (!from || !node || !to) {
         return Rect();
     }
@@ -2304,26 +2304,26 @@ Rect _GamePlayLayer::getBoundingBoxToNodeSpace(engine::Node* from, engine::Node*
 
 // --- touches ---
 
-void _GamePlayLayer::registerWithTouchDispatcher() {
+void GamePlayLayer::registerWithTouchDispatcher() {
     if (engine::Director* director = engine::Director::current()) {
         director->getTouchDispatcher().addTargetedDelegate(this, engine::Menu::kHandlerPriority, true);
     }
 }
 
-bool _GamePlayLayer::onTouchBegan(engine::Touch*) { return true; }
+bool GamePlayLayer::onTouchBegan(engine::Touch*) { return true; }
 
-void _GamePlayLayer::cleanup() {
+void GamePlayLayer::cleanup() {
     engine::LayerColor::cleanup();
     blowLoops.clear();
 }
 
-void _GamePlayLayer::onTouchEnded(engine::Touch* touch) {
+void GamePlayLayer::onTouchEnded(engine::Touch* touch) {
     if (touch) {
         tapBattlefield(convertTouchToNodeSpace(touch));
     }
 }
 
-bool _GamePlayLayer::tapBattlefield(const Vec2& p) {
+bool GamePlayLayer::tapBattlefield(const Vec2& p) {
     if (!archer || p.x <= archer->getPositionX()) {
         return false;
     }
@@ -2366,7 +2366,7 @@ bool _GamePlayLayer::tapBattlefield(const Vec2& p) {
         request->addObject(engine::Integer::create(selectedArrowType));
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(ready), engine::CallFunc::create(archer, &TavrokLayer::setStandAnimation),
-             engine::CallFuncO::create(this, &_GamePlayLayer::fireArrowFromSchedular, request)}));
+             engine::CallFuncO::create(this, &GamePlayLayer::fireArrowFromSchedular, request)}));
     }
     engine::log("Fire arrow :: After loop");
     decreaseSelectedArrowCount(engine::Integer::create(1));
@@ -2375,16 +2375,16 @@ bool _GamePlayLayer::tapBattlefield(const Vec2& p) {
     canFire = false;
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(ready),
-         engine::CallFunc::create(this, &_GamePlayLayer::setMinimumArrowFireTimeElapsed)}));
+         engine::CallFunc::create(this, &GamePlayLayer::setMinimumArrowFireTimeElapsed)}));
     raiseFrostGiantShields(p);
     return true;
 }
 
-bool _GamePlayLayer::hasStarted() const { return isScheduled(&_GamePlayLayer::updateGame); }
+bool GamePlayLayer::hasStarted() const { return isScheduled(&GamePlayLayer::updateGame); }
 
 // --- the passes of a frame ---
 
-void _GamePlayLayer::updateTutorialEnemies() {
+void GamePlayLayer::updateTutorialEnemies() {
     if (!Common::isTutorial || !battlefield || enemies->empty()) {
         return;
     }
@@ -2405,7 +2405,7 @@ void _GamePlayLayer::updateTutorialEnemies() {
     }
 }
 
-void _GamePlayLayer::updateArrowHits() {
+void GamePlayLayer::updateArrowHits() {
     if (arrows->empty()) {
         return;
     }
@@ -2452,7 +2452,7 @@ void _GamePlayLayer::updateArrowHits() {
     }
 }
 
-void _GamePlayLayer::applyArrowHit(Arrow* arrow, EnemyLayer* unit, const Rect& arrowBox, engine::Array* killed) {
+void GamePlayLayer::applyArrowHit(Arrow* arrow, EnemyLayer* unit, const Rect& arrowBox, engine::Array* killed) {
     const int type = unit->getEnemyType();
     const bool general = EnemyLayer::isGeneral(type);
     const bool shieldUp =
@@ -2510,7 +2510,7 @@ void _GamePlayLayer::applyArrowHit(Arrow* arrow, EnemyLayer* unit, const Rect& a
     }
 }
 
-bool _GamePlayLayer::shootDownProjectile(Arrow* arrow, const Rect& arrowBox) {
+bool GamePlayLayer::shootDownProjectile(Arrow* arrow, const Rect& arrowBox) {
     for (engine::Array* list : {croctusProjectiles.get(), frostGiantProjectiles.get(), thrackusProjectiles.get()}) {
         for (engine::Ref* object : *list) {
             auto* projectile = static_cast<engine::Node*>(object);
@@ -2528,7 +2528,7 @@ bool _GamePlayLayer::shootDownProjectile(Arrow* arrow, const Rect& arrowBox) {
     return false;
 }
 
-void _GamePlayLayer::removeSpentArrows() {
+void GamePlayLayer::removeSpentArrows() {
     for (Arrow* arrow : spentArrows) {
         engine::RefPtr<Arrow> keep(arrow);
         arrow->stopAllActions();
@@ -2538,15 +2538,15 @@ void _GamePlayLayer::removeSpentArrows() {
     spentArrows.clear();
 }
 
-void _GamePlayLayer::updateCannonBombs() {
+void GamePlayLayer::updateCannonBombs() {
     firstProjectileOnTheWall(cannonBombs.get(), kCannonBallDamage);
 }
 
-void _GamePlayLayer::updateWizardProjectiles() {
+void GamePlayLayer::updateWizardProjectiles() {
     firstProjectileOnTheWall(wizardProjectiles.get(), kWizardBallDamage);
 }
 
-void _GamePlayLayer::firstProjectileOnTheWall(engine::Array* list, int damage) {
+void GamePlayLayer::firstProjectileOnTheWall(engine::Array* list, int damage) {
     const Rect wallBox = wallHitRect();
     for (engine::Ref* object : *list) {
         auto* ball = static_cast<engine::Node*>(object);
@@ -2561,7 +2561,7 @@ void _GamePlayLayer::firstProjectileOnTheWall(engine::Array* list, int damage) {
     }
 }
 
-void _GamePlayLayer::updateCroctusProjectiles() {
+void GamePlayLayer::updateCroctusProjectiles() {
     if (croctusProjectiles->empty()) {
         return;
     }
@@ -2586,7 +2586,7 @@ void _GamePlayLayer::updateCroctusProjectiles() {
     }
 }
 
-void _GamePlayLayer::updateFrostGiantProjectiles() {
+void GamePlayLayer::updateFrostGiantProjectiles() {
     if (frostGiantProjectiles->empty() || !archer) {
         return;
     }
@@ -2614,7 +2614,7 @@ void _GamePlayLayer::updateFrostGiantProjectiles() {
     }
 }
 
-void _GamePlayLayer::updateThrackusProjectiles() {
+void GamePlayLayer::updateThrackusProjectiles() {
     if (thrackusProjectiles->empty() || !archer) {
         return;
     }
@@ -2634,9 +2634,9 @@ void _GamePlayLayer::updateThrackusProjectiles() {
     }
 }
 
-void _GamePlayLayer::timerTick(float) { incrementTimerValue(); }
+void GamePlayLayer::timerTick(float) { incrementTimerValue(); }
 
-void _GamePlayLayer::removeLoadingLayer() {
+void GamePlayLayer::removeLoadingLayer() {
     if (loadingLayer) {
         loadingLayer->removeFromParentAndCleanup(true);
     }
@@ -2647,10 +2647,10 @@ void _GamePlayLayer::removeLoadingLayer() {
     loadingText = nullptr;
 }
 
-void _GamePlayLayer::endTutorial() {
+void GamePlayLayer::endTutorial() {
     GlobalCommon::logFlurryEventWithParameters("HELP", engine::String::create("HELP_END"), "HELP_ANALYTICS");
     if (engine::Director* director = engine::Director::current()) {
-        director->replaceScene(_HomeLayer::createScene());
+        director->replaceScene(HomeLayer::createScene());
     }
     Common::isTutorial = false;
     GlobalCommon::playBackGroundSound("Tavrok_Menu_Loop.mp3", true);
@@ -2663,8 +2663,8 @@ void _GamePlayLayer::endTutorial() {
 
 // --- combat helpers ---
 
-Rect _GamePlayLayer::arrowTargetBox(EnemyLayer* unit) const {
-    Rect box = getBoundingBoxToNodeSpace(battlefield, unit, const_cast<_GamePlayLayer*>(this));
+Rect GamePlayLayer::arrowTargetBox(EnemyLayer* unit) const {
+    Rect box = getBoundingBoxToNodeSpace(battlefield, unit, const_cast<GamePlayLayer*>(this));
     // The cannon's carriage sticks out: only the middle half of its box counts.
     if (unit->getEnemyType() == EnemyLayer::CANNON) {
         box.origin.x += 0.25f * box.size.width;
@@ -2673,16 +2673,16 @@ Rect _GamePlayLayer::arrowTargetBox(EnemyLayer* unit) const {
     return box;
 }
 
-Rect _GamePlayLayer::wallHitRect() const {
+Rect GamePlayLayer::wallHitRect() const {
     // The wall's own rectangle is in its node's space; projectiles fly in this layer's.
     return wall ? wall->getWallRectInParent() : Rect();
 }
 
-Rect _GamePlayLayer::archerHitRect() const {
+Rect GamePlayLayer::archerHitRect() const {
     return archer ? Common::resizeRect(Common::getRect(archer), -0.5f, -0.8f) : Rect();
 }
 
-void _GamePlayLayer::removeProjectile(engine::Array* list, engine::Node* projectile) {
+void GamePlayLayer::removeProjectile(engine::Array* list, engine::Node* projectile) {
     if (!projectile) {
         return;
     }
@@ -2691,17 +2691,17 @@ void _GamePlayLayer::removeProjectile(engine::Array* list, engine::Node* project
     projectile->removeFromParentAndCleanup(true);
 }
 
-bool _GamePlayLayer::battleHalted() const {
+bool GamePlayLayer::battleHalted() const {
     return battleEnded || (wall && wall->getHealth() == 0) || (archer && archer->getHealth() == 0);
 }
 
-Vec2 _GamePlayLayer::battlefieldToLayer(const Vec2& point) const {
+Vec2 GamePlayLayer::battlefieldToLayer(const Vec2& point) const {
     return battlefield ? convertToNodeSpace(battlefield->convertToWorldSpace(point)) : point;
 }
 
 // --- tutorial branch points ---
 
-bool _GamePlayLayer::tutorialAllowsTap(const Vec2& p) {
+bool GamePlayLayer::tutorialAllowsTap(const Vec2& p) {
     const Size visible = visibleSize();
     const Rect aimZone(0.65f * visible.width, 0.5f * visible.height, 0.35f * visible.width, 0.35f * visible.height);
     engine::log("IS enemy PAsuse::%d,,,%d", tutorialMayFire ? 1 : 0, tutorialWaitingForTap ? 1 : 0);
@@ -2730,7 +2730,7 @@ bool _GamePlayLayer::tutorialAllowsTap(const Vec2& p) {
     return true;
 }
 
-void _GamePlayLayer::tutorialArrowIconTapped(ArrowIconMenuItemImage*) {
+void GamePlayLayer::tutorialArrowIconTapped(ArrowIconMenuItemImage*) {
     if (!tutorialWaitingForTap) {
         return;
     }
@@ -2761,7 +2761,7 @@ void _GamePlayLayer::tutorialArrowIconTapped(ArrowIconMenuItemImage*) {
     }
 }
 
-void _GamePlayLayer::tutorialLockTapped() {
+void GamePlayLayer::tutorialLockTapped() {
     if (!tutorialWaitingForTap) {
         return;
     }
@@ -2775,7 +2775,7 @@ void _GamePlayLayer::tutorialLockTapped() {
     incrementTimerValue();
 }
 
-void _GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
+void GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
     // Every lesson waits for the player's next action after its kill.
     tutorialWaitingForTap = true;
     const float w = visibleSize().width;
@@ -2791,7 +2791,7 @@ void _GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
         // The pointer turns round to the Firehead icon at the left of the footer.
         pointHelpArrow(0.25f * w, 180, 1);
         // The prompt comes with the next frame, after the kill's frame is done.
-        runAction(engine::CallFuncO::create(this, &_GamePlayLayer::addLoadingLayerToScreen,
+        runAction(engine::CallFuncO::create(this, &GamePlayLayer::addLoadingLayerToScreen,
                                             engine::Integer::create(3)));
         tutorialStep = 2;
         break;
@@ -2805,7 +2805,7 @@ void _GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
         if (helpArrow) {
             helpArrow->setVisible(true);
         }
-        runAction(engine::CallFuncO::create(this, &_GamePlayLayer::addLoadingLayerToScreen,
+        runAction(engine::CallFuncO::create(this, &GamePlayLayer::addLoadingLayerToScreen,
                                             engine::Integer::create(5)));
         tutorialStep = 3;
         break;
@@ -2815,8 +2815,8 @@ void _GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
             store->setIntegerForKey(fireheads, 0);
         }
         runAction(engine::Sequence::create(
-            {engine::CallFuncO::create(this, &_GamePlayLayer::addLoadingLayerToScreen, engine::Integer::create(7)),
-             engine::CallFunc::create(this, &_GamePlayLayer::disableArrowHelp)}));
+            {engine::CallFuncO::create(this, &GamePlayLayer::addLoadingLayerToScreen, engine::Integer::create(7)),
+             engine::CallFunc::create(this, &GamePlayLayer::disableArrowHelp)}));
         tutorialStep = 4;
         if (arrowIconMenu) {
             arrowIconMenu->setVisible(false);
@@ -2833,7 +2833,7 @@ void _GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
     }
 }
 
-void _GamePlayLayer::holdForFirstShot(EnemyLayer* unit) {
+void GamePlayLayer::holdForFirstShot(EnemyLayer* unit) {
     if (tutorialPromptShown) {
         removeLoadingLayer();
         tutorialPromptShown = false;
@@ -2857,7 +2857,7 @@ void _GamePlayLayer::holdForFirstShot(EnemyLayer* unit) {
     tutorialWaitingForTap = true;
 }
 
-void _GamePlayLayer::takeBackTooCloseEnemy(EnemyLayer* unit) {
+void GamePlayLayer::takeBackTooCloseEnemy(EnemyLayer* unit) {
     if (tutorialPromptShown) {
         removeLoadingLayer();
     }
@@ -2876,7 +2876,7 @@ void _GamePlayLayer::takeBackTooCloseEnemy(EnemyLayer* unit) {
     }
 }
 
-void _GamePlayLayer::pointHelpArrow(float x, float rotation, int direction) {
+void GamePlayLayer::pointHelpArrow(float x, float rotation, int direction) {
     if (!helpArrow) {
         return;
     }

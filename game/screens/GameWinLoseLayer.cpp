@@ -1,6 +1,6 @@
-#include "screens/_GameWinLooseLayer.h"
+#include "screens/GameWinLoseLayer.h"
 
-#include "battle/_GamePlayLayer.h"
+#include "battle/GamePlayLayer.h"
 #include "engine/base/String.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -8,7 +8,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
-#include "screens/_MapLayer.h"
+#include "screens/MapLayer.h"
 #include "shell/Common.h"
 #include "shell/CustomMenuItemImage.h"
 #include "shell/GlobalCommon.h"
@@ -68,9 +68,9 @@ void boxLabel(engine::Label* label, const engine::Size& box, engine::Node* butto
 
 } // namespace
 
-engine::Scene* _GameWinLooseLayer::createScene() {
+engine::Scene* GameWinLoseLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    if (_GameWinLooseLayer* layer = create()) {
+    if (GameWinLoseLayer* layer = create()) {
         engine::Director* director = engine::Director::current();
         layer->setContentSize(director->getVisibleSize());
         layer->setPosition(director->getVisibleOrigin());
@@ -79,8 +79,8 @@ engine::Scene* _GameWinLooseLayer::createScene() {
     return scene;
 }
 
-_GameWinLooseLayer* _GameWinLooseLayer::create() {
-    auto* layer = new _GameWinLooseLayer();
+GameWinLoseLayer* GameWinLoseLayer::create() {
+    auto* layer = new GameWinLoseLayer();
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -89,7 +89,7 @@ _GameWinLooseLayer* _GameWinLooseLayer::create() {
     return layer;
 }
 
-bool _GameWinLooseLayer::init() {
+bool GameWinLoseLayer::init() {
     if (!engine::LayerColor::initWithColor(engine::Color4B(255, 255, 255, 255))) {
         return false;
     }
@@ -97,11 +97,11 @@ bool _GameWinLooseLayer::init() {
     store = director ? director->getUserDefault() : nullptr;
     initializeComponents();
     createComponents();
-    schedule(&_GameWinLooseLayer::updateLabels);
+    schedule(&GameWinLoseLayer::updateLabels);
     return true;
 }
 
-void _GameWinLooseLayer::initializeComponents() {
+void GameWinLoseLayer::initializeComponents() {
     framesLeft = kCountUpFrames;
     gemsTotal = store ? store->getIntegerForKey("total_gems") : 0;
     goldTotal = store ? store->getIntegerForKey("total_gold") : 0;
@@ -109,7 +109,7 @@ void _GameWinLooseLayer::initializeComponents() {
     goldShown = goldTotal > kCountUpSpan ? goldTotal - kCountUpSpan : 0;
 }
 
-void _GameWinLooseLayer::createComponents() {
+void GameWinLoseLayer::createComponents() {
     const engine::Size visible = visibleSize();
     const float w = visible.width;
     const float h = visible.height;
@@ -261,7 +261,7 @@ void _GameWinLooseLayer::createComponents() {
     for (const ButtonLayout& layout : {ButtonLayout{kContinueTag, 0.3f, "Continue", 1, 1},
                                        ButtonLayout{kReplayTag, 0.7f, "Replay", 0.7f, 0.5f}}) {
         CustomMenuItemImage* button = CustomMenuItemImage::create("button.png", "button.png", true, this,
-                                                                  &_GameWinLooseLayer::gameWinBtnClicked);
+                                                                  &GameWinLoseLayer::gameWinBtnClicked);
         if (!button) {
             continue;
         }
@@ -277,7 +277,7 @@ void _GameWinLooseLayer::createComponents() {
     addChild(menu);
 }
 
-void _GameWinLooseLayer::addTip(const std::string& text, float fontSize, const Vec2& position, float width,
+void GameWinLoseLayer::addTip(const std::string& text, float fontSize, const Vec2& position, float width,
                                 float height) {
     // The tip's box reaches from its place up to just under the loot row. A long tip on a narrow
     // screen would run below the box into the buttons, so the text is made smaller, down to 0.6 of
@@ -302,7 +302,7 @@ void _GameWinLooseLayer::addTip(const std::string& text, float fontSize, const V
     panel->addChild(tip);
 }
 
-void _GameWinLooseLayer::updateLabels(float) {
+void GameWinLoseLayer::updateLabels(float) {
     if (gemsShown < gemsTotal) {
         ++gemsShown;
     }
@@ -317,11 +317,11 @@ void _GameWinLooseLayer::updateLabels(float) {
         gemsLabel->setString(std::to_string(gemsShown));
     }
     if (framesLeft <= 0) {
-        unschedule(&_GameWinLooseLayer::updateLabels);
+        unschedule(&GameWinLoseLayer::updateLabels);
     }
 }
 
-void _GameWinLooseLayer::makeRateUsPopUp() {
+void GameWinLoseLayer::makeRateUsPopUp() {
     const engine::Size visible = visibleSize();
     const float w = visible.width;
     const float h = visible.height;
@@ -357,7 +357,7 @@ void _GameWinLooseLayer::makeRateUsPopUp() {
     };
     for (const ButtonLayout& layout : layouts) {
         CustomMenuItemImage* button = CustomMenuItemImage::create(
-            layout.picture, layout.picture, true, this, &_GameWinLooseLayer::rateUsPopUpbuttonclicked);
+            layout.picture, layout.picture, true, this, &GameWinLoseLayer::rateUsPopUpbuttonclicked);
         if (!button) {
             continue;
         }
@@ -375,23 +375,23 @@ void _GameWinLooseLayer::makeRateUsPopUp() {
     background->addChild(menu);
 }
 
-void _GameWinLooseLayer::gameWinBtnClicked(engine::Node* button) {
+void GameWinLoseLayer::gameWinBtnClicked(engine::Node* button) {
     GlobalCommon::playEffectSound("button.mp3");
     GlobalCommon::stopBackGroundMusic();
     const int tag = button ? button->getTag() : 0;
     if (tag == kContinueTag) {
         Common::currentLevel = std::min(Common::currentLevel, kLastDay);
-        Common::isGameWinLooseContinueClick = true;
-        engine::Director::current()->replaceScene(_MapLayer::createScene());
+        Common::isGameWinLoseContinueClick = true;
+        engine::Director::current()->replaceScene(MapLayer::createScene());
     } else if (tag == kReplayTag) {
         if (Common::isGameOver != 0) {
             Common::currentLevel -= 1; // back to the day just won
         }
-        engine::Director::current()->replaceScene(_GamePlayLayer::createScene());
+        engine::Director::current()->replaceScene(GamePlayLayer::createScene());
     }
 }
 
-void _GameWinLooseLayer::rateUsPopUpbuttonclicked(engine::Node* button) {
+void GameWinLoseLayer::rateUsPopUpbuttonclicked(engine::Node* button) {
     GlobalCommon::playEffectSound("button.mp3");
     if (rateUsLayer) {
         rateUsLayer->removeFromParentAndCleanup(true);
@@ -404,7 +404,7 @@ void _GameWinLooseLayer::rateUsPopUpbuttonclicked(engine::Node* button) {
     if (tag == kRateUsSureTag) {
         // The victory tune would otherwise keep looping on the map.
         GlobalCommon::stopBackGroundMusic();
-        engine::Director::current()->replaceScene(_MapLayer::createScene());
+        engine::Director::current()->replaceScene(MapLayer::createScene());
         GlobalCommon::openGooglePlayLink();
         if (store) {
             store->setBoolForKey("is_rate_us_show", false);

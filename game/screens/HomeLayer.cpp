@@ -1,4 +1,4 @@
-#include "screens/_HomeLayer.h"
+#include "screens/HomeLayer.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveBy.h"
@@ -14,8 +14,8 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
 #include "screens/GameRewardLayer.h"
+#include "screens/MapLayer.h"
 #include "screens/ShopLayer.h"
-#include "screens/_MapLayer.h"
 #include "shell/CustomMenuItemImage.h"
 #include "shell/GenericPopUpLayer.h"
 #include "shell/GlobalCommon.h"
@@ -49,7 +49,7 @@ engine::SkeletonNode* makeSignpost(engine::LayerColor* area, const char* animati
 }
 
 // A button with no pictures: a touch area of the given box.
-engine::MenuItem* makeTouchArea(_HomeLayer* home, void (_HomeLayer::*callback)(engine::Node*),
+engine::MenuItem* makeTouchArea(HomeLayer* home, void (HomeLayer::*callback)(engine::Node*),
                                 const Vec2& position, const engine::Size& size) {
     engine::MenuItem* area = engine::MenuItem::create(home, callback);
     if (area) {
@@ -67,13 +67,13 @@ float scaleToHeight(float height, const engine::Node* node) {
 
 } // namespace
 
-_HomeLayer::_HomeLayer() = default;
+HomeLayer::HomeLayer() = default;
 
-_HomeLayer::~_HomeLayer() = default;
+HomeLayer::~HomeLayer() = default;
 
-engine::Scene* _HomeLayer::createScene() {
+engine::Scene* HomeLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    if (_HomeLayer* layer = create()) {
+    if (HomeLayer* layer = create()) {
         engine::Director* director = engine::Director::current();
         layer->setContentSize(director->getVisibleSize());
         layer->setPosition(director->getVisibleOrigin());
@@ -82,8 +82,8 @@ engine::Scene* _HomeLayer::createScene() {
     return scene;
 }
 
-_HomeLayer* _HomeLayer::create() {
-    auto* layer = new _HomeLayer();
+HomeLayer* HomeLayer::create() {
+    auto* layer = new HomeLayer();
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -92,7 +92,7 @@ _HomeLayer* _HomeLayer::create() {
     return layer;
 }
 
-bool _HomeLayer::init() {
+bool HomeLayer::init() {
     if (!initWithColor(engine::Color4B(255, 255, 255, 255))) {
         return false;
     }
@@ -101,14 +101,14 @@ bool _HomeLayer::init() {
     return true;
 }
 
-void _HomeLayer::initializeComponents() {
+void HomeLayer::initializeComponents() {
     setKeypadEnabled(true);
     profile = engine::Director::current()->getUserDefault();
     setTouchEnabled(true);
     inTransition = false;
 }
 
-void _HomeLayer::createComponents() {
+void HomeLayer::createComponents() {
     const engine::Size visible = visibleSize();
     const float W = visible.width;
     const float H = visible.height;
@@ -137,14 +137,14 @@ void _HomeLayer::createComponents() {
         title->setAnimation("morvek_text_stand", true, 1);
         addChild(title);
     }
-    scheduleOnce(&_HomeLayer::showVersionAnimation, 1.2f);
+    scheduleOnce(&HomeLayer::showVersionAnimation, 1.2f);
 
     engine::LayerColor* playArea =
         engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), 0.4f * H, 0.4f * H);
     playArea->setPosition(0.3f * H, 0);
     addChild(playArea);
     playSignpost = makeSignpost(playArea, "play_rod", 0.0011f * H);
-    if (engine::MenuItem* play = makeTouchArea(this, &_HomeLayer::openLevelScene, playArea->getPosition(),
+    if (engine::MenuItem* play = makeTouchArea(this, &HomeLayer::openLevelScene, playArea->getPosition(),
                                                playArea->getContentSize())) {
         mainMenu->addChild(play);
     }
@@ -157,7 +157,7 @@ void _HomeLayer::createComponents() {
     const Vec2 areaAt = rewardArea->getPosition();
     const engine::Size areaSize = rewardArea->getContentSize();
     engine::MenuItem* rewardButton =
-        makeTouchArea(this, &_HomeLayer::openRewardLayer, Vec2(areaAt.x, areaAt.y + 0.65f * areaSize.height),
+        makeTouchArea(this, &HomeLayer::openRewardLayer, Vec2(areaAt.x, areaAt.y + 0.65f * areaSize.height),
                       engine::Size(areaSize.width, 0.3f * areaSize.height));
     if (rewardButton) {
         rewardButton->setTag(kRewardButtonTag);
@@ -184,9 +184,9 @@ void _HomeLayer::createComponents() {
             rewardBadge->setVisible(true);
         }
     }
-    schedule(&_HomeLayer::checkNotification, kBadgeCheckInterval);
+    schedule(&HomeLayer::checkNotification, kBadgeCheckInterval);
 
-    if (engine::MenuItem* rateUs = makeTouchArea(this, &_HomeLayer::openRateUsLink,
+    if (engine::MenuItem* rateUs = makeTouchArea(this, &HomeLayer::openRateUsLink,
                                                  Vec2(areaAt.x, areaAt.y + 0.3f * areaSize.height),
                                                  engine::Size(areaSize.width, 0.3f * areaSize.height))) {
         mainMenu->addChild(rateUs);
@@ -194,13 +194,13 @@ void _HomeLayer::createComponents() {
 
     struct BottomButton {
         const char* picture;
-        void (_HomeLayer::*callback)(engine::Node*);
+        void (HomeLayer::*callback)(engine::Node*);
         float x;
     };
     const BottomButton bottom[] = {
-        {"shop_btn.png", &_HomeLayer::openShopLayer, 0.58f},
-        {"fb_btn_home.png", &_HomeLayer::openFacebookLink, 0.45f},
-        {"gplus_btn_home.png", &_HomeLayer::openRateUsLink, 0.71f},
+        {"shop_btn.png", &HomeLayer::openShopLayer, 0.58f},
+        {"fb_btn_home.png", &HomeLayer::openFacebookLink, 0.45f},
+        {"gplus_btn_home.png", &HomeLayer::openRateUsLink, 0.71f},
     };
     for (const BottomButton& entry : bottom) {
         CustomMenuItemImage* button =
@@ -209,7 +209,7 @@ void _HomeLayer::createComponents() {
             continue;
         }
         // The shop button scales with the width; the social and store buttons are 0.12 H tall.
-        button->setScale(entry.callback == &_HomeLayer::openShopLayer ? 0.00085f * W
+        button->setScale(entry.callback == &HomeLayer::openShopLayer ? 0.00085f * W
                                                                       : scaleToHeight(0.12f * H, button));
         button->setPosition(entry.x * W, -0.5f * H);
         GlobalCommon::buttonBounceAnimation(button, Vec2(entry.x * W, 0.06f * H), "UP", 0.5f, 1.0f);
@@ -218,13 +218,13 @@ void _HomeLayer::createComponents() {
 
     mainMenu->setTouchEnabled(false);
     addChild(mainMenu);
-    scheduleOnce(&_HomeLayer::enableTouchOnMenuAfterInitialAnimations, 0.2f);
+    scheduleOnce(&HomeLayer::enableTouchOnMenuAfterInitialAnimations, 0.2f);
 }
 
-void _HomeLayer::openLevelScene(engine::Node*) {
+void HomeLayer::openLevelScene(engine::Node*) {
     if (inTransition || !playSignpost) {
         inTransition = false;
-        engine::Director::current()->replaceScene(_MapLayer::createScene());
+        engine::Director::current()->replaceScene(MapLayer::createScene());
         return;
     }
     inTransition = true;
@@ -233,11 +233,11 @@ void _HomeLayer::openLevelScene(engine::Node*) {
     playSignpost->runAction(engine::Sequence::create({
         engine::ScaleTo::create(0.1f, 0.96f * sx, 0.96f * sy),
         engine::ScaleTo::create(0.1f, sx, sy),
-        engine::CallFuncN::create(this, &_HomeLayer::openLevelScene),
+        engine::CallFuncN::create(this, &HomeLayer::openLevelScene),
     }));
 }
 
-void _HomeLayer::openRewardLayer(engine::Node*) {
+void HomeLayer::openRewardLayer(engine::Node*) {
     forgetClosedOverlays();
     if (rewardLayer) {
         return; // already open
@@ -252,7 +252,7 @@ void _HomeLayer::openRewardLayer(engine::Node*) {
     rewardLayer = calendar;
 }
 
-void _HomeLayer::openShopLayer(engine::Node*) {
+void HomeLayer::openShopLayer(engine::Node*) {
     forgetClosedOverlays();
     if (shopLayer) {
         return; // already open
@@ -275,15 +275,15 @@ void _HomeLayer::openShopLayer(engine::Node*) {
     engine::log("Testing Shop :: open Shop Layer ");
 }
 
-void _HomeLayer::openFacebookLink(engine::Node*) {
+void HomeLayer::openFacebookLink(engine::Node*) {
     GlobalCommon::openFacebookLink();
 }
 
-void _HomeLayer::openRateUsLink(engine::Node*) {
+void HomeLayer::openRateUsLink(engine::Node*) {
     GlobalCommon::openGooglePlayLink();
 }
 
-void _HomeLayer::checkNotification(float) {
+void HomeLayer::checkNotification(float) {
     if (!profile || !rewardBadge) {
         return;
     }
@@ -295,7 +295,7 @@ void _HomeLayer::checkNotification(float) {
     }
 }
 
-void _HomeLayer::showVersionAnimation(float) {
+void HomeLayer::showVersionAnimation(float) {
     const float H = visibleSize().height;
     engine::SkeletonNode* brazier =
         engine::SkeletonNode::create("home_page_version.json", "home_page_version.atlas");
@@ -309,17 +309,17 @@ void _HomeLayer::showVersionAnimation(float) {
     addChild(brazier);
 }
 
-void _HomeLayer::enableTouchOnMenuAfterInitialAnimations(float) {
+void HomeLayer::enableTouchOnMenuAfterInitialAnimations(float) {
     if (mainMenu) {
         mainMenu->setTouchEnabled(true);
     }
 }
 
-void _HomeLayer::makeAndShowQuitPopup() {
+void HomeLayer::makeAndShowQuitPopup() {
     GlobalCommon::isQuitPopupOpen = true;
     GenericPopUpLayer* popup =
         GenericPopUpLayer::create("Really Quit ?", "Do come back later to collect your daily free reward !",
-                                  this, &_HomeLayer::quitPopUpBtnClicked);
+                                  this, &HomeLayer::quitPopUpBtnClicked);
     if (!popup) {
         GlobalCommon::isQuitPopupOpen = false;
         return;
@@ -328,7 +328,7 @@ void _HomeLayer::makeAndShowQuitPopup() {
     quitPopup = popup;
 }
 
-void _HomeLayer::quitPopUpBtnClicked(engine::Node* button) {
+void HomeLayer::quitPopUpBtnClicked(engine::Node* button) {
     if (!button) {
         return;
     }
@@ -340,7 +340,7 @@ void _HomeLayer::quitPopUpBtnClicked(engine::Node* button) {
     }
 }
 
-void _HomeLayer::closeQuitPopup() {
+void HomeLayer::closeQuitPopup() {
     GlobalCommon::playEffectSound(kButtonSound);
     GlobalCommon::isQuitPopupOpen = false;
     if (quitPopup) {
@@ -349,13 +349,13 @@ void _HomeLayer::closeQuitPopup() {
     }
 }
 
-void _HomeLayer::closeApplication() {
+void HomeLayer::closeApplication() {
     GlobalCommon::playEffectSound(kButtonSound);
     GlobalCommon::isQuitPopupOpen = false;
     engine::Director::current()->end();
 }
 
-void _HomeLayer::onKeyBackClicked() {
+void HomeLayer::onKeyBackClicked() {
     forgetClosedOverlays();
     // A flag whose overlay is not open here (it was left set by another screen) is stale: it is
     // cleared and the key goes on to the next step instead of closing nothing.
@@ -384,19 +384,19 @@ void _HomeLayer::onKeyBackClicked() {
     makeAndShowQuitPopup();
 }
 
-GameRewardLayer* _HomeLayer::getRewardLayer() const {
+GameRewardLayer* HomeLayer::getRewardLayer() const {
     return rewardLayer && rewardLayer->getParent() == this ? rewardLayer.get() : nullptr;
 }
 
-ShopLayer* _HomeLayer::getShopLayer() const {
+ShopLayer* HomeLayer::getShopLayer() const {
     return shopLayer && shopLayer->getParent() == this ? shopLayer.get() : nullptr;
 }
 
-GenericPopUpLayer* _HomeLayer::getQuitPopup() const {
+GenericPopUpLayer* HomeLayer::getQuitPopup() const {
     return quitPopup && quitPopup->getParent() == this ? quitPopup.get() : nullptr;
 }
 
-void _HomeLayer::forgetClosedOverlays() {
+void HomeLayer::forgetClosedOverlays() {
     // The calendar and the shop close themselves; what is left here is only a reference.
     if (rewardLayer && rewardLayer->getParent() != this) {
         rewardLayer.reset();

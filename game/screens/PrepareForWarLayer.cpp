@@ -1,6 +1,6 @@
-#include "screens/_PrepareForWarLayer.h"
+#include "screens/PrepareForWarLayer.h"
 
-#include "battle/_GamePlayLayer.h"
+#include "battle/GamePlayLayer.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
@@ -14,9 +14,9 @@
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Sprite.h"
 #include "screens/ItemCatalogue.h"
+#include "screens/MapLayer.h"
 #include "screens/PrepareForWarPopUp.h"
 #include "screens/ShopLayer.h"
-#include "screens/_MapLayer.h"
 #include "shell/Common.h"
 #include "shell/CustomMenuItemImage.h"
 #include "shell/ErrorMessageLayer.h"
@@ -76,9 +76,9 @@ void scaleToHeight(engine::Node* node, float height) {
 
 } // namespace
 
-engine::Scene* _PrepareForWarLayer::createScene() {
+engine::Scene* PrepareForWarLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    if (_PrepareForWarLayer* layer = create()) {
+    if (PrepareForWarLayer* layer = create()) {
         engine::Director* director = engine::Director::current();
         layer->setContentSize(director->getVisibleSize());
         layer->setPosition(director->getVisibleOrigin());
@@ -87,8 +87,8 @@ engine::Scene* _PrepareForWarLayer::createScene() {
     return scene;
 }
 
-_PrepareForWarLayer* _PrepareForWarLayer::create() {
-    auto* layer = new _PrepareForWarLayer();
+PrepareForWarLayer* PrepareForWarLayer::create() {
+    auto* layer = new PrepareForWarLayer();
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -97,14 +97,14 @@ _PrepareForWarLayer* _PrepareForWarLayer::create() {
     return layer;
 }
 
-bool _PrepareForWarLayer::init() {
+bool PrepareForWarLayer::init() {
     if (!engine::LayerColor::initWithColor(engine::Color4B(255, 255, 255, 255))) {
         return false;
     }
     setKeypadEnabled(true);
     store = engine::Director::current()->getUserDefault();
     if (!store) {
-        engine::log("_PrepareForWarLayer: no player profile to show");
+        engine::log("PrepareForWarLayer: no player profile to show");
         return false;
     }
     initializeComponents();
@@ -113,7 +113,7 @@ bool _PrepareForWarLayer::init() {
     return true;
 }
 
-void _PrepareForWarLayer::initializeComponents() {
+void PrepareForWarLayer::initializeComponents() {
     scrolled = false;
     heroesMenu = nullptr;
     defenceMenu = nullptr;
@@ -123,7 +123,7 @@ void _PrepareForWarLayer::initializeComponents() {
     attackScrollView = nullptr;
 }
 
-void _PrepareForWarLayer::createComponents() {
+void PrepareForWarLayer::createComponents() {
     const Size visible = visibleSize();
     const float vw = visible.width;
     const float vh = visible.height;
@@ -167,18 +167,18 @@ void _PrepareForWarLayer::createComponents() {
     evenOutItemNames();
 
     CustomMenuItemImage* back =
-        CustomMenuItemImage::create("button.png", "button.png", true, this, &_PrepareForWarLayer::backButtonClicked);
+        CustomMenuItemImage::create("button.png", "button.png", true, this, &PrepareForWarLayer::backButtonClicked);
     back->setPosition(0.13f * vw, 0.05f * vh);
     scaleToWidth(back, 0.17f * vw);
     back->addLabel("Back", kFont, vh / 10 * 0.5f, Color3B(186, 174, 171));
 
     CustomMenuItemImage* shop =
-        CustomMenuItemImage::create("shop_btn.png", "shop_btn.png", true, this, &_PrepareForWarLayer::shopButtonClicked);
+        CustomMenuItemImage::create("shop_btn.png", "shop_btn.png", true, this, &PrepareForWarLayer::shopButtonClicked);
     shop->setPosition(0.5f * vw, 0.05f * vh);
     shop->setScale(back->getScaleX());
 
     CustomMenuItemImage* next = CustomMenuItemImage::create("button.png", "button.png", true, this,
-                                                            &_PrepareForWarLayer::continueButtonClicked);
+                                                            &PrepareForWarLayer::continueButtonClicked);
     next->setPosition(0.87f * vw, 0.05f * vh);
     scaleToWidth(next, 0.17f * vw);
     next->addLabel("Continue", kFont, vh / 10 * 0.5f, Color3B(255, 198, 0));
@@ -188,7 +188,7 @@ void _PrepareForWarLayer::createComponents() {
     addChild(buttons);
 }
 
-void _PrepareForWarLayer::evenOutItemNames() {
+void PrepareForWarLayer::evenOutItemNames() {
     float smallest = 0;
     for (const engine::Label* name : itemNames) {
         smallest = smallest > 0 ? std::min(smallest, name->getFontSize()) : name->getFontSize();
@@ -199,7 +199,7 @@ void _PrepareForWarLayer::evenOutItemNames() {
     itemNames.clear();
 }
 
-engine::Label* _PrepareForWarLayer::addTotal(const char* picture, const char* totalKey, float fx) {
+engine::Label* PrepareForWarLayer::addTotal(const char* picture, const char* totalKey, float fx) {
     const Size visible = visibleSize();
     engine::Sprite* icon = engine::Sprite::create(picture);
     icon->setPosition(fx * visible.width, 0.94f * visible.height);
@@ -217,28 +217,28 @@ engine::Label* _PrepareForWarLayer::addTotal(const char* picture, const char* to
     return total;
 }
 
-void _PrepareForWarLayer::addHeroesScroller() {
+void PrepareForWarLayer::addHeroesScroller() {
     const float vw = visibleSize().width;
     const float x = -((vw - contentLayer->boundingBox().size.width) / 2) / kContentScale + panelGap;
     heroesPanel = addScroller(ItemCatalogue::HEROES, "hero_bg.png", x, heroesMenu, heroesScrollView);
 }
 
-void _PrepareForWarLayer::addDefenceScroller() {
+void PrepareForWarLayer::addDefenceScroller() {
     const float x = heroesPanel->getPositionX() + heroesPanel->getContentSize().width + panelGap;
     defencePanel = addScroller(ItemCatalogue::DEFENCES, "defense_bg.png", x, defenceMenu, defenceScrollView);
 }
 
-void _PrepareForWarLayer::addAttackScroller() {
+void PrepareForWarLayer::addAttackScroller() {
     const float x = defencePanel->getPositionX() + defencePanel->getContentSize().width + panelGap;
     attackPanel = addScroller(ItemCatalogue::ATTACK, "attack_bg.png", x, attackMenu, attackScrollView);
 }
 
-engine::Sprite* _PrepareForWarLayer::addScroller(int group, const char* panelPicture, float panelX,
+engine::Sprite* PrepareForWarLayer::addScroller(int group, const char* panelPicture, float panelX,
                                                  engine::Menu*& menu, engine::ScrollView*& scrollView) {
-    void (_PrepareForWarLayer::*handler)(engine::Node*) =
-        group == ItemCatalogue::HEROES     ? &_PrepareForWarLayer::onClickHeroesIcon
-        : group == ItemCatalogue::DEFENCES ? &_PrepareForWarLayer::onClickDefenceIcon
-                                           : &_PrepareForWarLayer::onClickAttackIcon;
+    void (PrepareForWarLayer::*handler)(engine::Node*) =
+        group == ItemCatalogue::HEROES     ? &PrepareForWarLayer::onClickHeroesIcon
+        : group == ItemCatalogue::DEFENCES ? &PrepareForWarLayer::onClickDefenceIcon
+                                           : &PrepareForWarLayer::onClickAttackIcon;
     const int last = ItemCatalogue::itemCount(group);
     const int unlocked = store->getIntegerForKey(ItemCatalogue::unlockCounterKey(group));
 
@@ -282,7 +282,7 @@ engine::Sprite* _PrepareForWarLayer::addScroller(int group, const char* panelPic
     return panel;
 }
 
-void _PrepareForWarLayer::decorateItemButton(engine::Node* button, int group, int number, int level,
+void PrepareForWarLayer::decorateItemButton(engine::Node* button, int group, int number, int level,
                                              bool locked) {
     const float vh = visibleSize().height;
     const Size size = button->getContentSize();
@@ -371,13 +371,13 @@ void _PrepareForWarLayer::decorateItemButton(engine::Node* button, int group, in
     }
 }
 
-void _PrepareForWarLayer::onClickHeroesIcon(engine::Node* item) { onClickItem(ItemCatalogue::HEROES, item); }
+void PrepareForWarLayer::onClickHeroesIcon(engine::Node* item) { onClickItem(ItemCatalogue::HEROES, item); }
 
-void _PrepareForWarLayer::onClickDefenceIcon(engine::Node* item) { onClickItem(ItemCatalogue::DEFENCES, item); }
+void PrepareForWarLayer::onClickDefenceIcon(engine::Node* item) { onClickItem(ItemCatalogue::DEFENCES, item); }
 
-void _PrepareForWarLayer::onClickAttackIcon(engine::Node* item) { onClickItem(ItemCatalogue::ATTACK, item); }
+void PrepareForWarLayer::onClickAttackIcon(engine::Node* item) { onClickItem(ItemCatalogue::ATTACK, item); }
 
-void _PrepareForWarLayer::onClickItem(int group, engine::Node* item) {
+void PrepareForWarLayer::onClickItem(int group, engine::Node* item) {
     if (scrolled) {
         // The end of a drag, not a tap.
         scrolled = false;
@@ -410,7 +410,7 @@ void _PrepareForWarLayer::onClickItem(int group, engine::Node* item) {
     scrolled = false;
 }
 
-void _PrepareForWarLayer::openBuyOrUpgradePopUp() {
+void PrepareForWarLayer::openBuyOrUpgradePopUp() {
     // Two item taps inside one button delay would otherwise stack two popups.
     for (engine::Node* child : getChildren()) {
         if (dynamic_cast<PrepareForWarPopUp*>(child)) {
@@ -426,9 +426,9 @@ void _PrepareForWarLayer::openBuyOrUpgradePopUp() {
     addChild(popup);
 }
 
-void _PrepareForWarLayer::backButtonClicked(engine::Node*) { openLevelScreen(); }
+void PrepareForWarLayer::backButtonClicked(engine::Node*) { openLevelScreen(); }
 
-void _PrepareForWarLayer::shopButtonClicked(engine::Node*) {
+void PrepareForWarLayer::shopButtonClicked(engine::Node*) {
     GlobalCommon::playEffectSound(kButtonSound);
     ShopLayer* shop = ShopLayer::create();
     if (!shop) {
@@ -443,27 +443,27 @@ void _PrepareForWarLayer::shopButtonClicked(engine::Node*) {
     engine::log("Testing Shop :: open Shop Layer ");
 }
 
-void _PrepareForWarLayer::continueButtonClicked(engine::Node*) { openGamePlayScreen(); }
+void PrepareForWarLayer::continueButtonClicked(engine::Node*) { openGamePlayScreen(); }
 
-void _PrepareForWarLayer::openLevelScreen() {
+void PrepareForWarLayer::openLevelScreen() {
     GlobalCommon::playEffectSound(kButtonSound);
-    engine::Director::current()->replaceScene(_MapLayer::createScene());
+    engine::Director::current()->replaceScene(MapLayer::createScene());
 }
 
-void _PrepareForWarLayer::openGamePlayScreen() {
+void PrepareForWarLayer::openGamePlayScreen() {
     GlobalCommon::playEffectSound(kButtonSound);
     GlobalCommon::pauseBackGroundMusic();
-    engine::Director::current()->replaceScene(_GamePlayLayer::createScene());
+    engine::Director::current()->replaceScene(GamePlayLayer::createScene());
 }
 
-void _PrepareForWarLayer::onKeyBackClicked() {
-    engine::Director::current()->replaceScene(_MapLayer::createScene());
+void PrepareForWarLayer::onKeyBackClicked() {
+    engine::Director::current()->replaceScene(MapLayer::createScene());
 }
 
-void _PrepareForWarLayer::scrollViewDidScroll(engine::ScrollView* view) {
+void PrepareForWarLayer::scrollViewDidScroll(engine::ScrollView* view) {
     if (view->isDragging()) {
         scrolled = true;
     }
 }
 
-void _PrepareForWarLayer::scrollViewDidZoom(engine::ScrollView*) {}
+void PrepareForWarLayer::scrollViewDidZoom(engine::ScrollView*) {}

@@ -1,4 +1,4 @@
-#include "screens/_DailyTaskLayer.h"
+#include "screens/DailyTaskLayer.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -14,8 +14,8 @@
 #include "shell/CustomMenuItemImage.h"
 #include "shell/CustomProgressTimer.h"
 #include "shell/GlobalCommon.h"
-#include "shell/TextFit.h"
 #include "shell/ProfileKeys.h"
+#include "shell/TextFit.h"
 #include "shell/TouchDisableLayer.h"
 
 #include <climits>
@@ -36,7 +36,7 @@ const char* const kStatusPrefix = "DAILY_TASK_COMPLETE_STATUS";
 // A task day lasts while fewer than this many whole minutes have passed since it began.
 constexpr long long kMinutesPerDay = 1440;
 
-const _DailyTaskLayer::Task kTasks[_DailyTaskLayer::kTaskCount] = {
+const DailyTaskLayer::Task kTasks[DailyTaskLayer::kTaskCount] = {
     {"Kill 15 enemy units", "ENEMY_KILL_COUNT_IN_A_DAY", 15, 1000},
     {"Clear 1 new level", "UNLOCK_LEVEL_COUNT_DAILY", 1, 1500},
     {"Perform upgrade", "PERFORM_ANY_UPGRADE_DAILY", 1, 2000},
@@ -45,7 +45,7 @@ const _DailyTaskLayer::Task kTasks[_DailyTaskLayer::kTaskCount] = {
 };
 
 bool isTask(int task) {
-    return task >= 1 && task <= _DailyTaskLayer::kTaskCount;
+    return task >= 1 && task <= DailyTaskLayer::kTaskCount;
 }
 
 // A clock value read from the profile, cut to whole seconds and kept within range.
@@ -68,11 +68,11 @@ engine::Label* makeRowLabel(const std::string& text, float size, const Vec2& pos
 
 } // namespace
 
-const _DailyTaskLayer::Task& _DailyTaskLayer::taskAt(int task) {
+const DailyTaskLayer::Task& DailyTaskLayer::taskAt(int task) {
     return kTasks[isTask(task) ? task - 1 : 0];
 }
 
-bool _DailyTaskLayer::isTaskClaimed(engine::KeyValueStore* profile, int task) {
+bool DailyTaskLayer::isTaskClaimed(engine::KeyValueStore* profile, int task) {
     if (!profile) {
         return false;
     }
@@ -80,7 +80,7 @@ bool _DailyTaskLayer::isTaskClaimed(engine::KeyValueStore* profile, int task) {
     return listed.find("," + std::to_string(task) + ",") != std::string::npos;
 }
 
-bool _DailyTaskLayer::checkTaskDay(engine::KeyValueStore* profile) {
+bool DailyTaskLayer::checkTaskDay(engine::KeyValueStore* profile) {
     if (!profile) {
         return false;
     }
@@ -122,8 +122,8 @@ bool _DailyTaskLayer::checkTaskDay(engine::KeyValueStore* profile) {
     return newlyMet;
 }
 
-_DailyTaskLayer* _DailyTaskLayer::create() {
-    auto* layer = new _DailyTaskLayer();
+DailyTaskLayer* DailyTaskLayer::create() {
+    auto* layer = new DailyTaskLayer();
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -132,7 +132,7 @@ _DailyTaskLayer* _DailyTaskLayer::create() {
     return layer;
 }
 
-bool _DailyTaskLayer::init() {
+bool DailyTaskLayer::init() {
     if (!initWithColor(engine::Color4B(0, 0, 0, 150))) {
         return false;
     }
@@ -143,11 +143,11 @@ bool _DailyTaskLayer::init() {
     return true;
 }
 
-engine::Node* _DailyTaskLayer::getRow(int task) const {
+engine::Node* DailyTaskLayer::getRow(int task) const {
     return rowsContainer ? rowsContainer->getChildByTag(kRowTagBase + task) : nullptr;
 }
 
-void _DailyTaskLayer::createAndPlaceComponent() {
+void DailyTaskLayer::createAndPlaceComponent() {
     const engine::Size visible = engine::Director::current()->getVisibleSize();
     const float W = visible.width;
     const float H = visible.height;
@@ -177,7 +177,7 @@ void _DailyTaskLayer::createAndPlaceComponent() {
     closeMenu->setPosition(0, 0);
     closeMenu->setTouchPriority(INT_MIN);
     if (CustomMenuItemImage* close = CustomMenuItemImage::create("cross.png", "cross.png", true, this,
-                                                                 &_DailyTaskLayer::closeDailyTaskLayer)) {
+                                                                 &DailyTaskLayer::closeDailyTaskLayer)) {
         close->setPosition(0.98f * w, 0.95f * h);
         closeMenu->addChild(close);
     }
@@ -203,7 +203,7 @@ void _DailyTaskLayer::createAndPlaceComponent() {
     }
 }
 
-void _DailyTaskLayer::drawDailyRewardRow(int task, int position, bool visible) {
+void DailyTaskLayer::drawDailyRewardRow(int task, int position, bool visible) {
     const engine::Size screen = engine::Director::current()->getVisibleSize();
     const float H = screen.height;
     const float w = rowsContainer->getContentSize().width;
@@ -250,10 +250,10 @@ void _DailyTaskLayer::drawDailyRewardRow(int task, int position, bool visible) {
     bar->setAnchorPoint(Vec2(0, 0.5f));
     bar->setPosition(goldX + 0.14f * w, middle);
     row->addChild(bar);
-    bar->runAction(engine::CallFuncN::create(this, &_DailyTaskLayer::updateDailyTaskProgressBar));
+    bar->runAction(engine::CallFuncN::create(this, &DailyTaskLayer::updateDailyTaskProgressBar));
 }
 
-void _DailyTaskLayer::updateDailyTaskProgressBar(engine::Node* node) {
+void DailyTaskLayer::updateDailyTaskProgressBar(engine::Node* node) {
     auto* bar = dynamic_cast<engine::ProgressTimer*>(node);
     if (!bar) {
         return;
@@ -268,12 +268,12 @@ void _DailyTaskLayer::updateDailyTaskProgressBar(engine::Node* node) {
     std::vector<engine::FiniteTimeAction*> steps = {engine::ProgressFromTo::create(1.0f, 0, percent)};
     if (percent >= 100) {
         steps.push_back(engine::DelayTime::create(1.0f));
-        steps.push_back(engine::CallFuncN::create(this, &_DailyTaskLayer::addMenuItemAfterCompleteDailyTask));
+        steps.push_back(engine::CallFuncN::create(this, &DailyTaskLayer::addMenuItemAfterCompleteDailyTask));
     }
     bar->runAction(engine::Sequence::create(steps));
 }
 
-void _DailyTaskLayer::addMenuItemAfterCompleteDailyTask(engine::Node* bar) {
+void DailyTaskLayer::addMenuItemAfterCompleteDailyTask(engine::Node* bar) {
     engine::Node* row = bar ? bar->getParent() : nullptr;
     if (!row) {
         return;
@@ -290,7 +290,7 @@ void _DailyTaskLayer::addMenuItemAfterCompleteDailyTask(engine::Node* bar) {
         return;
     }
     CustomMenuItemImage* claim = CustomMenuItemImage::create("purchase_btn.png", "purchase_btn.png", true,
-                                                             this, &_DailyTaskLayer::clickOnClaimDailyTask);
+                                                             this, &DailyTaskLayer::clickOnClaimDailyTask);
     if (!claim) {
         return;
     }
@@ -307,7 +307,7 @@ void _DailyTaskLayer::addMenuItemAfterCompleteDailyTask(engine::Node* bar) {
     row->addChild(menu);
 }
 
-void _DailyTaskLayer::clickOnClaimDailyTask(engine::Node* node) {
+void DailyTaskLayer::clickOnClaimDailyTask(engine::Node* node) {
     auto* button = dynamic_cast<CustomMenuItemImage*>(node);
     if (!button || !profile) {
         return;
@@ -368,7 +368,7 @@ void _DailyTaskLayer::clickOnClaimDailyTask(engine::Node* node) {
     engine::log("After gold::%d", after);
 }
 
-void _DailyTaskLayer::closeDailyTaskLayer(engine::Node*) {
+void DailyTaskLayer::closeDailyTaskLayer(engine::Node*) {
     GlobalCommon::playEffectSound(kButtonSound);
     removeFromParentAndCleanup(true);
     GlobalCommon::showVistrelAds();

@@ -23,7 +23,7 @@ class TouchDisableLayer;
 // task and day, and "DAILY_TASK_COLLECTED_NUMBERS" (",3,5" after claiming tasks 3 then 5). The
 // campaign map runs the day check (checkTaskDay) each time it opens and shows the layer over
 // itself when a task has been newly met. The layer is rebuilt from the profile every time.
-class _DailyTaskLayer : public engine::LayerColor {
+class DailyTaskLayer : public engine::LayerColor {
 public:
     static constexpr int kTaskCount = 5;
     // Task rows are tagged kRowTagBase + task; bars and Claim buttons with the task number.
@@ -46,7 +46,7 @@ public:
     // Whether the task is listed in "DAILY_TASK_COLLECTED_NUMBERS".
     static bool isTaskClaimed(engine::KeyValueStore* profile, int task);
 
-    static _DailyTaskLayer* create();
+    static DailyTaskLayer* create();
     bool init() override;
 
     void createAndPlaceComponent();
@@ -70,7 +70,7 @@ public:
     int32_t getClaimedCount() const { return claimedCount; }
 
 protected:
-    _DailyTaskLayer() = default;
+    DailyTaskLayer() = default;
 
 private:
     engine::KeyValueStore* profile = nullptr;    // the player profile

@@ -56,13 +56,13 @@ class Wall;
 // The level played is Common::currentLevel (0 = the tutorial, with Common::isTutorial set). A level
 // the script has no line for is refused: create() gives null and createScene() gives the campaign
 // map instead, so no battle starts.
-class _GamePlayLayer : public engine::LayerColor {
+class GamePlayLayer : public engine::LayerColor {
 public:
     // --- building the scene ---
     // A scene with the battle layer over the visible area; the map's scene when the level is refused.
     static engine::Scene* createScene();
     // Null when the level script has no line for the current level.
-    static _GamePlayLayer* create();
+    static GamePlayLayer* create();
     bool init() override;
     // Flags, counters, lists and the level line; false when the level is refused.
     bool initializeComponents();
@@ -278,7 +278,7 @@ public:
     // The offer closes without a life used: the battle is lost. Only the first close counts.
     void removeSaveMeLayer();
     // Common::isGameOver = result, then the results screen replaces the battle.
-    void loadGameWinLooseScene(int result);
+    void loadGameWinLoseScene(int result);
 
     // --- helpers ---
     // An action callback: removes the node from its parent with cleanup.
@@ -394,8 +394,8 @@ public:
     void setOutcome(BattleOutcome value) { outcome = value; }
 
 protected:
-    _GamePlayLayer() = default;
-    ~_GamePlayLayer() override;
+    GamePlayLayer() = default;
+    ~GamePlayLayer() override;
 
 private:
     // --- the passes of a frame, in their order ---

@@ -22,7 +22,7 @@ class TouchDisableLayer;
 // It reads what the battle's end handed over: Common::isGameOver (non-zero = victory),
 // Common::gameWinTimeRemain and Common::currentLevel (after a victory already the next day). The
 // battle has banked its loot before this screen is built; the bonus is paid when it is built.
-class _GameWinLooseLayer : public engine::LayerColor {
+class GameWinLoseLayer : public engine::LayerColor {
 public:
     // Multiplier of the time-left bonus, in gold per second left.
     static constexpr int kGoldPerSecondLeft = 25;
@@ -36,7 +36,7 @@ public:
     static constexpr int kRateUsCrossTag = 52;
 
     static engine::Scene* createScene();
-    static _GameWinLooseLayer* create();
+    static GameWinLoseLayer* create();
     bool init() override;
 
     // The totals read from the profile and the count-up's start values.
@@ -62,7 +62,7 @@ public:
     TouchDisableLayer* getRateUsLayer() const { return rateUsLayer; }
 
 protected:
-    _GameWinLooseLayer() = default;
+    GameWinLoseLayer() = default;
 
 private:
     // The defeat's tip on the panel, in a box of the width and height at the position.

@@ -17,16 +17,16 @@ class Sprite;
 // selected day; Daily Task opens the daily tasks over the map.
 //
 // The map is rebuilt from the profile every time its scene is made. Which day is selected follows
-// two rules: coming back from a battle or the results screen (Common::isGameWinLooseContinueClick)
+// two rules: coming back from a battle or the results screen (Common::isGameWinLoseContinueClick)
 // the day just played is shown and selected; otherwise the highest unlocked day is, or the last day
 // of a fully open earlier theme. Selecting a day writes Common::currentLevel.
-class _MapLayer : public engine::LayerColor {
+class MapLayer : public engine::LayerColor {
 public:
     static constexpr int kDaysPerTheme = 5;
     static constexpr int kThemeCount = 3;
 
     static engine::Scene* createScene();
-    static _MapLayer* create();
+    static MapLayer* create();
     bool init() override;
 
     // Reads the unlocked level, picks the theme to open on and starts or resumes the music.
@@ -59,7 +59,7 @@ public:
     bool isPageChanging() const { return pageChanging; }
 
 protected:
-    _MapLayer() = default;
+    MapLayer() = default;
 
 private:
     // The arrows' common work: step the theme, slide the page out, redraw it 1 s later.
