@@ -15,8 +15,9 @@ class CustomProgressTimer;
 // One enemy unit on the battlefield: a transparent layer (positioned by its lower-left corner) that
 // carries the kind's skeleton at its centre and a red health bar above it. It walks along its lane
 // at constant speed to its stop point, then attacks at its own rate for as long as it lives. Each
-// kind (Footman, Knight, Gaint, CannonLayer, CroctusEnemy, Mace, FrostGiantLayer, ThrakusLayer,
-// WizardLayer) sets its numbers and pictures in its own init and then calls addComponents.
+// kind (FootmanEnemy, KnightEnemy, GiantEnemy, CannonEnemy, CroctusEnemy, MaceEnemy,
+// FrostGiantEnemy, ThrackusEnemy, WizardEnemy) sets its numbers and pictures in its own init and
+// then calls addComponents.
 //
 // States: walking, then attacking (at the stop point; never walking again except to arrive at once
 // after a resume), then dead (taken away by the battle). Orthogonal to these a unit can be paused

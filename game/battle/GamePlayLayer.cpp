@@ -3,26 +3,26 @@
 #include "battle/Arrow.h"
 #include "battle/ArrowIconMenuItemImage.h"
 #include "battle/BattleTips.h"
-#include "battle/CannonLayer.h"
+#include "battle/CannonEnemy.h"
 #include "battle/CroctusEnemy.h"
 #include "battle/DailyKillCounter.h"
 #include "battle/DefenceIconMenuItemImage.h"
 #include "battle/EnemyLayer.h"
-#include "battle/Footman.h"
-#include "battle/FrostGiantLayer.h"
-#include "battle/Gaint.h"
+#include "battle/FootmanEnemy.h"
+#include "battle/FrostGiantEnemy.h"
+#include "battle/GiantEnemy.h"
 #include "battle/HeroLayer.h"
 #include "battle/ItemStats.h"
-#include "battle/Knight.h"
+#include "battle/KnightEnemy.h"
 #include "battle/LadyArcherLayer.h"
 #include "battle/LevelLine.h"
-#include "battle/Mace.h"
-#include "battle/MoustachLayer.h"
+#include "battle/MaceEnemy.h"
+#include "battle/MoustacheLayer.h"
 #include "battle/SaveMeLayer.h"
 #include "battle/TavrokLayer.h"
-#include "battle/ThrakusLayer.h"
+#include "battle/ThrackusEnemy.h"
 #include "battle/Wall.h"
-#include "battle/WizardLayer.h"
+#include "battle/WizardEnemy.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/BezierBy.h"
 #include "engine/actions/BezierTo.h"
@@ -526,23 +526,23 @@ void GamePlayLayer::createEmemy(int index) {
 
     EnemyLayer* unit = nullptr;
     if (name == "footman") {
-        unit = Footman::create(spawn, row);
+        unit = FootmanEnemy::create(spawn, row);
     } else if (name == "knight") {
-        unit = Knight::create(spawn, row);
+        unit = KnightEnemy::create(spawn, row);
     } else if (name == "giant") {
-        unit = Gaint::create(spawn, row);
+        unit = GiantEnemy::create(spawn, row);
     } else if (name == "cannon") {
-        unit = CannonLayer::create(spawn, row);
+        unit = CannonEnemy::create(spawn, row);
     } else if (name == "croctus") {
         unit = CroctusEnemy::create(spawn, row);
     } else if (name == "mace") {
-        unit = Mace::create(spawn, row);
+        unit = MaceEnemy::create(spawn, row);
     } else if (name == "frost_giant") {
-        unit = FrostGiantLayer::create(spawn, row);
+        unit = FrostGiantEnemy::create(spawn, row);
     } else if (name == "thrackus") {
-        unit = ThrakusLayer::create(spawn, row);
+        unit = ThrackusEnemy::create(spawn, row);
     } else if (name == "wizard") {
-        unit = WizardLayer::create(spawn, row);
+        unit = WizardEnemy::create(spawn, row);
     }
     if (!unit) {
         engine::log("No enemy kind \"%s\" (entry %d): nothing spawns", GlobalCommon::printableText(name).c_str(),
@@ -644,7 +644,7 @@ void GamePlayLayer::raiseFrostGiantShields(const Vec2& point) {
         if (unit->getEnemyType() != EnemyLayer::FROST_GIANT) {
             continue;
         }
-        auto* giant = static_cast<FrostGiantLayer*>(unit);
+        auto* giant = static_cast<FrostGiantEnemy*>(unit);
         if (!giant->getShieldZone()) {
             continue;
         }
@@ -1655,7 +1655,7 @@ void GamePlayLayer::placeHero(engine::Node* button) {
     if (!heroActive && !hero) {
         GlobalCommon::playEffectSound("Hero_sound.mp3");
         if (selectedHero == ItemStats::HERCULES) {
-            hero = MoustachLayer::create(target, row);
+            hero = MoustacheLayer::create(target, row);
         } else if (selectedHero == ItemStats::ELENA) {
             hero = LadyArcherLayer::create(target, row);
             if (hero) {
@@ -1943,7 +1943,7 @@ void GamePlayLayer::updateHeroContacts() {
                 engine::Action* loop = engine::RepeatForever::create(engine::Sequence::create(
                     {engine::CallFuncO::create(this, &GamePlayLayer::moustachHeroReadyToAttack, unit),
                      engine::DelayTime::create(1.0f / hero->getAttackRate())}));
-                loop->setTag(MoustachLayer::BLOW_LOOP_TAG);
+                loop->setTag(MoustacheLayer::BLOW_LOOP_TAG);
                 hero->runAction(loop);
                 blowLoops.push_back(BlowLoop{unit, loop});
             }
@@ -2456,7 +2456,7 @@ void GamePlayLayer::applyArrowHit(Arrow* arrow, EnemyLayer* unit, const Rect& ar
     const int type = unit->getEnemyType();
     const bool general = EnemyLayer::isGeneral(type);
     const bool shieldUp =
-        type == EnemyLayer::FROST_GIANT && static_cast<FrostGiantLayer*>(unit)->hasShield();
+        type == EnemyLayer::FROST_GIANT && static_cast<FrostGiantEnemy*>(unit)->hasShield();
     const Vec2 arrowCentre(arrowBox.getMidX(), arrowBox.getMidY());
     // Where blood shows: the arrow's centre in the unit's skeleton, moved into the body.
     auto bloodPoint = [&]() {

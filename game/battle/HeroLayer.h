@@ -16,7 +16,7 @@ class CustomProgressTimer;
 // centre, carrying the hero's skeleton and a red health bar.
 //
 // The hero's upgrade level and the seconds of hero time owned are read from the profile when it
-// is built; each kind (MoustachLayer, LadyArcherLayer) then sets its own numbers and pictures and
+// is built; each kind (MoustacheLayer, LadyArcherLayer) then sets its own numbers and pictures and
 // calls addComponents. Health never falls below 0; the battle removes the hero at 0.
 class HeroLayer : public engine::LayerColor {
 public:

@@ -3,7 +3,7 @@
 #include "battle/ArrowIconMenuItemImage.h"
 #include "battle/DefenceIconMenuItemImage.h"
 #include "battle/EnemyLayer.h"
-#include "battle/FrostGiantLayer.h"
+#include "battle/FrostGiantEnemy.h"
 #include "battle/GamePlayLayer.h"
 #include "battle/HeroLayer.h"
 #include "battle/ItemStats.h"
@@ -354,7 +354,7 @@ void Autopilot::look(GamePlayLayer& battle) {
         view.stopLeft = fieldX + unit->getDestinationX();
         view.health = unit->getHealth();
         if (unit->getEnemyType() == EnemyLayer::FROST_GIANT) {
-            view.health += static_cast<FrostGiantLayer*>(unit)->getShieldHealth();
+            view.health += static_cast<FrostGiantEnemy*>(unit)->getShieldHealth();
         }
         for (const Pending& p : pending) {
             if (p.unit == unit) {
@@ -364,7 +364,7 @@ void Autopilot::look(GamePlayLayer& battle) {
         view.damageRate = damageRateOf(unit->getEnemyType());
         switch (unit->getEnemyType()) {
         case EnemyLayer::FROST_GIANT:
-            fireReserve += fireFor(static_cast<FrostGiantLayer*>(unit)->getShieldHealth());
+            fireReserve += fireFor(static_cast<FrostGiantEnemy*>(unit)->getShieldHealth());
             break;
         case EnemyLayer::THRACKUS:
             fireReserve += fireFor(unit->getHealth() / 2);
@@ -503,7 +503,7 @@ bool Autopilot::chooseShot(GamePlayLayer& battle, Shot& shot) {
         }
         const int type = view.unit->getEnemyType();
         // Only fire (or a bomb's blast) wears a raised ice shield.
-        if (type == EnemyLayer::FROST_GIANT && static_cast<FrostGiantLayer*>(view.unit)->hasShield() &&
+        if (type == EnemyLayer::FROST_GIANT && static_cast<FrostGiantEnemy*>(view.unit)->hasShield() &&
             !shieldBreaker) {
             continue;
         }
@@ -566,7 +566,7 @@ int Autopilot::chooseKind(GamePlayLayer& battle, const UnitView& view, const Sho
     const int ice = stockOf(battle, ItemStats::ICE_ARROW);
     const bool general = EnemyLayer::isGeneral(type);
     const bool shielded =
-        type == EnemyLayer::FROST_GIANT && static_cast<FrostGiantLayer*>(view.unit)->hasShield();
+        type == EnemyLayer::FROST_GIANT && static_cast<FrostGiantEnemy*>(view.unit)->hasShield();
 
     if (shielded) {
         return fire > 0 ? ItemStats::FIRE_ARROW : ItemStats::BOMB_ARROW;

@@ -1,7 +1,7 @@
 #include "hosts/headless/BattleStateHash.h"
 
 #include "battle/EnemyLayer.h"
-#include "battle/FrostGiantLayer.h"
+#include "battle/FrostGiantEnemy.h"
 #include "battle/GamePlayLayer.h"
 #include "battle/TavrokLayer.h"
 #include "battle/Wall.h"
@@ -91,7 +91,7 @@ uint64_t BattleStateHash::of(const GamePlayLayer& battle) {
         h.integer(unit->getHealth());
         h.integer((unit->isFrozen() ? 1 : 0) | (unit->isAttacking() ? 2 : 0) |
                   (unit->isKeyCarrier() ? 4 : 0));
-        if (const auto* giant = dynamic_cast<const FrostGiantLayer*>(unit)) {
+        if (const auto* giant = dynamic_cast<const FrostGiantEnemy*>(unit)) {
             h.integer(giant->getShieldHealth());
         }
     }

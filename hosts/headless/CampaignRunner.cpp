@@ -3,7 +3,7 @@
 #include "battle/ArrowIconMenuItemImage.h"
 #include "battle/BattleTips.h"
 #include "battle/EnemyLayer.h"
-#include "battle/FrostGiantLayer.h"
+#include "battle/FrostGiantEnemy.h"
 #include "battle/GamePlayLayer.h"
 #include "battle/ItemStats.h"
 #include "battle/TavrokLayer.h"
@@ -107,7 +107,7 @@ std::string traceLine(int day, GamePlayLayer& battle, const AutopilotStats& stat
         line += std::string(" ") + kindName(unit->getEnemyType()) + "@" + std::to_string(unit->getRowNum()) +
                 ":" + std::to_string(unit->getHealth());
         if (unit->getEnemyType() == EnemyLayer::FROST_GIANT) {
-            line += "+" + std::to_string(static_cast<FrostGiantLayer*>(unit)->getShieldHealth());
+            line += "+" + std::to_string(static_cast<FrostGiantEnemy*>(unit)->getShieldHealth());
         }
         line += unit->isFrozen() ? "(frozen)" : unit->isAttacking() ? "(attacking)" : "";
     }
@@ -477,7 +477,7 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
                              [unit](const auto& seen) { return seen.get() == unit; })) {
                 arrived.emplace_back(unit);
                 enemyHealth += unit->getMaxHealth();
-                if (auto* giant = dynamic_cast<FrostGiantLayer*>(unit)) {
+                if (auto* giant = dynamic_cast<FrostGiantEnemy*>(unit)) {
                     enemyHealth += giant->getShieldHealth();
                 }
             }

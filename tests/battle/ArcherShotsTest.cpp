@@ -154,7 +154,7 @@ TEST_F(ArcherShotsTest, IconsShowOnlyUnlockedKindsInStockAndASecondTapUnselects)
 
 TEST_F(ArcherShotsTest, ATapIntoAFrostGiantsZoneFiresAndRaisesHisShieldASecondLater) {
     ASSERT_NE(startDay("#frost_giant@3:1"), nullptr);
-    auto* giant = static_cast<FrostGiantLayer*>(
+    auto* giant = static_cast<FrostGiantEnemy*>(
         hold(unitAt(0), 0.6f * layer->getBattlefield()->getContentSize().width, 0.3f * visible().height));
     engine::Rect zone = layer->getBoundingBoxToNodeSpace(giant, giant->getShieldZone(), layer);
     const Vec2 inZone(zone.getMidX() + 0.5f * zone.size.width - 5,

@@ -107,7 +107,7 @@ TEST_F(ArrowHitsTest, TheFrostGiantsShieldTakesFireAndBombsAndTurnsSpearsAway) {
     ASSERT_NE(startDay("#frost_giant@3:1", {"attack_upgrade_level_2=5", "attack_upgrade_level_4=5"}),
               nullptr);
     // Right of his stop point, so that walking on after the stun takes him to the left.
-    auto* giant = static_cast<FrostGiantLayer*>(hold(unitAt(0), fieldX(0.8f), rowY(2)));
+    auto* giant = static_cast<FrostGiantEnemy*>(hold(unitAt(0), fieldX(0.8f), rowY(2)));
     shoot(5, centre(giant));
     shoot(1, centre(giant));
     EXPECT_EQ(giant->getShieldHealth(), 250) << "spears glance off the shield";
@@ -133,7 +133,7 @@ TEST_F(ArrowHitsTest, ABlastHitsEveryUnitInReachOnceStunsThemAndShakesTheScreen)
     EnemyLayer* beside = hold(unitAt(1), fieldX(0.3f) + 0.03f * visible().width, rowY(2));
     EnemyLayer* far = hold(unitAt(2), fieldX(0.9f), rowY(2));
     auto* giant =
-        static_cast<FrostGiantLayer*>(hold(unitAt(3), fieldX(0.3f), rowY(1) + 0.05f * visible().height));
+        static_cast<FrostGiantEnemy*>(hold(unitAt(3), fieldX(0.3f), rowY(1) + 0.05f * visible().height));
     const Vec2 home = layer->getPosition();
 
     shoot(4, centre(hit)); // level 3: 15 to each, 3 s still

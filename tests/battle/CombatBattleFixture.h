@@ -3,7 +3,7 @@
 #include "BattleFixture.h"
 #include "battle/Arrow.h"
 #include "battle/ArrowIconMenuItemImage.h"
-#include "battle/FrostGiantLayer.h"
+#include "battle/FrostGiantEnemy.h"
 #include "battle/TavrokLayer.h"
 #include "battle/Wall.h"
 #include "engine/input/TouchDispatcher.h"

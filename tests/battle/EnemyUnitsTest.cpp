@@ -1,16 +1,16 @@
 #include "BattleFixture.h"
 
-#include "battle/CannonLayer.h"
+#include "battle/CannonEnemy.h"
 #include "battle/CroctusEnemy.h"
-#include "battle/Footman.h"
-#include "battle/FrostGiantLayer.h"
-#include "battle/Gaint.h"
-#include "battle/Knight.h"
-#include "battle/Mace.h"
+#include "battle/FootmanEnemy.h"
+#include "battle/FrostGiantEnemy.h"
+#include "battle/GiantEnemy.h"
+#include "battle/KnightEnemy.h"
+#include "battle/MaceEnemy.h"
 #include "battle/TavrokLayer.h"
-#include "battle/ThrakusLayer.h"
+#include "battle/ThrackusEnemy.h"
 #include "battle/Wall.h"
-#include "battle/WizardLayer.h"
+#include "battle/WizardEnemy.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/widgets/Label.h"
 #include "shell/CustomProgressTimer.h"
@@ -68,30 +68,30 @@ double fixed04(double) { return 0.4f; }
 double fixed156(double) { return 1.56f; }
 
 const KindCase kinds[] = {
-    {"footman", [](const Vec2& p, int r) -> EnemyLayer* { return Footman::create(p, r); }, 0, 170, 0.03, 20, 2.0f,
+    {"footman", [](const Vec2& p, int r) -> EnemyLayer* { return FootmanEnemy::create(p, r); }, 0, 170, 0.03, 20, 2.0f,
      150, 15, 1.4, 80, 150, [](double w) { return static_cast<double>(static_cast<float>(0.03 * w * 0.045)); },
      2.0f, 0, "skeleton_footman", "animation", "footman_attack", "footman_freeze"},
-    {"knight", [](const Vec2& p, int r) -> EnemyLayer* { return Knight::create(p, r); }, 1, 150, 0.08, 25, 0.5f, 150,
+    {"knight", [](const Vec2& p, int r) -> EnemyLayer* { return KnightEnemy::create(p, r); }, 1, 150, 0.08, 25, 0.5f, 150,
      15, 1.6, 80, 160, [](double w) { return static_cast<double>(static_cast<float>(0.08 * w * 0.05)); }, 1.0f, 0,
      "skeleton_horseman", "horseman_run", "horseman_attack", "horseman_freeze"},
-    {"giant", [](const Vec2& p, int r) -> EnemyLayer* { return Gaint::create(p, r); }, 2, 500, 0.02, 40, 0.4f, 300,
+    {"giant", [](const Vec2& p, int r) -> EnemyLayer* { return GiantEnemy::create(p, r); }, 2, 500, 0.02, 40, 0.4f, 300,
      30, 2.0, 120, 230, fixed07, 1.0f, 0, "skeleton_giant", "giant_walk", "giant_attack", "giant_freeze"},
-    {"cannon", [](const Vec2& p, int r) -> EnemyLayer* { return CannonLayer::create(p, r); }, 4, 100, 0.06, 25, 0.5f,
+    {"cannon", [](const Vec2& p, int r) -> EnemyLayer* { return CannonEnemy::create(p, r); }, 4, 100, 0.06, 25, 0.5f,
      100, 10, static_cast<double>(1.2f), 220, 170, fixed20, 1.0f, 0.3f, "skeleton_cannon", "cannon_walk",
      "cannon_fire", "cannon_freeze"},
     {"croctus", [](const Vec2& p, int r) -> EnemyLayer* { return CroctusEnemy::create(p, r); }, 5, 500, 0.04, 20,
      0.3f, 10000, 300, static_cast<double>(2.1f), 180, 250, fixed04, 1.0f, 0, "skeleton_croctus", "general_walk",
      "general_attack", ""},
-    {"frost giant", [](const Vec2& p, int r) -> EnemyLayer* { return FrostGiantLayer::create(p, r); }, 6, 1000, 0.06,
+    {"frost giant", [](const Vec2& p, int r) -> EnemyLayer* { return FrostGiantEnemy::create(p, r); }, 6, 1000, 0.06,
      20, 0.3f, 20000, 600, static_cast<double>(2.1f), 130, 180, fixed10, 1.0f, 1.7f, "skeleton_frost_giant",
      "frost_giant_walk", "frost_giant_attack", ""},
-    {"mace", [](const Vec2& p, int r) -> EnemyLayer* { return Mace::create(p, r); }, 7, 50, 0.05, 15, 1.0f, 100, 10,
+    {"mace", [](const Vec2& p, int r) -> EnemyLayer* { return MaceEnemy::create(p, r); }, 7, 50, 0.05, 15, 1.0f, 100, 10,
      static_cast<double>(1.2f), 80, 150, fixed156, 1.0f, 0, "skeleton_mace", "animation", "mace_attack",
      "mace_freeze"},
-    {"thrackus", [](const Vec2& p, int r) -> EnemyLayer* { return ThrakusLayer::create(p, r); }, 8, 2000, 0.08, 50,
+    {"thrackus", [](const Vec2& p, int r) -> EnemyLayer* { return ThrackusEnemy::create(p, r); }, 8, 2000, 0.08, 50,
      1.0f, 40000, 900, static_cast<double>(2.1f), 250, 280, fixed10, 1.0f, 0.5f, "skeleton_thrakus", "thrakus_walk",
      "thrakus_attack", ""},
-    {"wizard", [](const Vec2& p, int r) -> EnemyLayer* { return WizardLayer::create(p, r); }, 9, 100, 0.02, 50, 0.5f,
+    {"wizard", [](const Vec2& p, int r) -> EnemyLayer* { return WizardEnemy::create(p, r); }, 9, 100, 0.02, 50, 0.5f,
      500, 10, static_cast<double>(1.2f), 220, 170, fixed20, 1.0f, 0.3f, "skeleton_wizard", "wizard_walk",
      "wizard_attack", "wizard_frost"},
 };
@@ -172,12 +172,12 @@ INSTANTIATE_TEST_SUITE_P(KindsAndScreens, EnemyKindTest,
 TEST_F(UnitFixture, SpeedsAreWholeNumbersTruncated) {
     useScreen(854, 480);
     const Vec2 at(100, 10);
-    EXPECT_EQ(Footman::create(at, 0)->getSpeed(), 25);
-    EXPECT_EQ(Knight::create(at, 0)->getSpeed(), 68);
-    EXPECT_EQ(Gaint::create(at, 0)->getSpeed(), 17);
+    EXPECT_EQ(FootmanEnemy::create(at, 0)->getSpeed(), 25);
+    EXPECT_EQ(KnightEnemy::create(at, 0)->getSpeed(), 68);
+    EXPECT_EQ(GiantEnemy::create(at, 0)->getSpeed(), 17);
     useScreen(1136, 640);
-    EXPECT_EQ(Footman::create(at, 0)->getSpeed(), 34);
-    EXPECT_EQ(ThrakusLayer::create(at, 0)->getSpeed(), 90);
+    EXPECT_EQ(FootmanEnemy::create(at, 0)->getSpeed(), 34);
+    EXPECT_EQ(ThrackusEnemy::create(at, 0)->getSpeed(), 90);
 }
 
 TEST_F(UnitFixture, AUnitOfNoKindHasTheDefaults) {
@@ -199,7 +199,7 @@ TEST_F(UnitFixture, AUnitOfNoKindHasTheDefaults) {
 
 TEST_F(UnitFixture, DamageKeepsHealthBetweenZeroAndFullAndTheBarFollows) {
     useScreen(1136, 640);
-    EnemyLayer* footman = Footman::create(Vec2(0, 0), 0);
+    EnemyLayer* footman = FootmanEnemy::create(Vec2(0, 0), 0);
     EXPECT_EQ(footman->decreaseEnemyHealth(100), 70);
     EXPECT_FLOAT_EQ(footman->getHealthBar()->getPercentage(), 41);
     EXPECT_EQ(footman->decreaseEnemyHealth(-500), 170);
@@ -227,7 +227,7 @@ class FrostGiantShieldTest : public UnitFixture, public ::testing::WithParamInte
 TEST_P(FrostGiantShieldTest, TheShieldTakesHitsFirstAndTheBreakingHitLandsInFull) {
     const ShieldCase& c = GetParam();
     useScreen(1136, 640);
-    FrostGiantLayer* giant = FrostGiantLayer::create(Vec2(0, 0), 2);
+    FrostGiantEnemy* giant = FrostGiantEnemy::create(Vec2(0, 0), 2);
     ASSERT_NE(giant->getShieldZone(), nullptr);
     for (size_t i = 0; i < c.hits.size(); ++i) {
         EXPECT_EQ(giant->decreaseEnemyHealth(c.hits[i]), c.results[i]) << c.what << ", hit " << i;
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UnitFixture, AShieldBrokenWhileAttackingSwitchesToTheShieldlessAttack) {
     useScreen(1136, 640);
-    FrostGiantLayer* giant = FrostGiantLayer::create(Vec2(0, 0), 2);
+    FrostGiantEnemy* giant = FrostGiantEnemy::create(Vec2(0, 0), 2);
     giant->setAttacking(true);
     giant->decreaseEnemyHealth(400);
     EXPECT_EQ(giant->getSkeleton()->getCurrentAnimationName(), "frost_giant_attack_withoutshield");
@@ -428,7 +428,7 @@ TEST_F(EnemyBattleTest, AFrostGiantHoldsHisIceBallWhileTheArcherIsFrozen) {
 }
 
 TEST_F(EnemyBattleTest, AimingIntoAFrostGiantsZoneRaisesHisShieldOnceForAMoment) {
-    auto* giant = static_cast<FrostGiantLayer*>(spawnOne("frost_giant"));
+    auto* giant = static_cast<FrostGiantEnemy*>(spawnOne("frost_giant"));
     ASSERT_NE(giant, nullptr);
     auto zoneCentre = [&] {
         const engine::Rect zone = layer->getBoundingBoxToNodeSpace(giant, giant->getShieldZone(), layer);
@@ -458,7 +458,7 @@ TEST_F(EnemyBattleTest, AimingIntoAFrostGiantsZoneRaisesHisShieldOnceForAMoment)
     EXPECT_EQ(log.count("DEFENCE ---------------------------"), 3u);
 
     stepSeconds(2);
-    giant->decreaseEnemyHealth(FrostGiantLayer::SHIELD_HEALTH);
+    giant->decreaseEnemyHealth(FrostGiantEnemy::SHIELD_HEALTH);
     layer->raiseFrostGiantShields(zoneCentre());
     EXPECT_FALSE(giant->isDefending()) << "no shield, nothing to raise";
 }

@@ -2,7 +2,7 @@
 
 #include "battle/HeroLayer.h"
 #include "battle/LadyArcherLayer.h"
-#include "battle/MoustachLayer.h"
+#include "battle/MoustacheLayer.h"
 #include "engine/base/String.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "engine/skeleton/SkeletonNode.h"
@@ -26,7 +26,7 @@ protected:
     HeroLayer* makeHero(int hero, int level) {
         host->profile().setIntegerForKey(engine::format("hero_upgrade_level_%d", hero), level);
         HeroLayer* made = hero == 1
-                              ? static_cast<HeroLayer*>(MoustachLayer::create(engine::Vec2(300, 200), 2))
+                              ? static_cast<HeroLayer*>(MoustacheLayer::create(engine::Vec2(300, 200), 2))
                               : LadyArcherLayer::create(engine::Vec2(300, 200), 2);
         screen->addChild(made);
         return made;

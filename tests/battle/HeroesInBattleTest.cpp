@@ -1,7 +1,7 @@
 #include "CombatBattleFixture.h"
 
 #include "battle/HeroLayer.h"
-#include "battle/MoustachLayer.h"
+#include "battle/MoustacheLayer.h"
 #include "engine/scene/Director.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/MenuItem.h"
@@ -49,7 +49,7 @@ protected:
     }
     size_t heroBlows() { return log.count("Damage Attack  to Enemy"); }
     bool heroLoopsRunning() {
-        return layer->getHero() && layer->getHero()->getActionByTag(MoustachLayer::BLOW_LOOP_TAG) != nullptr;
+        return layer->getHero() && layer->getHero()->getActionByTag(MoustacheLayer::BLOW_LOOP_TAG) != nullptr;
     }
 };
 

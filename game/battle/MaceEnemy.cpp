@@ -1,9 +1,9 @@
-#include "battle/Mace.h"
+#include "battle/MaceEnemy.h"
 
 #include "engine/scene/Director.h"
 
-Mace* Mace::create(const engine::Vec2& position, int row) {
-    auto* unit = new Mace();
+MaceEnemy* MaceEnemy::create(const engine::Vec2& position, int row) {
+    auto* unit = new MaceEnemy();
     if (!unit->init(position, row)) {
         delete unit;
         return nullptr;
@@ -12,7 +12,7 @@ Mace* Mace::create(const engine::Vec2& position, int row) {
     return unit;
 }
 
-bool Mace::init(const engine::Vec2& position, int row) {
+bool MaceEnemy::init(const engine::Vec2& position, int row) {
     engine::Director* director = engine::Director::current();
     const float width = director ? director->getVisibleSize().width : 0.0f;
     if (!EnemyLayer::init(MACE, position, row, static_cast<int>(0.05 * width), 50)) {

@@ -3,13 +3,13 @@
 #include "battle/EnemyLayer.h"
 
 // A knight on horseback: the fastest walker, one lance charge every two seconds.
-class Knight : public EnemyLayer {
+class KnightEnemy : public EnemyLayer {
 public:
-    static Knight* create(const engine::Vec2& position, int row);
+    static KnightEnemy* create(const engine::Vec2& position, int row);
     using EnemyLayer::init;
     // The kind's numbers and pictures, then the unit's components.
     virtual bool init(const engine::Vec2& position, int row);
 
 protected:
-    Knight() = default;
+    KnightEnemy() = default;
 };

@@ -1,9 +1,9 @@
-#include "battle/ThrakusLayer.h"
+#include "battle/ThrackusEnemy.h"
 
 #include "engine/scene/Director.h"
 
-ThrakusLayer* ThrakusLayer::create(const engine::Vec2& position, int row) {
-    auto* unit = new ThrakusLayer();
+ThrackusEnemy* ThrackusEnemy::create(const engine::Vec2& position, int row) {
+    auto* unit = new ThrackusEnemy();
     if (!unit->init(position, row)) {
         delete unit;
         return nullptr;
@@ -12,7 +12,7 @@ ThrakusLayer* ThrakusLayer::create(const engine::Vec2& position, int row) {
     return unit;
 }
 
-bool ThrakusLayer::init(const engine::Vec2& position, int row) {
+bool ThrackusEnemy::init(const engine::Vec2& position, int row) {
     engine::Director* director = engine::Director::current();
     const float width = director ? director->getVisibleSize().width : 0.0f;
     if (!EnemyLayer::init(THRACKUS, position, row, static_cast<int>(0.08 * width), 2000)) {

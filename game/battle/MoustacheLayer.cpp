@@ -1,11 +1,11 @@
-#include "battle/MoustachLayer.h"
+#include "battle/MoustacheLayer.h"
 
 #include "battle/ItemStats.h"
 #include "engine/base/String.h"
 #include "engine/scene/Director.h"
 
-MoustachLayer* MoustachLayer::create(const engine::Vec2& position, int row) {
-    auto* hero = new MoustachLayer();
+MoustacheLayer* MoustacheLayer::create(const engine::Vec2& position, int row) {
+    auto* hero = new MoustacheLayer();
     if (!hero->init(position, row)) {
         delete hero;
         return nullptr;
@@ -14,7 +14,7 @@ MoustachLayer* MoustachLayer::create(const engine::Vec2& position, int row) {
     return hero;
 }
 
-bool MoustachLayer::init(const engine::Vec2& position, int row) {
+bool MoustacheLayer::init(const engine::Vec2& position, int row) {
     // The upgrade level decides the health the hero starts with.
     const int startLevel = storedLevel(ItemStats::HERCULES);
     if (!HeroLayer::init(ItemStats::HERCULES, position, row,

@@ -1,4 +1,4 @@
-#include "battle/FrostGiantLayer.h"
+#include "battle/FrostGiantEnemy.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -18,8 +18,8 @@ const char* const kDefence = "frost_giant_defence";
 
 } // namespace
 
-FrostGiantLayer* FrostGiantLayer::create(const engine::Vec2& position, int row) {
-    auto* unit = new FrostGiantLayer();
+FrostGiantEnemy* FrostGiantEnemy::create(const engine::Vec2& position, int row) {
+    auto* unit = new FrostGiantEnemy();
     if (!unit->init(position, row)) {
         delete unit;
         return nullptr;
@@ -28,7 +28,7 @@ FrostGiantLayer* FrostGiantLayer::create(const engine::Vec2& position, int row) 
     return unit;
 }
 
-bool FrostGiantLayer::init(const engine::Vec2& position, int row) {
+bool FrostGiantEnemy::init(const engine::Vec2& position, int row) {
     engine::Director* director = engine::Director::current();
     const float width = director ? director->getVisibleSize().width : 0.0f;
     if (!EnemyLayer::init(FROST_GIANT, position, row, static_cast<int>(0.06 * width), 1000)) {
@@ -61,7 +61,7 @@ bool FrostGiantLayer::init(const engine::Vec2& position, int row) {
     return true;
 }
 
-int FrostGiantLayer::decreaseEnemyHealth(int damage) {
+int FrostGiantEnemy::decreaseEnemyHealth(int damage) {
     if (shielded) {
         const long long left = static_cast<long long>(shieldHealth) - damage;
         shieldHealth = static_cast<int>(std::clamp<long long>(left, 0, SHIELD_HEALTH));
@@ -77,7 +77,7 @@ int FrostGiantLayer::decreaseEnemyHealth(int damage) {
     return EnemyLayer::decreaseEnemyHealth(damage);
 }
 
-void FrostGiantLayer::playSkeletonAnimation() {
+void FrostGiantEnemy::playSkeletonAnimation() {
     setSkeletonToSetupPose();
     walkAnimation = kWalkWithoutShield;
     attackAnimation = kAttackWithoutShield;
@@ -86,20 +86,20 @@ void FrostGiantLayer::playSkeletonAnimation() {
     }
 }
 
-bool FrostGiantLayer::startDefence() {
+bool FrostGiantEnemy::startDefence() {
     if (defending || !shielded) {
         return false;
     }
     engine::log("DEFENCE ---------------------------");
     defending = true;
     runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.0f), engine::CallFunc::create(this, &FrostGiantLayer::setDefenceAnimation)}));
+        {engine::DelayTime::create(1.0f), engine::CallFunc::create(this, &FrostGiantEnemy::setDefenceAnimation)}));
     runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.5f), engine::CallFunc::create(this, &FrostGiantLayer::removeDefenceAnimation)}));
+        {engine::DelayTime::create(1.5f), engine::CallFunc::create(this, &FrostGiantEnemy::removeDefenceAnimation)}));
     return true;
 }
 
-void FrostGiantLayer::setDefenceAnimation() {
+void FrostGiantEnemy::setDefenceAnimation() {
     setSkeletonToSetupPose();
     if (skeleton) {
         skeleton->setMix(walkAnimation, kDefence, 0.1f);
@@ -107,7 +107,7 @@ void FrostGiantLayer::setDefenceAnimation() {
     }
 }
 
-void FrostGiantLayer::removeDefenceAnimation() {
+void FrostGiantEnemy::removeDefenceAnimation() {
     defending = false;
     if (!shielded) {
         walkAnimation = kWalkWithoutShield;
@@ -121,4 +121,4 @@ void FrostGiantLayer::removeDefenceAnimation() {
     }
 }
 
-void FrostGiantLayer::onActionsStopped() { defending = false; }
+void FrostGiantEnemy::onActionsStopped() { defending = false; }

@@ -1,9 +1,9 @@
-#include "battle/Footman.h"
+#include "battle/FootmanEnemy.h"
 
 #include "engine/scene/Director.h"
 
-Footman* Footman::create(const engine::Vec2& position, int row) {
-    auto* unit = new Footman();
+FootmanEnemy* FootmanEnemy::create(const engine::Vec2& position, int row) {
+    auto* unit = new FootmanEnemy();
     if (!unit->init(position, row)) {
         delete unit;
         return nullptr;
@@ -12,7 +12,7 @@ Footman* Footman::create(const engine::Vec2& position, int row) {
     return unit;
 }
 
-bool Footman::init(const engine::Vec2& position, int row) {
+bool FootmanEnemy::init(const engine::Vec2& position, int row) {
     engine::Director* director = engine::Director::current();
     const float width = director ? director->getVisibleSize().width : 0.0f;
     if (!EnemyLayer::init(FOOTMAN, position, row, static_cast<int>(0.03 * width), 170)) {

@@ -2,14 +2,14 @@
 
 #include "battle/EnemyLayer.h"
 
-// A foot soldier with a round shield: slow, and hits the wall twice a second.
-class Footman : public EnemyLayer {
+// A cannon with its gunner: stops far from the wall and fires cannon balls at it.
+class CannonEnemy : public EnemyLayer {
 public:
-    static Footman* create(const engine::Vec2& position, int row);
+    static CannonEnemy* create(const engine::Vec2& position, int row);
     using EnemyLayer::init;
     // The kind's numbers and pictures, then the unit's components.
     virtual bool init(const engine::Vec2& position, int row);
 
 protected:
-    Footman() = default;
+    CannonEnemy() = default;
 };

@@ -2,14 +2,14 @@
 
 #include "battle/EnemyLayer.h"
 
-// A cannon with its gunner: stops far from the wall and fires cannon balls at it.
-class CannonLayer : public EnemyLayer {
+// A foot soldier with a round shield: slow, and hits the wall twice a second.
+class FootmanEnemy : public EnemyLayer {
 public:
-    static CannonLayer* create(const engine::Vec2& position, int row);
+    static FootmanEnemy* create(const engine::Vec2& position, int row);
     using EnemyLayer::init;
     // The kind's numbers and pictures, then the unit's components.
     virtual bool init(const engine::Vec2& position, int row);
 
 protected:
-    CannonLayer() = default;
+    FootmanEnemy() = default;
 };

@@ -1,9 +1,9 @@
-#include "battle/Knight.h"
+#include "battle/KnightEnemy.h"
 
 #include "engine/scene/Director.h"
 
-Knight* Knight::create(const engine::Vec2& position, int row) {
-    auto* unit = new Knight();
+KnightEnemy* KnightEnemy::create(const engine::Vec2& position, int row) {
+    auto* unit = new KnightEnemy();
     if (!unit->init(position, row)) {
         delete unit;
         return nullptr;
@@ -12,7 +12,7 @@ Knight* Knight::create(const engine::Vec2& position, int row) {
     return unit;
 }
 
-bool Knight::init(const engine::Vec2& position, int row) {
+bool KnightEnemy::init(const engine::Vec2& position, int row) {
     engine::Director* director = engine::Director::current();
     const float width = director ? director->getVisibleSize().width : 0.0f;
     if (!EnemyLayer::init(KNIGHT, position, row, static_cast<int>(0.08 * width), 150)) {

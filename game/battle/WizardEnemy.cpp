@@ -1,9 +1,9 @@
-#include "battle/CannonLayer.h"
+#include "battle/WizardEnemy.h"
 
 #include "engine/scene/Director.h"
 
-CannonLayer* CannonLayer::create(const engine::Vec2& position, int row) {
-    auto* unit = new CannonLayer();
+WizardEnemy* WizardEnemy::create(const engine::Vec2& position, int row) {
+    auto* unit = new WizardEnemy();
     if (!unit->init(position, row)) {
         delete unit;
         return nullptr;
@@ -12,20 +12,20 @@ CannonLayer* CannonLayer::create(const engine::Vec2& position, int row) {
     return unit;
 }
 
-bool CannonLayer::init(const engine::Vec2& position, int row) {
+bool WizardEnemy::init(const engine::Vec2& position, int row) {
     engine::Director* director = engine::Director::current();
     const float width = director ? director->getVisibleSize().width : 0.0f;
-    if (!EnemyLayer::init(CANNON, position, row, static_cast<int>(0.06 * width), 100)) {
+    if (!EnemyLayer::init(WIZARD, position, row, static_cast<int>(0.02 * width), 100)) {
         return false;
     }
-    skeletonJson = "skeleton_cannon.json";
-    skeletonAtlas = "skeleton_cannon.atlas";
-    walkAnimation = "cannon_walk";
-    attackAnimation = "cannon_fire";
-    freezeAnimation = "cannon_freeze";
-    attack = 25;
+    skeletonJson = "skeleton_wizard.json";
+    skeletonAtlas = "skeleton_wizard.atlas";
+    walkAnimation = "wizard_walk";
+    attackAnimation = "wizard_attack";
+    freezeAnimation = "wizard_frost";
+    attack = 50;
     attackRate = 0.5f;
-    goldReward = 100;
+    goldReward = 500;
     gemReward = 10;
     unitHeight = static_cast<float>(static_cast<double>(1.2f) * rowHeight());
     designWidth = 220;

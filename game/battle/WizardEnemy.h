@@ -3,13 +3,13 @@
 #include "battle/EnemyLayer.h"
 
 // A wizard: stops far from the wall and casts magic balls at it.
-class WizardLayer : public EnemyLayer {
+class WizardEnemy : public EnemyLayer {
 public:
-    static WizardLayer* create(const engine::Vec2& position, int row);
+    static WizardEnemy* create(const engine::Vec2& position, int row);
     using EnemyLayer::init;
     // The kind's numbers and pictures, then the unit's components.
     virtual bool init(const engine::Vec2& position, int row);
 
 protected:
-    WizardLayer() = default;
+    WizardEnemy() = default;
 };

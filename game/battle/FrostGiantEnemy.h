@@ -10,12 +10,12 @@
 // and he then walks and attacks without it. When the player aims into his shield zone (an invisible
 // box beside him) he raises the shield for a moment: only a picture, it neither stops him nor
 // changes damage.
-class FrostGiantLayer : public EnemyLayer {
+class FrostGiantEnemy : public EnemyLayer {
 public:
     // Health of a fresh shield.
     static constexpr int SHIELD_HEALTH = 250;
 
-    static FrostGiantLayer* create(const engine::Vec2& position, int row);
+    static FrostGiantEnemy* create(const engine::Vec2& position, int row);
     using EnemyLayer::init;
     // The kind's numbers and pictures, the unit's components, then the shield zone.
     virtual bool init(const engine::Vec2& position, int row);
@@ -40,7 +40,7 @@ public:
     engine::LayerColor* getShieldZone() const { return shieldZone; }
 
 protected:
-    FrostGiantLayer() = default;
+    FrostGiantEnemy() = default;
     // A stun cancels a defence under way, so the next aim can raise the shield again.
     void onActionsStopped() override;
 

@@ -1,9 +1,9 @@
-#include "battle/Gaint.h"
+#include "battle/GiantEnemy.h"
 
 #include "engine/scene/Director.h"
 
-Gaint* Gaint::create(const engine::Vec2& position, int row) {
-    auto* unit = new Gaint();
+GiantEnemy* GiantEnemy::create(const engine::Vec2& position, int row) {
+    auto* unit = new GiantEnemy();
     if (!unit->init(position, row)) {
         delete unit;
         return nullptr;
@@ -12,7 +12,7 @@ Gaint* Gaint::create(const engine::Vec2& position, int row) {
     return unit;
 }
 
-bool Gaint::init(const engine::Vec2& position, int row) {
+bool GiantEnemy::init(const engine::Vec2& position, int row) {
     engine::Director* director = engine::Director::current();
     const float width = director ? director->getVisibleSize().width : 0.0f;
     if (!EnemyLayer::init(GIANT, position, row, static_cast<int>(0.02 * width), 500)) {
