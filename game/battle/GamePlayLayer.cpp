@@ -483,7 +483,7 @@ void GamePlayLayer::incrementTimerValue() {
     }
     for (size_t i = 0; i < spawnSeconds.size(); ++i) {
         if (spawnSeconds[i] == elapsedSeconds) {
-            createEmemy(static_cast<int>(i));
+            createEnemy(static_cast<int>(i));
         }
     }
 }
@@ -513,7 +513,7 @@ void GamePlayLayer::resumeGamePlay() { GlobalCommon::resumeActionsAndSchedulers(
 
 // --- enemies ---
 
-void GamePlayLayer::createEmemy(int index) {
+void GamePlayLayer::createEnemy(int index) {
     if (index < 0 || static_cast<size_t>(index) >= spawnNames.size() || !battlefield) {
         return;
     }
@@ -606,7 +606,7 @@ void GamePlayLayer::onEnemyReadyToAttack(EnemyLayer* unit) {
         }
         engine::log("Throw Ice Ball");
         unit->playAttackSkeletonAnimation();
-        launchLater(&GamePlayLayer::throwFrostGaintWeapon);
+        launchLater(&GamePlayLayer::throwFrostGiantWeapon);
         break;
     case EnemyLayer::THRACKUS:
         unit->playAttackSkeletonAnimation();
@@ -692,7 +692,7 @@ void GamePlayLayer::removeEnemyAfterDie(EnemyLayer* unit) {
 void GamePlayLayer::coinFlipAnimationForEnemy(EnemyLayer* unit) {
     GlobalCommon::playEffectSound("Enemy_die_Gold_Coin.mp3");
     if (unit->isKeyCarrier()) {
-        addGameChanseKey(unit);
+        addGameChanceKey(unit);
     }
     if (!battlefield) {
         return;
@@ -764,7 +764,7 @@ void GamePlayLayer::addGhost(EnemyLayer* unit) {
         {engine::MoveBy::create(2.5f, Vec2(0, 0.5f * unit->getContentSize().height)), engine::FadeOut::create(1.5f)}));
 }
 
-void GamePlayLayer::addGameChanseKey(EnemyLayer* unit) {
+void GamePlayLayer::addGameChanceKey(EnemyLayer* unit) {
     const std::string takenKey = ProfileKeys::itemKey("life_saver_taken", Common::currentLevel);
     if (!store || store->getBoolForKey(takenKey)) {
         engine::log("ELSE");
@@ -818,7 +818,7 @@ void GamePlayLayer::removeGameSaverSprite(engine::Node* sprite) {
 
 // --- the archer's shots ---
 
-void GamePlayLayer::fireArrowFromSchedular(engine::Array* request) {
+void GamePlayLayer::fireArrowFromScheduler(engine::Array* request) {
     if (!request || request->count() < 5) {
         return;
     }
@@ -1245,11 +1245,11 @@ void GamePlayLayer::fireCroctusArrow(EnemyLayer* unit) {
         request->addObject(engine::Bool::create(i == 1));
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(1.6f),
-             engine::CallFuncO::create(this, &GamePlayLayer::fireCroctusArrowFromSchedular, request)}));
+             engine::CallFuncO::create(this, &GamePlayLayer::fireCroctusArrowFromScheduler, request)}));
     }
 }
 
-void GamePlayLayer::fireCroctusArrowFromSchedular(engine::Array* request) {
+void GamePlayLayer::fireCroctusArrowFromScheduler(engine::Array* request) {
     if (!request || request->count() < 5) {
         return;
     }
@@ -1281,7 +1281,7 @@ void GamePlayLayer::croctusBombMoveFinished(engine::Node* projectile) {
     removeProjectile(croctusProjectiles.get(), projectile);
 }
 
-void GamePlayLayer::throwFrostGaintWeapon(EnemyLayer* unit) {
+void GamePlayLayer::throwFrostGiantWeapon(EnemyLayer* unit) {
     if (!archer) {
         return;
     }
@@ -1816,7 +1816,7 @@ void GamePlayLayer::onEnemyReadyToHeroAttack(EnemyLayer* unit) {
                                   engine::CallFuncN::create(this, &GamePlayLayer::decreaseHeroHealth)}));
 }
 
-void GamePlayLayer::moustachHeroReadyToAttack(EnemyLayer* unit) {
+void GamePlayLayer::moustacheHeroReadyToAttack(EnemyLayer* unit) {
     if (!heroActive || !hero || !heroEngagedEnemies->containsObject(unit)) {
         return;
     }
@@ -1941,7 +1941,7 @@ void GamePlayLayer::updateHeroContacts() {
             unit->startAttackingWall(this, &GamePlayLayer::onEnemyReadyToHeroAttack);
             if (selectedHero == ItemStats::HERCULES) {
                 engine::Action* loop = engine::RepeatForever::create(engine::Sequence::create(
-                    {engine::CallFuncO::create(this, &GamePlayLayer::moustachHeroReadyToAttack, unit),
+                    {engine::CallFuncO::create(this, &GamePlayLayer::moustacheHeroReadyToAttack, unit),
                      engine::DelayTime::create(1.0f / hero->getAttackRate())}));
                 loop->setTag(MoustacheLayer::BLOW_LOOP_TAG);
                 hero->runAction(loop);
@@ -2189,7 +2189,7 @@ void GamePlayLayer::showLifeSaverPopUp() {
     if (saveMeShown || battleEnded) {
         return;
     }
-    saveMeLayer = SaveMeLayer::create(this, &GamePlayLayer::saveMeButonClick);
+    saveMeLayer = SaveMeLayer::create(this, &GamePlayLayer::saveMeButtonClick);
     if (!saveMeLayer) {
         outcome = BattleOutcome::LostByWall;
         gameOver();
@@ -2215,7 +2215,7 @@ void GamePlayLayer::saveMeCountdownOver() {
     removeSaveMeLayer();
 }
 
-void GamePlayLayer::saveMeButonClick(engine::Node* button) {
+void GamePlayLayer::saveMeButtonClick(engine::Node* button) {
     // A tap that arrives after the offer closed (its countdown ran out meanwhile) changes nothing.
     if (!button || saveMeClosed || !saveMeShown) {
         return;
@@ -2366,7 +2366,7 @@ bool GamePlayLayer::tapBattlefield(const Vec2& p) {
         request->addObject(engine::Integer::create(selectedArrowType));
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(ready), engine::CallFunc::create(archer, &TavrokLayer::setStandAnimation),
-             engine::CallFuncO::create(this, &GamePlayLayer::fireArrowFromSchedular, request)}));
+             engine::CallFuncO::create(this, &GamePlayLayer::fireArrowFromScheduler, request)}));
     }
     engine::log("Fire arrow :: After loop");
     decreaseSelectedArrowCount(engine::Integer::create(1));

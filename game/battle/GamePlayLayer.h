@@ -98,7 +98,7 @@ public:
     // --- enemies ---
     // The unit of spawn entry `index` at the right edge of its lane, walking to its stop point;
     // nothing for a kind name the battle does not know.
-    void createEmemy(int index);
+    void createEnemy(int index);
     // A unit reached its stop point: it starts attacking.
     void enemyReachedDestination(EnemyLayer* unit);
     // One attack of a unit at its stop point: a blow on the wall or a ranged launch, by kind.
@@ -126,7 +126,7 @@ public:
     void addGhost(EnemyLayer* unit);
     // The level's key, once per level ever: a life saver for the player and a key sprite that flies
     // to the life saver counter.
-    void addGameChanseKey(EnemyLayer* unit);
+    void addGameChanceKey(EnemyLayer* unit);
     void moveGameSaverSprite(engine::Node* sprite);
     void removeGameSaverSprite(engine::Node* sprite);
     // The count-up of the gold and gem labels towards the battle's counters, every frame while
@@ -135,7 +135,7 @@ public:
 
     // --- the archer's shots ---
     // The scheduled end of a shot: [start x, start y, target x, target y (floats), kind (integer)].
-    void fireArrowFromSchedular(engine::Array* request);
+    void fireArrowFromScheduler(engine::Array* request);
     // Launches one arrow of the kind from `start` through `target` to the edge of the screen.
     void fireArrow(int kind, const engine::Vec2& start, const engine::Vec2& target);
     // Degrees from `from` to `to`, counter-clockwise from pointing right: 90 when the two x are
@@ -191,12 +191,12 @@ public:
     // the wall; only the middle one is aimed at the archer.
     void fireCroctusArrow(EnemyLayer* unit);
     // The delayed end of a volley: [start x, start y, target x, target y (floats), at archer (bool)].
-    void fireCroctusArrowFromSchedular(engine::Array* request);
+    void fireCroctusArrowFromScheduler(engine::Array* request);
     void fireCroctusBomb(bool atArcher, const engine::Vec2& start, const engine::Vec2& target);
     // A Croctus projectile reached the screen edge.
     void croctusBombMoveFinished(engine::Node* projectile);
     // An ice ball flies to the archer.
-    void throwFrostGaintWeapon(EnemyLayer* unit);
+    void throwFrostGiantWeapon(EnemyLayer* unit);
     // A spinning axe flies to the archer.
     void throwThrackusWeapon(EnemyLayer* unit);
     // A wizard ball rolls to just short of the wall.
@@ -236,7 +236,7 @@ public:
     // One attack of a unit fighting the hero.
     void onEnemyReadyToHeroAttack(EnemyLayer* unit);
     // One of Hercules' blows on a unit fighting him.
-    void moustachHeroReadyToAttack(EnemyLayer* unit);
+    void moustacheHeroReadyToAttack(EnemyLayer* unit);
     // Elena looks for the nearest unit of her lane and shoots at it.
     void ladyArcherReadyToAttack();
     // Elena's arrow flies to the unit; its arrival deals her damage.
@@ -271,7 +271,7 @@ public:
     // within its countdown.
     void showLifeSaverPopUp();
     // The offer's buttons: use a life saver, buy more (the battle is lost), close (lost).
-    void saveMeButonClick(engine::Node* button);
+    void saveMeButtonClick(engine::Node* button);
     // A life saver is used: the offer closes, the battle resumes with the wall repaired. Nothing
     // without a life saver, or once the offer has closed.
     void resetWallHealthPoint();

@@ -357,7 +357,7 @@ void GameWinLoseLayer::makeRateUsPopUp() {
     };
     for (const ButtonLayout& layout : layouts) {
         CustomMenuItemImage* button = CustomMenuItemImage::create(
-            layout.picture, layout.picture, true, this, &GameWinLoseLayer::rateUsPopUpbuttonclicked);
+            layout.picture, layout.picture, true, this, &GameWinLoseLayer::rateUsPopUpButtonClicked);
         if (!button) {
             continue;
         }
@@ -391,7 +391,7 @@ void GameWinLoseLayer::gameWinBtnClicked(engine::Node* button) {
     }
 }
 
-void GameWinLoseLayer::rateUsPopUpbuttonclicked(engine::Node* button) {
+void GameWinLoseLayer::rateUsPopUpButtonClicked(engine::Node* button) {
     GlobalCommon::playEffectSound("button.mp3");
     if (rateUsLayer) {
         rateUsLayer->removeFromParentAndCleanup(true);

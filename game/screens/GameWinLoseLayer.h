@@ -50,7 +50,7 @@ public:
     // Continue (tag 100) and Replay (tag 200).
     void gameWinBtnClicked(engine::Node* button);
     // SURE (50), NOT NOW (51) and the cross (52) of the rate-us popup.
-    void rateUsPopUpbuttonclicked(engine::Node* button);
+    void rateUsPopUpButtonClicked(engine::Node* button);
 
     // --- state, for hosts and tests ---
     int getGoldShown() const { return goldShown; }

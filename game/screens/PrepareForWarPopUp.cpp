@@ -227,7 +227,7 @@ void PrepareForWarPopUp::addItemPicture(const engine::Sprite* frame, int level, 
             scaleToWidth(sprite, spear.width * W);
             sprite->setRotation(spear.rotation);
             holder->addChild(sprite);
-            Common::rotateScaleAniamtion(holder);
+            Common::rotateScaleAnimation(holder);
             container->addChild(holder);
         }
         return;

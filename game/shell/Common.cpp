@@ -67,7 +67,7 @@ void Common::removeNodeFromParentWithCleanUp(engine::Node* sender) {
     }
 }
 
-void Common::rotateScaleAniamtion(engine::Node* node) {
+void Common::rotateScaleAnimation(engine::Node* node) {
     if (!node) {
         return;
     }

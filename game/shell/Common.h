@@ -55,7 +55,7 @@ public:
     static void removeNodeFromParentWithCleanUp(engine::Node* sender);
     // Two endless animations at once: rotate +5 degrees in 1 s and back, and scale to 0.95 in 1 s
     // and back to 1.0.
-    static void rotateScaleAniamtion(engine::Node* node);
+    static void rotateScaleAnimation(engine::Node* node);
 
     // --- battle ---
     // A red "-%d" of the damage at the point, added to the parent at z-order 200: it rises by

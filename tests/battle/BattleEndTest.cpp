@@ -193,11 +193,11 @@ TEST_F(BattleEndTest, ALifeAndTheCountdownInEitherOrderEndTheOfferOnce) {
         CustomMenuItemImage* use = breakWall()->getUseLifeButton();
         engine::RefPtr<CustomMenuItemImage> keep(use);
         if (c.lifeFirst) {
-            layer->saveMeButonClick(use);
+            layer->saveMeButtonClick(use);
             layer->removeSaveMeLayer();
         } else {
             layer->removeSaveMeLayer();
-            layer->saveMeButonClick(use);
+            layer->saveMeButtonClick(use);
         }
         step(2);
         EXPECT_EQ(session->hasEnded(), !c.lifeFirst);

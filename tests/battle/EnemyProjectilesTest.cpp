@@ -106,7 +106,7 @@ TEST_F(EnemyProjectilesTest, EveryRangedKindsLaunchLandsWhereItIsAimed) {
     EXPECT_TRUE(stepUntil([&] { return layer->getCannonBombs()->empty(); }, 5));
     EXPECT_EQ(wallHealth(), 1325);
 
-    layer->throwFrostGaintWeapon(giant);
+    layer->throwFrostGiantWeapon(giant);
     EXPECT_TRUE(stepUntil([&] { return layer->getFrostGiantProjectiles()->empty(); }, 5));
     EXPECT_EQ(archerHealth(), 130);
     step();

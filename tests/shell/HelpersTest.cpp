@@ -195,7 +195,7 @@ TEST_F(HelpersTest, PopupSwellBezierDriftAndWobbleComeBackToWhereTheyStarted) {
 
     GlobalCommon::openPopupAnimation(popup);
     GlobalCommon::buttonBezierAnimation(1.0f, button);
-    Common::rotateScaleAniamtion(spear);
+    Common::rotateScaleAnimation(spear);
 
     step(6); // 0.1 s: swelling from 1.0 (set at once) towards 1.1 over 0.14 s
     EXPECT_NEAR(popup->getScale(), 1.0f + 0.1f * 0.1f / 0.14f, 1e-3);
