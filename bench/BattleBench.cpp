@@ -11,14 +11,14 @@
 // heaviest day with (a fresh install played up to the day before it), copied for every battle. A
 // crowd of k is the heaviest day's level line with every spawn entry given k times, and every spear
 // the autopilot throws joined by k - 1 more fanned about it, so units and arrows both grow k-fold.
-#include "battle/Arrow.h"
-#include "battle/GamePlayLayer.h"
-#include "battle/TavrokLayer.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
+#include "game/battle/Arrow.h"
+#include "game/battle/GamePlayLayer.h"
+#include "game/battle/TavrokLayer.h"
 #include "game/shell/GlobalCommon.h"
 #include "hosts/headless/Autopilot.h"
 #include "hosts/headless/BattleSession.h"

@@ -3,9 +3,9 @@
 // text gives a table whose lists match and whose rows are lanes of the battlefield, and every log
 // line it causes stays one printable line.
 
-#include "battle/LevelLine.h"
 #include "fuzz/FuzzSupport.h"
-#include "shell/GlobalCommon.h"
+#include "game/battle/LevelLine.h"
+#include "game/shell/GlobalCommon.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "battle/BattleTips.h"
+#include "game/battle/BattleTips.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "battle/CannonEnemy.h"
+#include "game/battle/CannonEnemy.h"
 
 #include "engine/scene/Director.h"
 

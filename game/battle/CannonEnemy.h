@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/EnemyLayer.h"
+#include "game/battle/EnemyLayer.h"
 
 // A cannon with its gunner: stops far from the wall and fires cannon balls at it.
 class CannonEnemy : public EnemyLayer {

@@ -1,4 +1,4 @@
-#include "battle/CroctusEnemy.h"
+#include "game/battle/CroctusEnemy.h"
 
 #include "engine/scene/Director.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/EnemyLayer.h"
+#include "game/battle/EnemyLayer.h"
 
 // Croctus, the first general: stops at the far side of the field and shoots volleys of three
 // bolts at the wall and the archer. Ice arrows do not touch him.

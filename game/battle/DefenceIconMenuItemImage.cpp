@@ -1,6 +1,5 @@
-#include "battle/DefenceIconMenuItemImage.h"
+#include "game/battle/DefenceIconMenuItemImage.h"
 
-#include "battle/ItemStats.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -10,8 +9,9 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
-#include "shell/ProfileKeys.h"
-#include "shell/TextFit.h"
+#include "game/battle/ItemStats.h"
+#include "game/shell/ProfileKeys.h"
+#include "game/shell/TextFit.h"
 
 #include <algorithm>
 #include <string>

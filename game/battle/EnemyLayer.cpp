@@ -1,4 +1,4 @@
-#include "battle/EnemyLayer.h"
+#include "game/battle/EnemyLayer.h"
 
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveTo.h"
@@ -7,8 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "shell/Common.h"
-#include "shell/CustomProgressTimer.h"
+#include "game/shell/Common.h"
+#include "game/shell/CustomProgressTimer.h"
 
 #include <algorithm>
 

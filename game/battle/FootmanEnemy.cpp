@@ -1,4 +1,4 @@
-#include "battle/FootmanEnemy.h"
+#include "game/battle/FootmanEnemy.h"
 
 #include "engine/scene/Director.h"
 

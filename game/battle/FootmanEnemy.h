@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/EnemyLayer.h"
+#include "game/battle/EnemyLayer.h"
 
 // A foot soldier with a round shield: slow, and hits the wall twice a second.
 class FootmanEnemy : public EnemyLayer {

@@ -1,4 +1,4 @@
-#include "battle/FrostGiantEnemy.h"
+#include "game/battle/FrostGiantEnemy.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "shell/CustomProgressTimer.h"
+#include "game/shell/CustomProgressTimer.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/EnemyLayer.h"
+#include "game/battle/EnemyLayer.h"
 
 // The Frost giant, the second general: stops at the far side of the field and throws ice balls at
 // the archer (none while the archer is frozen). Ice arrows do not touch him.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "battle/BattleOutcome.h"
 #include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/LayerColor.h"
+#include "game/battle/BattleOutcome.h"
 
 #include <string>
 #include <vector>

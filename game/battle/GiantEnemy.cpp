@@ -1,4 +1,4 @@
-#include "battle/GiantEnemy.h"
+#include "game/battle/GiantEnemy.h"
 
 #include "engine/scene/Director.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/EnemyLayer.h"
+#include "game/battle/EnemyLayer.h"
 
 // A giant with a club: slow, tough, and hits the wall hard.
 class GiantEnemy : public EnemyLayer {

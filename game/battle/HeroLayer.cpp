@@ -1,6 +1,5 @@
-#include "battle/HeroLayer.h"
+#include "game/battle/HeroLayer.h"
 
-#include "battle/ItemStats.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/RepeatForever.h"
@@ -8,8 +7,9 @@
 #include "engine/scene/Director.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "shell/CustomProgressTimer.h"
-#include "shell/ProfileKeys.h"
+#include "game/battle/ItemStats.h"
+#include "game/shell/CustomProgressTimer.h"
+#include "game/shell/ProfileKeys.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "battle/KnightEnemy.h"
+#include "game/battle/KnightEnemy.h"
 
 #include "engine/scene/Director.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/EnemyLayer.h"
+#include "game/battle/EnemyLayer.h"
 
 // A knight on horseback: the fastest walker, one lance charge every two seconds.
 class KnightEnemy : public EnemyLayer {

@@ -1,7 +1,7 @@
-#include "battle/LadyArcherLayer.h"
+#include "game/battle/LadyArcherLayer.h"
 
-#include "battle/ItemStats.h"
 #include "engine/base/String.h"
+#include "game/battle/ItemStats.h"
 
 LadyArcherLayer* LadyArcherLayer::create(const engine::Vec2& position, int row) {
     auto* hero = new LadyArcherLayer();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/HeroLayer.h"
+#include "game/battle/HeroLayer.h"
 
 // Elena, the second hero: an archer who stops the enemies of her lane and shoots at the nearest
 // enemy of her lane every two seconds (the battle runs her shots through startAttacking). Health

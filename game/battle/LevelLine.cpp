@@ -1,7 +1,7 @@
-#include "battle/LevelLine.h"
+#include "game/battle/LevelLine.h"
 
 #include "engine/base/Log.h"
-#include "shell/GlobalCommon.h"
+#include "game/shell/GlobalCommon.h"
 
 #include <algorithm>
 

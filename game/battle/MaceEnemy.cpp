@@ -1,4 +1,4 @@
-#include "battle/MaceEnemy.h"
+#include "game/battle/MaceEnemy.h"
 
 #include "engine/scene/Director.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/EnemyLayer.h"
+#include "game/battle/EnemyLayer.h"
 
 // A soldier with a spiked ball on a chain: weak, and swings at the wall once a second.
 class MaceEnemy : public EnemyLayer {

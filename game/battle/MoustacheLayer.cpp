@@ -1,8 +1,8 @@
-#include "battle/MoustacheLayer.h"
+#include "game/battle/MoustacheLayer.h"
 
-#include "battle/ItemStats.h"
 #include "engine/base/String.h"
 #include "engine/scene/Director.h"
+#include "game/battle/ItemStats.h"
 
 MoustacheLayer* MoustacheLayer::create(const engine::Vec2& position, int row) {
     auto* hero = new MoustacheLayer();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/HeroLayer.h"
+#include "game/battle/HeroLayer.h"
 
 // Hercules, the first hero: a tall fighter who stops the enemies of his lane and hits every one
 // that is fighting him, once a second each. Health and damage per blow come from his upgrade

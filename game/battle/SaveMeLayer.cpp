@@ -1,4 +1,4 @@
-#include "battle/SaveMeLayer.h"
+#include "game/battle/SaveMeLayer.h"
 
 #include "engine/actions/ProgressFromTo.h"
 #include "engine/base/Log.h"
@@ -10,7 +10,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ProgressTimer.h"
 #include "engine/widgets/Sprite.h"
-#include "shell/CustomMenuItemImage.h"
+#include "game/shell/CustomMenuItemImage.h"
 
 #include <climits>
 

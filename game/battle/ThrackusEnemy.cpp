@@ -1,4 +1,4 @@
-#include "battle/ThrackusEnemy.h"
+#include "game/battle/ThrackusEnemy.h"
 
 #include "engine/scene/Director.h"
 

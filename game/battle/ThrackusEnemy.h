@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/EnemyLayer.h"
+#include "game/battle/EnemyLayer.h"
 
 // Thrackus, the last general: stops past the middle of the field and throws axes at the archer.
 // Ice arrows do not touch him.

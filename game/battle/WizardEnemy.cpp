@@ -1,4 +1,4 @@
-#include "battle/WizardEnemy.h"
+#include "game/battle/WizardEnemy.h"
 
 #include "engine/scene/Director.h"
 

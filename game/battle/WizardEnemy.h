@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/EnemyLayer.h"
+#include "game/battle/EnemyLayer.h"
 
 // A wizard: stops far from the wall and casts magic balls at it.
 class WizardEnemy : public EnemyLayer {

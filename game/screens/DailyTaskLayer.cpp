@@ -1,4 +1,4 @@
-#include "screens/DailyTaskLayer.h"
+#include "game/screens/DailyTaskLayer.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -11,12 +11,12 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
-#include "shell/CustomMenuItemImage.h"
-#include "shell/CustomProgressTimer.h"
-#include "shell/GlobalCommon.h"
-#include "shell/ProfileKeys.h"
-#include "shell/TextFit.h"
-#include "shell/TouchDisableLayer.h"
+#include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/CustomProgressTimer.h"
+#include "game/shell/GlobalCommon.h"
+#include "game/shell/ProfileKeys.h"
+#include "game/shell/TextFit.h"
+#include "game/shell/TouchDisableLayer.h"
 
 #include <climits>
 #include <cmath>

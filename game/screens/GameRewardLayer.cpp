@@ -1,4 +1,4 @@
-#include "screens/GameRewardLayer.h"
+#include "game/screens/GameRewardLayer.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveBy.h"
@@ -10,11 +10,11 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
-#include "screens/HomeLayer.h"
-#include "shell/ClipLayer.h"
-#include "shell/CustomMenuItemImage.h"
-#include "shell/GlobalCommon.h"
-#include "shell/ProfileKeys.h"
+#include "game/screens/HomeLayer.h"
+#include "game/shell/ClipLayer.h"
+#include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/GlobalCommon.h"
+#include "game/shell/ProfileKeys.h"
 
 #include <algorithm>
 #include <climits>

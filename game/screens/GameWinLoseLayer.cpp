@@ -1,6 +1,5 @@
-#include "screens/GameWinLoseLayer.h"
+#include "game/screens/GameWinLoseLayer.h"
 
-#include "battle/GamePlayLayer.h"
 #include "engine/base/String.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -8,12 +7,13 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
-#include "screens/MapLayer.h"
-#include "shell/Common.h"
-#include "shell/CustomMenuItemImage.h"
-#include "shell/GlobalCommon.h"
-#include "shell/TextFit.h"
-#include "shell/TouchDisableLayer.h"
+#include "game/battle/GamePlayLayer.h"
+#include "game/screens/MapLayer.h"
+#include "game/shell/Common.h"
+#include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/GlobalCommon.h"
+#include "game/shell/TextFit.h"
+#include "game/shell/TouchDisableLayer.h"
 
 #include <algorithm>
 #include <climits>

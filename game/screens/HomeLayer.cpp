@@ -1,4 +1,4 @@
-#include "screens/HomeLayer.h"
+#include "game/screens/HomeLayer.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveBy.h"
@@ -13,12 +13,12 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
-#include "screens/GameRewardLayer.h"
-#include "screens/MapLayer.h"
-#include "screens/ShopLayer.h"
-#include "shell/CustomMenuItemImage.h"
-#include "shell/GenericPopUpLayer.h"
-#include "shell/GlobalCommon.h"
+#include "game/screens/GameRewardLayer.h"
+#include "game/screens/MapLayer.h"
+#include "game/screens/ShopLayer.h"
+#include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/GenericPopUpLayer.h"
+#include "game/shell/GlobalCommon.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "screens/MapLayer.h"
+#include "game/screens/MapLayer.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -10,13 +10,13 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
-#include "screens/DailyTaskLayer.h"
-#include "screens/HomeLayer.h"
-#include "screens/PrepareForWarLayer.h"
-#include "shell/Common.h"
-#include "shell/CustomMenuItemImage.h"
-#include "shell/GlobalCommon.h"
-#include "shell/TextFit.h"
+#include "game/screens/DailyTaskLayer.h"
+#include "game/screens/HomeLayer.h"
+#include "game/screens/PrepareForWarLayer.h"
+#include "game/shell/Common.h"
+#include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/GlobalCommon.h"
+#include "game/shell/TextFit.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,5 @@
-#include "screens/PrepareForWarLayer.h"
+#include "game/screens/PrepareForWarLayer.h"
 
-#include "battle/GamePlayLayer.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
@@ -13,15 +12,16 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Sprite.h"
-#include "screens/ItemCatalogue.h"
-#include "screens/MapLayer.h"
-#include "screens/PrepareForWarPopUp.h"
-#include "screens/ShopLayer.h"
-#include "shell/Common.h"
-#include "shell/CustomMenuItemImage.h"
-#include "shell/ErrorMessageLayer.h"
-#include "shell/GlobalCommon.h"
-#include "shell/TextFit.h"
+#include "game/battle/GamePlayLayer.h"
+#include "game/screens/ItemCatalogue.h"
+#include "game/screens/MapLayer.h"
+#include "game/screens/PrepareForWarPopUp.h"
+#include "game/screens/ShopLayer.h"
+#include "game/shell/Common.h"
+#include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/ErrorMessageLayer.h"
+#include "game/shell/GlobalCommon.h"
+#include "game/shell/TextFit.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "screens/ShopLayer.h"
+#include "game/screens/ShopLayer.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -13,7 +13,7 @@
 #include "engine/widgets/MenuItemImage.h"
 #include "engine/widgets/Scale9Sprite.h"
 #include "engine/widgets/Sprite.h"
-#include "shell/GlobalCommon.h"
+#include "game/shell/GlobalCommon.h"
 
 #include <climits>
 #include <string>

@@ -1,6 +1,5 @@
-#include "screens/SplashLayer.h"
+#include "game/screens/SplashLayer.h"
 
-#include "battle/GamePlayLayer.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -10,9 +9,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "screens/HomeLayer.h"
-#include "shell/Common.h"
-#include "shell/GlobalCommon.h"
+#include "game/battle/GamePlayLayer.h"
+#include "game/screens/HomeLayer.h"
+#include "game/shell/Common.h"
+#include "game/shell/GlobalCommon.h"
 
 engine::Scene* SplashLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();

@@ -1,6 +1,5 @@
 #include "game/shell/Common.h"
 
-#include "battle/BattleTips.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeOut.h"
@@ -13,6 +12,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/widgets/Label.h"
+#include "game/battle/BattleTips.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "hosts/desktop/DesktopBattleRecorder.h"
 
-#include "battle/GamePlayLayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Size.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/KeyValueStore.h"
+#include "game/battle/GamePlayLayer.h"
 #include "game/shell/Common.h"
 #include "game/shell/GlobalCommon.h"
 #include "hosts/headless/AppJavaSide.h"

@@ -1,20 +1,20 @@
 #include "hosts/headless/AutopilotShopper.h"
 
-#include "battle/ItemStats.h"
-#include "battle/LevelLine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "engine/widgets/MenuItem.h"
 #include "engine/widgets/ScrollView.h"
+#include "game/battle/ItemStats.h"
+#include "game/battle/LevelLine.h"
+#include "game/screens/ItemCatalogue.h"
+#include "game/screens/PrepareForWarLayer.h"
+#include "game/screens/PrepareForWarPopUp.h"
+#include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/GenericPopUpLayer.h"
+#include "game/shell/GlobalCommon.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/ScreenButtons.h"
-#include "screens/ItemCatalogue.h"
-#include "screens/PrepareForWarLayer.h"
-#include "screens/PrepareForWarPopUp.h"
-#include "shell/CustomMenuItemImage.h"
-#include "shell/GenericPopUpLayer.h"
-#include "shell/GlobalCommon.h"
 
 #include <algorithm>
 #include <map>

@@ -1,14 +1,14 @@
 #include "hosts/headless/BattleEndVerbs.h"
 
-#include "battle/DefenceIconMenuItemImage.h"
-#include "battle/GamePlayLayer.h"
-#include "battle/SaveMeLayer.h"
 #include "engine/base/Log.h"
 #include "engine/widgets/MenuItem.h"
+#include "game/battle/DefenceIconMenuItemImage.h"
+#include "game/battle/GamePlayLayer.h"
+#include "game/battle/SaveMeLayer.h"
+#include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/GenericPopUpLayer.h"
 #include "hosts/headless/BattleSession.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "shell/CustomMenuItemImage.h"
-#include "shell/GenericPopUpLayer.h"
 
 #include <deque>
 #include <functional>

@@ -1,13 +1,13 @@
 #include "hosts/headless/BattleReport.h"
 
-#include "battle/GamePlayLayer.h"
-#include "battle/TavrokLayer.h"
-#include "battle/Wall.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/ModifiedUtf8.h"
-#include "screens/GameWinLoseLayer.h"
-#include "screens/MapLayer.h"
-#include "shell/Common.h"
+#include "game/battle/GamePlayLayer.h"
+#include "game/battle/TavrokLayer.h"
+#include "game/battle/Wall.h"
+#include "game/screens/GameWinLoseLayer.h"
+#include "game/screens/MapLayer.h"
+#include "game/shell/Common.h"
 
 using Type = engine::KeyValueStore::ValueType;
 using Value = engine::KeyValueStore::Value;

@@ -1,12 +1,15 @@
 #include "hosts/headless/BattleSession.h"
 
-#include "battle/GamePlayLayer.h"
-#include "battle/TavrokLayer.h"
-#include "battle/Wall.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/ModifiedUtf8.h"
 #include "engine/services/SqliteKeyValueStore.h"
+#include "game/battle/GamePlayLayer.h"
+#include "game/battle/TavrokLayer.h"
+#include "game/battle/Wall.h"
+#include "game/shell/Common.h"
+#include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/GlobalCommon.h"
 #include "game/shell/ProfileKeys.h"
 #include "hosts/headless/Autopilot.h"
 #include "hosts/headless/BattleEndVerbs.h"
@@ -16,9 +19,6 @@
 #include "hosts/headless/CombatVerbs.h"
 #include "hosts/headless/CommandArgs.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "shell/Common.h"
-#include "shell/CustomMenuItemImage.h"
-#include "shell/GlobalCommon.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,13 +1,13 @@
 #include "hosts/headless/BattleStateHash.h"
 
-#include "battle/EnemyLayer.h"
-#include "battle/FrostGiantEnemy.h"
-#include "battle/GamePlayLayer.h"
-#include "battle/TavrokLayer.h"
-#include "battle/Wall.h"
 #include "engine/base/Array.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
+#include "game/battle/EnemyLayer.h"
+#include "game/battle/FrostGiantEnemy.h"
+#include "game/battle/GamePlayLayer.h"
+#include "game/battle/TavrokLayer.h"
+#include "game/battle/Wall.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,16 +1,16 @@
 #include "hosts/headless/CombatVerbs.h"
 
-#include "battle/ArrowIconMenuItemImage.h"
-#include "battle/EnemyLayer.h"
-#include "battle/GamePlayLayer.h"
-#include "battle/TavrokLayer.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
+#include "game/battle/ArrowIconMenuItemImage.h"
+#include "game/battle/EnemyLayer.h"
+#include "game/battle/GamePlayLayer.h"
+#include "game/battle/TavrokLayer.h"
+#include "game/shell/CustomMenuItemImage.h"
 #include "hosts/headless/BattleSession.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "shell/CustomMenuItemImage.h"
 
 #include <string>
 

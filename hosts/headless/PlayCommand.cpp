@@ -6,12 +6,12 @@
 #include "engine/services/ManualClock.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/main/AppEntry.h"
+#include "game/shell/Common.h"
 #include "hosts/headless/CommandArgs.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/SceneDump.h"
 #include "hosts/headless/Script.h"
 #include "hosts/headless/StartScreen.h"
-#include "shell/Common.h"
 
 #include <cstdio>
 #include <iostream>

@@ -3,8 +3,8 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/MenuItemSprite.h"
 #include "engine/widgets/Sprite.h"
+#include "game/shell/CustomMenuItemImage.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "shell/CustomMenuItemImage.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "hosts/headless/StartScreen.h"
 
-#include "battle/GamePlayLayer.h"
-#include "screens/HomeLayer.h"
-#include "screens/MapLayer.h"
-#include "screens/PrepareForWarLayer.h"
+#include "game/battle/GamePlayLayer.h"
+#include "game/screens/HomeLayer.h"
+#include "game/screens/MapLayer.h"
+#include "game/screens/PrepareForWarLayer.h"
 
 #include <algorithm>
 

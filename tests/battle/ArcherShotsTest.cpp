@@ -1,8 +1,8 @@
-#include "CombatBattleFixture.h"
+#include "tests/battle/CombatBattleFixture.h"
 
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/widgets/Label.h"
-#include "shell/CustomMenuItemImage.h"
+#include "game/shell/CustomMenuItemImage.h"
 
 #include <algorithm>
 

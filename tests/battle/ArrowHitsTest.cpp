@@ -1,4 +1,4 @@
-#include "CombatBattleFixture.h"
+#include "tests/battle/CombatBattleFixture.h"
 
 using engine::Vec2;
 

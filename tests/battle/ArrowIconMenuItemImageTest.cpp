@@ -1,4 +1,4 @@
-#include "CombatFixture.h"
+#include "tests/battle/CombatFixture.h"
 
 #include "engine/input/TouchDispatcher.h"
 #include "engine/widgets/Label.h"

@@ -1,4 +1,4 @@
-#include "CombatFixture.h"
+#include "tests/battle/CombatFixture.h"
 
 #include "game/battle/Arrow.h"
 

@@ -1,13 +1,13 @@
-#include "CombatBattleFixture.h"
+#include "tests/battle/CombatBattleFixture.h"
 
-#include "battle/SaveMeLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/StandInJavaBridge.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
-#include "screens/GameWinLoseLayer.h"
-#include "shell/CustomMenuItemImage.h"
+#include "game/battle/SaveMeLayer.h"
+#include "game/screens/GameWinLoseLayer.h"
+#include "game/shell/CustomMenuItemImage.h"
 
 #include <gmock/gmock.h>
 

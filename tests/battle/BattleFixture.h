@@ -1,14 +1,14 @@
 #pragma once
 
-#include "battle/EnemyLayer.h"
-#include "battle/GamePlayLayer.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Director.h"
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/services/SqliteKeyValueStore.h"
+#include "game/battle/EnemyLayer.h"
+#include "game/battle/GamePlayLayer.h"
 #include "hosts/headless/BattleSession.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "shell/ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
 #include <cmath>
 #include <functional>

@@ -1,14 +1,14 @@
-#include "CombatBattleFixture.h"
+#include "tests/battle/CombatBattleFixture.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
-#include "screens/MapLayer.h"
-#include "shell/CustomMenuItemImage.h"
-#include "shell/CustomProgressTimer.h"
-#include "shell/GenericPopUpLayer.h"
+#include "game/screens/MapLayer.h"
+#include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/CustomProgressTimer.h"
+#include "game/shell/GenericPopUpLayer.h"
 
 #include <string>
 #include <vector>

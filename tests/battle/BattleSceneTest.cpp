@@ -1,9 +1,9 @@
-#include "BattleFixture.h"
+#include "tests/battle/BattleFixture.h"
 
-#include "battle/Wall.h"
 #include "engine/scene/Scene.h"
-#include "screens/GameWinLoseLayer.h"
-#include "screens/MapLayer.h"
+#include "game/battle/Wall.h"
+#include "game/screens/GameWinLoseLayer.h"
+#include "game/screens/MapLayer.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "BattleFixture.h"
-#include "battle/Arrow.h"
-#include "battle/ArrowIconMenuItemImage.h"
-#include "battle/FrostGiantEnemy.h"
-#include "battle/TavrokLayer.h"
-#include "battle/Wall.h"
 #include "engine/input/TouchDispatcher.h"
+#include "game/battle/Arrow.h"
+#include "game/battle/ArrowIconMenuItemImage.h"
+#include "game/battle/FrostGiantEnemy.h"
+#include "game/battle/TavrokLayer.h"
+#include "game/battle/Wall.h"
+#include "tests/battle/BattleFixture.h"
 
 #include <cmath>
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/base/Json.h"
-#include "hosts/CommandRunner.h"
 #include "hosts/headless/BattleCommand.h"
-#include "shell/ShellFixture.h"
+#include "tests/hosts/CommandRunner.h"
+#include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
 

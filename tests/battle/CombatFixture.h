@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/services/SqliteKeyValueStore.h"
-#include "shell/ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "shell/ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
-#include "battle/DefenceIconMenuItemImage.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
+#include "game/battle/DefenceIconMenuItemImage.h"
 
 #include <cmath>
 

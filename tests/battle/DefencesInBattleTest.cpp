@@ -1,10 +1,10 @@
-#include "CombatBattleFixture.h"
+#include "tests/battle/CombatBattleFixture.h"
 
-#include "battle/DefenceIconMenuItemImage.h"
 #include "engine/services/RecordingAudioEngine.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
-#include "shell/ErrorMessageLayer.h"
+#include "game/battle/DefenceIconMenuItemImage.h"
+#include "game/shell/ErrorMessageLayer.h"
 
 #include <algorithm>
 #include <string>

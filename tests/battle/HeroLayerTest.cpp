@@ -1,12 +1,12 @@
-#include "shell/ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
-#include "battle/HeroLayer.h"
-#include "battle/LadyArcherLayer.h"
-#include "battle/MoustacheLayer.h"
 #include "engine/base/String.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "shell/CustomProgressTimer.h"
+#include "game/battle/HeroLayer.h"
+#include "game/battle/LadyArcherLayer.h"
+#include "game/battle/MoustacheLayer.h"
+#include "game/shell/CustomProgressTimer.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "CombatBattleFixture.h"
+#include "tests/battle/CombatBattleFixture.h"
 
-#include "battle/HeroLayer.h"
-#include "battle/MoustacheLayer.h"
 #include "engine/scene/Director.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/MenuItem.h"
-#include "shell/CustomMenuItemImage.h"
+#include "game/battle/HeroLayer.h"
+#include "game/battle/MoustacheLayer.h"
+#include "game/shell/CustomMenuItemImage.h"
 
 #include <string>
 #include <vector>

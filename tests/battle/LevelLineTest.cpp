@@ -1,5 +1,5 @@
-#include "battle/LevelLine.h"
-#include "shell/ShellFixture.h"
+#include "game/battle/LevelLine.h"
+#include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
 

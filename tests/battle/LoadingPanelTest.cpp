@@ -1,12 +1,12 @@
-#include "BattleFixture.h"
+#include "tests/battle/BattleFixture.h"
 
-#include "battle/BattleTips.h"
-#include "battle/TavrokLayer.h"
-#include "battle/Wall.h"
 #include "engine/base/Boxed.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
-#include "shell/CustomMenuItemImage.h"
+#include "game/battle/BattleTips.h"
+#include "game/battle/TavrokLayer.h"
+#include "game/battle/Wall.h"
+#include "game/shell/CustomMenuItemImage.h"
 
 #include <climits>
 

@@ -1,6 +1,5 @@
-#include "shell/ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
-#include "battle/SaveMeLayer.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/services/SqliteKeyValueStore.h"
@@ -8,7 +7,8 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ProgressTimer.h"
 #include "engine/widgets/Sprite.h"
-#include "shell/CustomMenuItemImage.h"
+#include "game/battle/SaveMeLayer.h"
+#include "game/shell/CustomMenuItemImage.h"
 
 #include <gmock/gmock.h>
 

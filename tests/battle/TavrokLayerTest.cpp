@@ -1,4 +1,4 @@
-#include "CombatFixture.h"
+#include "tests/battle/CombatFixture.h"
 
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/battle/TavrokLayer.h"

@@ -1,16 +1,16 @@
-#include "BattleFixture.h"
-#include "battle/ArrowIconMenuItemImage.h"
-#include "battle/BattleTips.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/RecordingAudioEngine.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
+#include "game/battle/ArrowIconMenuItemImage.h"
+#include "game/battle/BattleTips.h"
+#include "game/shell/Common.h"
+#include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/GlobalCommon.h"
 #include "hosts/headless/SceneDump.h"
-#include "shell/Common.h"
-#include "shell/CustomMenuItemImage.h"
-#include "shell/GlobalCommon.h"
+#include "tests/battle/BattleFixture.h"
 
 #include <algorithm>
 #include <string>

@@ -4,7 +4,7 @@
 #include "engine/base/Json.h"
 #include "game/shell/Common.h"
 #include "game/shell/GlobalCommon.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

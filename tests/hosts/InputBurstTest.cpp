@@ -3,10 +3,10 @@
 // seeded generator so a failing burst replays exactly. The game never crashes, always has a
 // screen, never shows a strange number, never takes an owned amount below zero, and the same burst
 // leaves the same game behind.
-#include "ReliabilityFixture.h"
+#include "tests/hosts/ReliabilityFixture.h"
 
+#include "game/shell/ProfileKeys.h"
 #include "hosts/headless/SceneDump.h"
-#include "shell/ProfileKeys.h"
 
 #include <cstdlib>
 #include <random>

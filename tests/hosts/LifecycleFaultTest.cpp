@@ -2,24 +2,24 @@
 // battle, a popup's question or a purchase; the drawing surface rebuilt (a lost GL context) on
 // every screen; the store's purchase callback arriving while a battle runs, on the game's thread
 // and on another. Nothing crashes, and every amount paid in or out is counted exactly once.
-#include "ReliabilityFixture.h"
+#include "tests/hosts/ReliabilityFixture.h"
 
-#include "battle/GamePlayLayer.h"
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
+#include "game/battle/GamePlayLayer.h"
 #include "game/main/AppEntry.h"
+#include "game/screens/DailyTaskLayer.h"
+#include "game/screens/GameRewardLayer.h"
+#include "game/screens/GameWinLoseLayer.h"
+#include "game/screens/HomeLayer.h"
+#include "game/screens/ItemCatalogue.h"
+#include "game/screens/MapLayer.h"
+#include "game/screens/PrepareForWarLayer.h"
+#include "game/screens/PrepareForWarPopUp.h"
+#include "game/screens/ShopLayer.h"
+#include "game/shell/GenericPopUpLayer.h"
 #include "hosts/headless/BattleSession.h"
-#include "screens/DailyTaskLayer.h"
-#include "screens/GameRewardLayer.h"
-#include "screens/GameWinLoseLayer.h"
-#include "screens/HomeLayer.h"
-#include "screens/ItemCatalogue.h"
-#include "screens/MapLayer.h"
-#include "screens/PrepareForWarLayer.h"
-#include "screens/PrepareForWarPopUp.h"
-#include "screens/ShopLayer.h"
-#include "shell/GenericPopUpLayer.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "CommandRunner.h"
+#include "tests/hosts/CommandRunner.h"
 
 #include "engine/base/Json.h"
 #include "engine/services/SqliteKeyValueStore.h"

@@ -2,12 +2,12 @@
 // moment leaves a profile that is exactly one of the states it saved (never a mix, never older
 // than the last save it finished), and a disk that is full or a folder that is read-only is
 // reported while the game plays on with the last good profile in memory.
-#include "ReliabilityFixture.h"
+#include "tests/hosts/ReliabilityFixture.h"
 
 #include "game/main/AppEntry.h"
+#include "game/screens/GameRewardLayer.h"
+#include "game/shell/ProfileKeys.h"
 #include "hosts/headless/PlayCommand.h"
-#include "screens/GameRewardLayer.h"
-#include "shell/ProfileKeys.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "battle/GamePlayLayer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -13,19 +12,20 @@
 #include "engine/widgets/MenuItemSprite.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Sprite.h"
+#include "game/battle/GamePlayLayer.h"
+#include "game/screens/DailyTaskLayer.h"
+#include "game/screens/GameWinLoseLayer.h"
+#include "game/screens/HomeLayer.h"
+#include "game/screens/PrepareForWarLayer.h"
 #include "game/shell/Common.h"
+#include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GlobalCommon.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/SceneDump.h"
 #include "hosts/headless/StartScreen.h"
-#include "screens/DailyTaskLayer.h"
-#include "screens/GameWinLoseLayer.h"
-#include "screens/HomeLayer.h"
-#include "screens/PrepareForWarLayer.h"
-#include "shell/CustomMenuItemImage.h"
-#include "support/GameGlobals.h"
-#include "support/LogLines.h"
-#include "support/TempDir.h"
+#include "tests/support/GameGlobals.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

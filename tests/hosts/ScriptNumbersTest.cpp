@@ -1,9 +1,9 @@
-#include "hosts/CommandRunner.h"
 #include "hosts/headless/BattleCommand.h"
 #include "hosts/headless/BattleSession.h"
 #include "hosts/headless/CommandArgs.h"
 #include "hosts/headless/PlayCommand.h"
-#include "shell/ShellFixture.h"
+#include "tests/hosts/CommandRunner.h"
+#include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
 

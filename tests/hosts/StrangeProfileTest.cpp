@@ -1,23 +1,23 @@
 // Profiles a player or an old version of the game could leave behind, loaded from a file the way
 // a device holds them: every screen and the battle still build, show sane numbers and do what a
 // player asks, and (in the sanitizer build) nothing reads outside a table.
-#include "ReliabilityFixture.h"
+#include "tests/hosts/ReliabilityFixture.h"
 
-#include "battle/GamePlayLayer.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
+#include "game/battle/GamePlayLayer.h"
+#include "game/screens/DailyTaskLayer.h"
+#include "game/screens/GameRewardLayer.h"
+#include "game/screens/GameWinLoseLayer.h"
+#include "game/screens/HomeLayer.h"
+#include "game/screens/ItemCatalogue.h"
+#include "game/screens/MapLayer.h"
+#include "game/screens/PrepareForWarLayer.h"
+#include "game/screens/PrepareForWarPopUp.h"
+#include "game/screens/ShopLayer.h"
+#include "game/shell/GenericPopUpLayer.h"
+#include "game/shell/ProfileKeys.h"
 #include "hosts/headless/BattleSession.h"
-#include "screens/DailyTaskLayer.h"
-#include "screens/GameRewardLayer.h"
-#include "screens/GameWinLoseLayer.h"
-#include "screens/HomeLayer.h"
-#include "screens/ItemCatalogue.h"
-#include "screens/MapLayer.h"
-#include "screens/PrepareForWarLayer.h"
-#include "screens/PrepareForWarPopUp.h"
-#include "screens/ShopLayer.h"
-#include "shell/GenericPopUpLayer.h"
-#include "shell/ProfileKeys.h"
 
 #include <climits>
 #include <cmath>

@@ -1,14 +1,14 @@
-#include "FirstLaunchFixture.h"
+#include "tests/screens/FirstLaunchFixture.h"
 
 #include "engine/scene/Layer.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "engine/widgets/ProgressTimer.h"
 #include "engine/widgets/Sprite.h"
-#include "screens/DailyTaskLayer.h"
-#include "screens/MapLayer.h"
-#include "shell/CustomMenuItemImage.h"
-#include "shell/ProfileKeys.h"
+#include "game/screens/DailyTaskLayer.h"
+#include "game/screens/MapLayer.h"
+#include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/ProfileKeys.h"
 
 namespace {
 

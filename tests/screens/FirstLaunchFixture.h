@@ -8,13 +8,13 @@
 #include "engine/services/SqliteKeyValueStore.h"
 #include "engine/services/StandInJavaBridge.h"
 #include "engine/widgets/Label.h"
+#include "game/screens/HomeLayer.h"
 #include "game/shell/Common.h"
 #include "game/shell/GlobalCommon.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/SceneDump.h"
-#include "screens/HomeLayer.h"
-#include "support/GameGlobals.h"
-#include "support/LogLines.h"
+#include "tests/support/GameGlobals.h"
+#include "tests/support/LogLines.h"
 
 #include <gtest/gtest.h>
 

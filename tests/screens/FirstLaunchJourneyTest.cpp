@@ -1,8 +1,8 @@
-#include "hosts/CommandRunner.h"
+#include "tests/hosts/CommandRunner.h"
 
-#include "battle/BattleTips.h"
 #include "engine/base/Json.h"
 #include "engine/services/SqliteKeyValueStore.h"
+#include "game/battle/BattleTips.h"
 #include "hosts/headless/PlayCommand.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "FirstLaunchFixture.h"
+#include "tests/screens/FirstLaunchFixture.h"
 
 #include "engine/services/ManualClock.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
+#include "game/screens/GameRewardLayer.h"
+#include "game/shell/CustomMenuItemImage.h"
 #include "hosts/headless/PlayCommand.h"
-#include "screens/GameRewardLayer.h"
-#include "shell/CustomMenuItemImage.h"
 
 #include <filesystem>
 #include <fstream>

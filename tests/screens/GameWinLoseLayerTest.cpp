@@ -1,10 +1,10 @@
-#include "MapResultsFixture.h"
+#include "tests/screens/MapResultsFixture.h"
 
-#include "battle/GamePlayLayer.h"
-#include "screens/GameWinLoseLayer.h"
-#include "screens/MapLayer.h"
-#include "shell/CustomMenuItemImage.h"
-#include "shell/TouchDisableLayer.h"
+#include "game/battle/GamePlayLayer.h"
+#include "game/screens/GameWinLoseLayer.h"
+#include "game/screens/MapLayer.h"
+#include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/TouchDisableLayer.h"
 
 #include <gmock/gmock.h>
 

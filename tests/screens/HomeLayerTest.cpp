@@ -1,12 +1,12 @@
-#include "FirstLaunchFixture.h"
+#include "tests/screens/FirstLaunchFixture.h"
 
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
-#include "screens/GameRewardLayer.h"
-#include "screens/ShopLayer.h"
-#include "shell/CustomMenuItemImage.h"
-#include "shell/GenericPopUpLayer.h"
+#include "game/screens/GameRewardLayer.h"
+#include "game/screens/ShopLayer.h"
+#include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/GenericPopUpLayer.h"
 
 using engine::Vec2;
 

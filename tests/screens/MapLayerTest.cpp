@@ -1,12 +1,12 @@
-#include "MapResultsFixture.h"
+#include "tests/screens/MapResultsFixture.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/widgets/Menu.h"
-#include "screens/DailyTaskLayer.h"
-#include "screens/HomeLayer.h"
-#include "screens/MapLayer.h"
-#include "screens/PrepareForWarLayer.h"
-#include "shell/CustomMenuItemImage.h"
+#include "game/screens/DailyTaskLayer.h"
+#include "game/screens/HomeLayer.h"
+#include "game/screens/MapLayer.h"
+#include "game/screens/PrepareForWarLayer.h"
+#include "game/shell/CustomMenuItemImage.h"
 
 #include <gmock/gmock.h>
 

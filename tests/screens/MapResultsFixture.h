@@ -10,12 +10,12 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/MenuItemImage.h"
 #include "engine/widgets/Sprite.h"
+#include "game/shell/Common.h"
+#include "game/shell/GlobalCommon.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/SceneDump.h"
-#include "shell/Common.h"
-#include "shell/GlobalCommon.h"
-#include "support/GameGlobals.h"
-#include "support/TempDir.h"
+#include "tests/support/GameGlobals.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

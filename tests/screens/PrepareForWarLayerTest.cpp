@@ -1,8 +1,8 @@
-#include "PrepareForWarFixture.h"
+#include "tests/screens/PrepareForWarFixture.h"
 
 #include "engine/base/Array.h"
-#include "screens/ShopLayer.h"
-#include "shell/ErrorMessageLayer.h"
+#include "game/screens/ShopLayer.h"
+#include "game/shell/ErrorMessageLayer.h"
 
 #include <gmock/gmock.h>
 

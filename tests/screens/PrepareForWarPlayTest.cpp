@@ -1,9 +1,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Json.h"
 #include "engine/services/SqliteKeyValueStore.h"
+#include "game/shell/Common.h"
+#include "game/shell/GlobalCommon.h"
 #include "hosts/headless/PlayCommand.h"
-#include "shell/Common.h"
-#include "shell/GlobalCommon.h"
 
 #include <gtest/gtest.h>
 

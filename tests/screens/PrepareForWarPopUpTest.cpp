@@ -1,7 +1,7 @@
-#include "PrepareForWarFixture.h"
+#include "tests/screens/PrepareForWarFixture.h"
 
 #include "engine/base/Array.h"
-#include "shell/ErrorMessageLayer.h"
+#include "game/shell/ErrorMessageLayer.h"
 
 #include <gmock/gmock.h>
 

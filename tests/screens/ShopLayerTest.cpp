@@ -1,10 +1,10 @@
-#include "FirstLaunchFixture.h"
+#include "tests/screens/FirstLaunchFixture.h"
 
 #include "engine/input/TextInputDispatcher.h"
 #include "engine/widgets/EditBox.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItemImage.h"
-#include "screens/ShopLayer.h"
+#include "game/screens/ShopLayer.h"
 
 using Strings = std::vector<std::string>;
 

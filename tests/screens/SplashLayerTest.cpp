@@ -1,9 +1,9 @@
-#include "FirstLaunchFixture.h"
+#include "tests/screens/FirstLaunchFixture.h"
 
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "game/screens/SplashLayer.h"
 #include "hosts/headless/PlayCommand.h"
-#include "screens/SplashLayer.h"
 
 #include <cstdio>
 #include <filesystem>

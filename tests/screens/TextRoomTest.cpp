@@ -2,14 +2,14 @@
 // layout sizes fonts from the visible height, so a 4:3 screen is where names, counts and totals
 // run long against pictures that keep their size. Each screen is visited with a profile that makes
 // its texts as long as a player's can be (two- and three-digit stocks, seven-digit totals).
-#include "PrepareForWarFixture.h"
+#include "tests/screens/PrepareForWarFixture.h"
 
 #include "engine/widgets/MenuItem.h"
-#include "screens/DailyTaskLayer.h"
-#include "screens/GameWinLoseLayer.h"
-#include "screens/HomeLayer.h"
-#include "screens/MapLayer.h"
-#include "shell/TextFit.h"
+#include "game/screens/DailyTaskLayer.h"
+#include "game/screens/GameWinLoseLayer.h"
+#include "game/screens/HomeLayer.h"
+#include "game/screens/MapLayer.h"
+#include "game/shell/TextFit.h"
 
 #include <cstdio>
 #include <functional>

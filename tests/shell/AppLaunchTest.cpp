@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "engine/events/NotificationCenter.h"
 #include "engine/services/JsonLinesAnalytics.h"

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RepeatForever.h"

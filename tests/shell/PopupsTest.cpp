@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "engine/actions/Action.h"
 #include "engine/base/Array.h"

@@ -1,7 +1,7 @@
 #include "game/shell/ProfileRules.h"
 
-#include "ShellFixture.h"
 #include "engine/services/SqliteKeyValueStore.h"
+#include "tests/shell/ShellFixture.h"
 
 #include <climits>
 #include <cmath>

@@ -9,9 +9,9 @@
 #include "game/shell/Common.h"
 #include "game/shell/GlobalCommon.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "support/GameGlobals.h"
-#include "support/LogLines.h"
-#include "support/TempDir.h"
+#include "tests/support/GameGlobals.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

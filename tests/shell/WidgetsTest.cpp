@@ -1,8 +1,7 @@
-#include "ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/DrawList.h"
-#include "engine/skeleton/SkeletonFixture.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
@@ -12,6 +11,7 @@
 #include "game/shell/CustomProgressTimer.h"
 #include "game/shell/CustomSkeletonAnimation.h"
 #include "game/shell/TouchDisableLayer.h"
+#include "tests/engine/skeleton/SkeletonFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "ArtKit.h"
+#include "tools/assetgen/ArtKit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
-#include "AssetTree.h"
+#include "tools/assetgen/AssetTree.h"
 
-#include "Canvas.h"
-#include "FontAliases.h"
-#include "Mp3Writer.h"
-#include "PictureStyles.h"
-#include "RigLibrary.h"
-#include "SkeletonPreview.h"
-#include "SkeletonRig.h"
-#include "SoundSynth.h"
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/FontAliases.h"
+#include "tools/assetgen/Mp3Writer.h"
+#include "tools/assetgen/PictureStyles.h"
+#include "tools/assetgen/RigLibrary.h"
+#include "tools/assetgen/SkeletonPreview.h"
+#include "tools/assetgen/SkeletonRig.h"
+#include "tools/assetgen/SoundSynth.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Manifest.h"
+#include "tools/assetgen/Manifest.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "BackgroundArt.h"
+#include "tools/assetgen/BackgroundArt.h"
 
-#include "ArtKit.h"
-#include "PictureStyles.h"
+#include "tools/assetgen/ArtKit.h"
+#include "tools/assetgen/PictureStyles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "BattleArt.h"
+#include "tools/assetgen/BattleArt.h"
 
-#include "ArtKit.h"
-#include "PictureStyles.h"
+#include "tools/assetgen/ArtKit.h"
+#include "tools/assetgen/PictureStyles.h"
 
 #include <algorithm>
 #include <cmath>

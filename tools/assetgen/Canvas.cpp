@@ -1,4 +1,4 @@
-#include "Canvas.h"
+#include "tools/assetgen/Canvas.h"
 
 #include <cstdio>
 #include <jpeglib.h>

@@ -1,6 +1,6 @@
-#include "FigureArt.h"
+#include "tools/assetgen/FigureArt.h"
 
-#include "ArtKit.h"
+#include "tools/assetgen/ArtKit.h"
 
 #include <cmath>
 

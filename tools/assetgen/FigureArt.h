@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Painter.h"
+#include "tools/assetgen/Painter.h"
 
 namespace assetgen {
 

@@ -1,4 +1,4 @@
-#include "FontAliases.h"
+#include "tools/assetgen/FontAliases.h"
 
 #include <algorithm>
 #include <cstdlib>

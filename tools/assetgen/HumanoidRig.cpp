@@ -1,7 +1,7 @@
-#include "HumanoidRig.h"
+#include "tools/assetgen/HumanoidRig.h"
 
-#include "ArtKit.h"
-#include "RigMotions.h"
+#include "tools/assetgen/ArtKit.h"
+#include "tools/assetgen/RigMotions.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SkeletonAnimationBuilder.h"
-#include "SkeletonRig.h"
+#include "tools/assetgen/SkeletonAnimationBuilder.h"
+#include "tools/assetgen/SkeletonRig.h"
 
 #include <string>
 #include <vector>

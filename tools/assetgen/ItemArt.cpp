@@ -1,8 +1,8 @@
-#include "ItemArt.h"
+#include "tools/assetgen/ItemArt.h"
 
-#include "ArtKit.h"
-#include "FigureArt.h"
-#include "PictureStyles.h"
+#include "tools/assetgen/ArtKit.h"
+#include "tools/assetgen/FigureArt.h"
+#include "tools/assetgen/PictureStyles.h"
 
 #include <algorithm>
 #include <cmath>

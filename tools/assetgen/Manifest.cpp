@@ -1,4 +1,4 @@
-#include "Manifest.h"
+#include "tools/assetgen/Manifest.h"
 
 #include <cstdlib>
 #include <fstream>

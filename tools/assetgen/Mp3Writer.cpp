@@ -1,4 +1,4 @@
-#include "Mp3Writer.h"
+#include "tools/assetgen/Mp3Writer.h"
 
 #include <lame/lame.h>
 

@@ -1,4 +1,4 @@
-#include "Painter.h"
+#include "tools/assetgen/Painter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Rgb.h"
+#include "tools/assetgen/Rgb.h"
 
 #include <cairo.h>
 

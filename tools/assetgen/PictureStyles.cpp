@@ -1,9 +1,9 @@
-#include "PictureStyles.h"
+#include "tools/assetgen/PictureStyles.h"
 
-#include "BackgroundArt.h"
-#include "BattleArt.h"
-#include "ItemArt.h"
-#include "UiArt.h"
+#include "tools/assetgen/BackgroundArt.h"
+#include "tools/assetgen/BattleArt.h"
+#include "tools/assetgen/ItemArt.h"
+#include "tools/assetgen/UiArt.h"
 
 namespace assetgen {
 

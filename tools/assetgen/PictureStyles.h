@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Manifest.h"
-#include "Painter.h"
+#include "tools/assetgen/Manifest.h"
+#include "tools/assetgen/Painter.h"
 
 #include <functional>
 #include <map>

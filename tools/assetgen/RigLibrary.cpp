@@ -1,9 +1,9 @@
-#include "RigLibrary.h"
+#include "tools/assetgen/RigLibrary.h"
 
-#include "ArtKit.h"
-#include "FigureArt.h"
-#include "HumanoidRig.h"
-#include "RigMotions.h"
+#include "tools/assetgen/ArtKit.h"
+#include "tools/assetgen/FigureArt.h"
+#include "tools/assetgen/HumanoidRig.h"
+#include "tools/assetgen/RigMotions.h"
 
 #include <cmath>
 #include <functional>

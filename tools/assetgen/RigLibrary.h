@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Manifest.h"
-#include "SkeletonRig.h"
+#include "tools/assetgen/Manifest.h"
+#include "tools/assetgen/SkeletonRig.h"
 
 #include <string>
 

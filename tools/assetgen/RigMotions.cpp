@@ -1,4 +1,4 @@
-#include "RigMotions.h"
+#include "tools/assetgen/RigMotions.h"
 
 namespace assetgen {
 

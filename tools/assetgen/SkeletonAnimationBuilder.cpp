@@ -1,4 +1,4 @@
-#include "SkeletonAnimationBuilder.h"
+#include "tools/assetgen/SkeletonAnimationBuilder.h"
 
 #include <algorithm>
 

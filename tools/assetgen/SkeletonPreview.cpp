@@ -1,6 +1,6 @@
-#include "SkeletonPreview.h"
+#include "tools/assetgen/SkeletonPreview.h"
 
-#include "Canvas.h"
+#include "tools/assetgen/Canvas.h"
 
 #include <cmath>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkeletonRig.h"
+#include "tools/assetgen/SkeletonRig.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "SkeletonRig.h"
+#include "tools/assetgen/SkeletonRig.h"
 
-#include "Canvas.h"
+#include "tools/assetgen/Canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Painter.h"
-#include "SkeletonAnimationBuilder.h"
+#include "tools/assetgen/Painter.h"
+#include "tools/assetgen/SkeletonAnimationBuilder.h"
 
 #include <functional>
 #include <memory>

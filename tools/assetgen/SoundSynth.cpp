@@ -1,4 +1,4 @@
-#include "SoundSynth.h"
+#include "tools/assetgen/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "UiArt.h"
+#include "tools/assetgen/UiArt.h"
 
-#include "ArtKit.h"
-#include "PictureStyles.h"
+#include "tools/assetgen/ArtKit.h"
+#include "tools/assetgen/PictureStyles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // morvek-assetgen: draws every picture, skeleton and sound of the game from the asset manifest and
 // writes the asset tree. Same inputs, same bytes.
-#include "AssetTree.h"
+#include "tools/assetgen/AssetTree.h"
 
 #include <cstdio>
 #include <cstdlib>

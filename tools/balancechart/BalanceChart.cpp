@@ -1,4 +1,4 @@
-#include "BalanceChart.h"
+#include "tools/balancechart/BalanceChart.h"
 
 #include <cairo.h>
 

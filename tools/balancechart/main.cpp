@@ -3,7 +3,7 @@
 // given after the chart add a table of the attempts and wall left of every day in every run.
 //
 //   morvek-balancechart CAMPAIGN.json CHART.png [MORE.json ...] [--title TEXT]
-#include "BalanceChart.h"
+#include "tools/balancechart/BalanceChart.h"
 
 #include "engine/base/Json.h"
 

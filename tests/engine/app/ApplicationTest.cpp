@@ -1,4 +1,4 @@
-#include "engine/EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 #include "engine/app/Application.h"
 #include "engine/events/NotificationCenter.h"

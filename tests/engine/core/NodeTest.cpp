@@ -1,4 +1,4 @@
-#include "engine/EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 #include "engine/actions/MoveBy.h"
 #include "engine/render/DrawList.h"

@@ -1,4 +1,4 @@
-#include "engine/EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 #include "engine/scene/Node.h"
 #include "engine/scheduler/Scheduler.h"

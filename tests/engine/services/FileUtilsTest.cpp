@@ -1,6 +1,6 @@
 #include "engine/services/FileUtils.h"
 
-#include "ServicesTestSupport.h"
+#include "tests/engine/services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/services/JsonLinesAnalytics.h"
 
-#include "ServicesTestSupport.h"
+#include "tests/engine/services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/services/FileUtils.h"
 
-#include "ServicesTestSupport.h"
+#include "tests/engine/services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
 

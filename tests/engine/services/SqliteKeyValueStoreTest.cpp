@@ -1,6 +1,6 @@
 #include "engine/services/SqliteKeyValueStore.h"
 
-#include "ServicesTestSupport.h"
+#include "tests/engine/services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -3,7 +3,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/skeleton/SkeletonPose.h"
 
-#include "SkeletonFixture.h"
+#include "tests/engine/skeleton/SkeletonFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/skeleton/SkeletonAtlas.h"
 
-#include "SkeletonFixture.h"
+#include "tests/engine/skeleton/SkeletonFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/skeleton/SkeletonDataCache.h"
 #include "engine/skeleton/SkeletonPose.h"
 
-#include "SkeletonFixture.h"
+#include "tests/engine/skeleton/SkeletonFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/EngineFixture.h"
-#include "engine/skeleton/SkeletonFixture.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/engine/skeleton/SkeletonFixture.h"
 
 #include "engine/render/DrawList.h"
 #include "engine/services/FileUtils.h"

@@ -1,7 +1,7 @@
 #include "engine/text/FontLibrary.h"
 #include "engine/text/Utf8.h"
 
-#include "TextTestSupport.h"
+#include "tests/engine/text/TextTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/text/FontLibrary.h"
 
-#include "TextTestSupport.h"
+#include "tests/engine/text/TextTestSupport.h"
 
 #include <gtest/gtest.h>
 

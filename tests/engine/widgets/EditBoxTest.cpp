@@ -1,4 +1,4 @@
-#include "WidgetFixture.h"
+#include "tests/engine/widgets/WidgetFixture.h"
 
 #include "engine/input/TextInputDispatcher.h"
 #include "engine/text/Utf8.h"

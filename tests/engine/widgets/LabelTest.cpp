@@ -1,4 +1,4 @@
-#include "WidgetFixture.h"
+#include "tests/engine/widgets/WidgetFixture.h"
 
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextRun.h"

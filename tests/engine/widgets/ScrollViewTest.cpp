@@ -1,4 +1,4 @@
-#include "WidgetFixture.h"
+#include "tests/engine/widgets/WidgetFixture.h"
 
 #include "engine/scene/LayerColor.h"
 #include "engine/widgets/Menu.h"

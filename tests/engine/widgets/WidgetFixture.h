@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 #include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"

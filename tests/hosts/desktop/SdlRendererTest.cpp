@@ -1,4 +1,4 @@
-#include "RendererFixture.h"
+#include "tests/hosts/desktop/RendererFixture.h"
 
 #include "engine/events/NotificationCenter.h"
 #include "engine/render/RenderContext.h"
