@@ -6,5 +6,5 @@
 #include "com_quendral_engine_GameRenderer.h"
 #include "com_quendral_engine_NativeProbe.h"
 #include "com_quendral_root_root.h"
-#include "game/main/JniExports.h"
+#include "hosts/jvm/JniExports.h"
 #include "hosts/jvm/NativeProbeExports.h"

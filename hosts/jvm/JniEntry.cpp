@@ -1,7 +1,7 @@
 // The module's JNI entry glue: the load hook, the renderer's natives and the Java side's callbacks.
 // Each forwards to AppEntry; the process's JvmHost owns the services and the director they run on.
 
-#include "game/main/JniExports.h"
+#include "hosts/jvm/JniExports.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
