@@ -20,10 +20,10 @@
 #include "game/battle/GamePlayLayer.h"
 #include "game/battle/TavrokLayer.h"
 #include "game/shell/GlobalCommon.h"
+#include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/Autopilot.h"
 #include "hosts/headless/BattleSession.h"
 #include "hosts/headless/CampaignRunner.h"
-#include "hosts/headless/HeadlessHost.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 // fractions read as the floats the verbs tap with.
 
 #include "fuzz/FuzzSupport.h"
+#include "hosts/driver/Script.h"
 #include "hosts/headless/BattleSession.h"
 #include "hosts/headless/PlayCommand.h"
-#include "hosts/headless/Script.h"
 
 #include <cmath>
 #include <string>

@@ -8,7 +8,7 @@
 #include "game/battle/GamePlayLayer.h"
 #include "game/shell/Common.h"
 #include "game/shell/GlobalCommon.h"
-#include "hosts/headless/AppJavaSide.h"
+#include "hosts/driver/AppJavaSide.h"
 
 #include <filesystem>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
-#include "hosts/headless/BattleRecorder.h"
-#include "hosts/headless/BattleReport.h"
-#include "hosts/headless/HeadlessHost.h"
+#include "hosts/driver/BattleRecorder.h"
+#include "hosts/driver/BattleReport.h"
+#include "hosts/driver/HeadlessHost.h"
 
 #include <cstdint>
 #include <string>

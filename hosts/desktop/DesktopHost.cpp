@@ -17,9 +17,9 @@
 #include "hosts/desktop/SdlAudioEngine.h"
 #include "hosts/desktop/SdlInputRouter.h"
 #include "hosts/desktop/SdlRenderer.h"
-#include "hosts/headless/AppJavaSide.h"
-#include "hosts/headless/HeadlessHost.h"
-#include "hosts/headless/Script.h"
+#include "hosts/driver/AppJavaSide.h"
+#include "hosts/driver/HeadlessHost.h"
+#include "hosts/driver/Script.h"
 
 #include <SDL_image.h>
 

@@ -6,8 +6,8 @@
 #include "game/main/AppEntry.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/SdlInputRouter.h"
-#include "hosts/headless/CommandArgs.h"
-#include "hosts/headless/SceneDump.h"
+#include "hosts/driver/CommandArgs.h"
+#include "hosts/driver/SceneDump.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/shell/Common.h"
-#include "hosts/headless/StartScreen.h"
+#include "hosts/driver/StartScreen.h"
 
 GameScreenOpener::GameScreenOpener() {
     for (const std::string& name : StartScreen::names()) {

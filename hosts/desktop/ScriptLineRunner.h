@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hosts/headless/Script.h"
+#include "hosts/driver/Script.h"
 
 // Runs the lines of an input script (`SECONDS VERB ARGS...`, the format of the headless host's
 // scripts) in a desktop run. The verb table checks a script when it is loaded, so a typo fails

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "engine/base/Vec2.h"
-#include "hosts/headless/HeadlessHost.h"
+#include "hosts/driver/HeadlessHost.h"
 
 #include <cstdint>
 #include <functional>

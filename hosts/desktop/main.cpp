@@ -2,8 +2,8 @@
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/DesktopScriptVerbs.h"
 #include "hosts/desktop/GameScreenOpener.h"
-#include "hosts/headless/CommandArgs.h"
-#include "hosts/headless/Script.h"
+#include "hosts/driver/CommandArgs.h"
+#include "hosts/driver/Script.h"
 
 #include <cstdio>
 #include <cstring>

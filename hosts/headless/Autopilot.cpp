@@ -16,7 +16,7 @@
 #include "game/battle/TavrokLayer.h"
 #include "game/shell/Common.h"
 #include "game/shell/CustomMenuItemImage.h"
-#include "hosts/headless/HeadlessHost.h"
+#include "hosts/driver/HeadlessHost.h"
 
 #include <algorithm>
 #include <cmath>

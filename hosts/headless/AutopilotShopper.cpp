@@ -13,7 +13,7 @@
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GenericPopUpLayer.h"
 #include "game/shell/GlobalCommon.h"
-#include "hosts/headless/HeadlessHost.h"
+#include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/ScreenButtons.h"
 
 #include <algorithm>

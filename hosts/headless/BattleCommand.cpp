@@ -2,9 +2,9 @@
 
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/shell/GlobalCommon.h"
+#include "hosts/driver/CommandArgs.h"
+#include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/BattleSession.h"
-#include "hosts/headless/CommandArgs.h"
-#include "hosts/headless/HeadlessHost.h"
 
 #include <cstdio>
 #include <filesystem>

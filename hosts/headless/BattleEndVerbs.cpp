@@ -7,8 +7,8 @@
 #include "game/battle/SaveMeLayer.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GenericPopUpLayer.h"
+#include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/BattleSession.h"
-#include "hosts/headless/HeadlessHost.h"
 
 #include <deque>
 #include <functional>

@@ -11,14 +11,14 @@
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GlobalCommon.h"
 #include "game/shell/ProfileKeys.h"
+#include "hosts/driver/BattleRecorder.h"
+#include "hosts/driver/BattleReport.h"
+#include "hosts/driver/CommandArgs.h"
+#include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/Autopilot.h"
 #include "hosts/headless/BattleEndVerbs.h"
-#include "hosts/headless/BattleRecorder.h"
-#include "hosts/headless/BattleReport.h"
 #include "hosts/headless/BattleStateHash.h"
 #include "hosts/headless/CombatVerbs.h"
-#include "hosts/headless/CommandArgs.h"
-#include "hosts/headless/HeadlessHost.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 #include "engine/base/Json.h"
 #include "engine/base/RefPtr.h"
 #include "engine/services/KeyValueStore.h"
-#include "hosts/headless/BattleRecording.h"
-#include "hosts/headless/Script.h"
+#include "hosts/driver/BattleRecording.h"
+#include "hosts/driver/Script.h"
 
 #include <functional>
 #include <map>

@@ -1,8 +1,8 @@
 #include "hosts/headless/CampaignCommand.h"
 
 #include "engine/base/Log.h"
+#include "hosts/driver/CommandArgs.h"
 #include "hosts/headless/CampaignRunner.h"
-#include "hosts/headless/CommandArgs.h"
 
 #include <chrono>
 #include <cstdio>

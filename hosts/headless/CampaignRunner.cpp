@@ -27,9 +27,9 @@
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/TouchDisableLayer.h"
+#include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/Autopilot.h"
 #include "hosts/headless/AutopilotShopper.h"
-#include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/ScreenButtons.h"
 
 #include <algorithm>

@@ -9,8 +9,8 @@
 #include "game/battle/GamePlayLayer.h"
 #include "game/battle/TavrokLayer.h"
 #include "game/shell/CustomMenuItemImage.h"
+#include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/BattleSession.h"
-#include "hosts/headless/HeadlessHost.h"
 
 #include <string>
 

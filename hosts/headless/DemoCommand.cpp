@@ -8,8 +8,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
-#include "hosts/headless/CommandArgs.h"
-#include "hosts/headless/HeadlessHost.h"
+#include "hosts/driver/CommandArgs.h"
+#include "hosts/driver/HeadlessHost.h"
 
 #include <cstdio>
 

@@ -3,8 +3,8 @@
 #include "engine/base/Json.h"
 #include "engine/scene/Director.h"
 #include "engine/services/SqliteKeyValueStore.h"
-#include "hosts/headless/CommandArgs.h"
-#include "hosts/headless/HeadlessHost.h"
+#include "hosts/driver/CommandArgs.h"
+#include "hosts/driver/HeadlessHost.h"
 
 #include <cstdio>
 

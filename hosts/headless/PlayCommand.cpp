@@ -7,11 +7,11 @@
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/main/AppEntry.h"
 #include "game/shell/Common.h"
-#include "hosts/headless/CommandArgs.h"
-#include "hosts/headless/HeadlessHost.h"
-#include "hosts/headless/SceneDump.h"
-#include "hosts/headless/Script.h"
-#include "hosts/headless/StartScreen.h"
+#include "hosts/driver/CommandArgs.h"
+#include "hosts/driver/HeadlessHost.h"
+#include "hosts/driver/SceneDump.h"
+#include "hosts/driver/Script.h"
+#include "hosts/driver/StartScreen.h"
 
 #include <cstdio>
 #include <iostream>

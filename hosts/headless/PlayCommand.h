@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hosts/headless/Script.h"
+#include "hosts/driver/Script.h"
 
 // `morvek play`: runs the game from launch with no window and plays a timed script of player
 // input against it (taps, drags, the back key, clock jumps, purchases, typing, scene dumps).

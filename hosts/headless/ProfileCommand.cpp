@@ -4,7 +4,7 @@
 #include "engine/services/ModifiedUtf8.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/shell/ProfileKeys.h"
-#include "hosts/headless/CommandArgs.h"
+#include "hosts/driver/CommandArgs.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,10 +1,10 @@
 #include "hosts/headless/ReplayCommand.h"
 
+#include "hosts/driver/BattleRecording.h"
+#include "hosts/driver/CommandArgs.h"
+#include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/BattleCommand.h"
-#include "hosts/headless/BattleRecording.h"
 #include "hosts/headless/BattleSession.h"
-#include "hosts/headless/CommandArgs.h"
-#include "hosts/headless/HeadlessHost.h"
 
 #include <cstdio>
 

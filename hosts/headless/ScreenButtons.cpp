@@ -4,7 +4,7 @@
 #include "engine/widgets/MenuItemSprite.h"
 #include "engine/widgets/Sprite.h"
 #include "game/shell/CustomMenuItemImage.h"
-#include "hosts/headless/HeadlessHost.h"
+#include "hosts/driver/HeadlessHost.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/battle/EnemyLayer.h"
 #include "game/battle/GamePlayLayer.h"
+#include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/BattleSession.h"
-#include "hosts/headless/HeadlessHost.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <cmath>

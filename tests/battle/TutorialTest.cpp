@@ -9,7 +9,7 @@
 #include "game/shell/Common.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GlobalCommon.h"
-#include "hosts/headless/SceneDump.h"
+#include "hosts/driver/SceneDump.h"
 #include "tests/battle/BattleFixture.h"
 
 #include <algorithm>

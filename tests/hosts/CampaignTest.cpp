@@ -5,9 +5,9 @@
 #include "engine/render/DrawList.h"
 #include "engine/scene/Director.h"
 #include "engine/services/SqliteKeyValueStore.h"
+#include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/CampaignCommand.h"
 #include "hosts/headless/CampaignRunner.h"
-#include "hosts/headless/HeadlessHost.h"
 
 #include <string>
 #include <vector>

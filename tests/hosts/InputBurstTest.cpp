@@ -6,7 +6,7 @@
 #include "tests/hosts/ReliabilityFixture.h"
 
 #include "game/shell/ProfileKeys.h"
-#include "hosts/headless/SceneDump.h"
+#include "hosts/driver/SceneDump.h"
 
 #include <cstdlib>
 #include <random>

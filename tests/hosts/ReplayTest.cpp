@@ -2,7 +2,7 @@
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
-#include "hosts/headless/BattleRecording.h"
+#include "hosts/driver/BattleRecording.h"
 #include "hosts/headless/BattleSession.h"
 #include "hosts/headless/BattleStateHash.h"
 #include "hosts/headless/ReplayCommand.h"

@@ -1,6 +1,6 @@
+#include "hosts/driver/CommandArgs.h"
 #include "hosts/headless/BattleCommand.h"
 #include "hosts/headless/BattleSession.h"
-#include "hosts/headless/CommandArgs.h"
 #include "hosts/headless/PlayCommand.h"
 #include "tests/hosts/CommandRunner.h"
 #include "tests/shell/ShellFixture.h"

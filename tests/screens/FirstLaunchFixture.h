@@ -11,8 +11,8 @@
 #include "game/screens/HomeLayer.h"
 #include "game/shell/Common.h"
 #include "game/shell/GlobalCommon.h"
-#include "hosts/headless/HeadlessHost.h"
-#include "hosts/headless/SceneDump.h"
+#include "hosts/driver/HeadlessHost.h"
+#include "hosts/driver/SceneDump.h"
 #include "tests/support/GameGlobals.h"
 #include "tests/support/LogLines.h"
 

@@ -12,8 +12,8 @@
 #include "engine/widgets/Sprite.h"
 #include "game/shell/Common.h"
 #include "game/shell/GlobalCommon.h"
-#include "hosts/headless/HeadlessHost.h"
-#include "hosts/headless/SceneDump.h"
+#include "hosts/driver/HeadlessHost.h"
+#include "hosts/driver/SceneDump.h"
 #include "tests/support/GameGlobals.h"
 #include "tests/support/TempDir.h"
 

@@ -18,7 +18,7 @@
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GenericPopUpLayer.h"
 #include "game/shell/GlobalCommon.h"
-#include "hosts/headless/HeadlessHost.h"
+#include "hosts/driver/HeadlessHost.h"
 #include "tests/support/GameGlobals.h"
 #include "tests/support/LogLines.h"
 

@@ -8,7 +8,7 @@
 #include "engine/services/FileUtils.h"
 #include "game/shell/Common.h"
 #include "game/shell/GlobalCommon.h"
-#include "hosts/headless/HeadlessHost.h"
+#include "hosts/driver/HeadlessHost.h"
 #include "tests/support/GameGlobals.h"
 #include "tests/support/LogLines.h"
 #include "tests/support/TempDir.h"

@@ -8,9 +8,9 @@
 #include "game/shell/Common.h"
 #include "hosts/desktop/DesktopScriptVerbs.h"
 #include "hosts/desktop/GameScreenOpener.h"
-#include "hosts/headless/AppJavaSide.h"
-#include "hosts/headless/SceneDump.h"
-#include "hosts/headless/Script.h"
+#include "hosts/driver/AppJavaSide.h"
+#include "hosts/driver/SceneDump.h"
+#include "hosts/driver/Script.h"
 
 #include <gtest/gtest.h>
 

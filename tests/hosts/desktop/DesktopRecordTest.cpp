@@ -6,9 +6,9 @@
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/DesktopScriptVerbs.h"
 #include "hosts/desktop/GameScreenOpener.h"
-#include "hosts/headless/BattleRecording.h"
+#include "hosts/driver/BattleRecording.h"
+#include "hosts/driver/Script.h"
 #include "hosts/headless/BattleSession.h"
-#include "hosts/headless/Script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hosts/headless/BattleRecording.h"
+#include "hosts/driver/BattleRecording.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "hosts/headless/Script.h"
+#include "hosts/driver/Script.h"
 
-#include "hosts/headless/CommandArgs.h"
+#include "hosts/driver/CommandArgs.h"
 
 #include <algorithm>
 #include <fstream>

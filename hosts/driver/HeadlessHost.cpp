@@ -1,4 +1,4 @@
-#include "hosts/headless/HeadlessHost.h"
+#include "hosts/driver/HeadlessHost.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"

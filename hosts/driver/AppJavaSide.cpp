@@ -1,4 +1,4 @@
-#include "hosts/headless/AppJavaSide.h"
+#include "hosts/driver/AppJavaSide.h"
 
 #include "engine/base/Log.h"
 #include "engine/services/ModifiedUtf8.h"

@@ -1,4 +1,4 @@
-#include "hosts/headless/BattleReport.h"
+#include "hosts/driver/BattleReport.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/services/ModifiedUtf8.h"

@@ -1,4 +1,4 @@
-#include "hosts/headless/StartScreen.h"
+#include "hosts/driver/StartScreen.h"
 
 #include "game/battle/GamePlayLayer.h"
 #include "game/screens/HomeLayer.h"

@@ -1,4 +1,4 @@
-#include "hosts/headless/CommandArgs.h"
+#include "hosts/driver/CommandArgs.h"
 
 #include <algorithm>
 #include <cerrno>

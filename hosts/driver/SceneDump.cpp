@@ -1,4 +1,4 @@
-#include "hosts/headless/SceneDump.h"
+#include "hosts/driver/SceneDump.h"
 
 #include "engine/base/Json.h"
 #include "engine/scene/Director.h"

@@ -1,4 +1,4 @@
-#include "hosts/headless/BattleRecorder.h"
+#include "hosts/driver/BattleRecorder.h"
 
 #include "engine/base/Size.h"
 #include "engine/services/KeyValueStore.h"

@@ -1,4 +1,4 @@
-#include "hosts/headless/BattleRecording.h"
+#include "hosts/driver/BattleRecording.h"
 
 #include "engine/services/ModifiedUtf8.h"
 

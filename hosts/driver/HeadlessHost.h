@@ -2,7 +2,7 @@
 
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
-#include "hosts/headless/AppJavaSide.h"
+#include "hosts/driver/AppJavaSide.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "hosts/headless/Script.h"
+#include "hosts/driver/Script.h"
 
 #include <gtest/gtest.h>
 
