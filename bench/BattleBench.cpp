@@ -19,7 +19,7 @@
 #include "game/battle/Arrow.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/battle/TavrokLayer.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/GameSession.h"
 #include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/Autopilot.h"
 #include "hosts/headless/BattleSession.h"

@@ -5,7 +5,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "game/battle/LevelLine.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/TextHelpers.h"
 
 #include <string>
 #include <vector>
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size_t nul = text.find('\0'); nul != std::string::npos) {
         text.resize(nul);
     }
-    const std::vector<std::string> lines = GlobalCommon::splitString(text, '\n');
+    const std::vector<std::string> lines = TextHelpers::splitString(text, '\n');
     // A campaign has a handful of days; more lines only repeat the work.
     for (size_t level = 0; level < lines.size() && level < 32; ++level) {
         logLines().clear();

@@ -9,7 +9,7 @@
 #include "engine/services/StandInJavaBridge.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/main/AppEntry.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/RemoteNotifications.h"
 
 #include <memory>
 #include <string>
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         services.userDefault = store.get();
         services.javaBridge = &bridge;
         game.setServices(services);
-        GlobalCommon::callOurMethodAfterGCM(f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
+        RemoteNotifications::callOurMethodAfterGCM(f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
         checkAfter("shell", *store, bridge, f[6] == "GOODIE", f[2]);
     }
     game.setServices(engine::Services());

@@ -6,7 +6,8 @@
 #include "engine/services/ModifiedUtf8.h"
 #include "engine/services/StandInJavaBridge.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/ActivityCalls.h"
+#include "game/shell/Purchases.h"
 
 #include <string>
 #include <string_view>
@@ -35,12 +36,11 @@ JavaSide& javaSide() {
     static JavaSide* side = [] {
         auto* made = new JavaSide();
         engine::Director::setCurrent(&made->director);
-        made->bridge.registerStaticMethod(
-            GlobalCommon::kActivityClass, "postOrderIdsOnUrl", "(Ljava/lang/String;)V",
-            [made](const std::vector<engine::JavaValue>& args) {
-                made->received.push_back(args.empty() ? "" : args[0].asString());
-                return engine::JavaValue();
-            });
+        made->bridge.registerStaticMethod(ActivityCalls::kActivityClass, "postOrderIdsOnUrl", "(Ljava/lang/String;)V",
+                                          [made](const std::vector<engine::JavaValue>& args) {
+                                              made->received.push_back(args.empty() ? "" : args[0].asString());
+                                              return engine::JavaValue();
+                                          });
         engine::Services services;
         services.javaBridge = &made->bridge;
         made->director.setServices(services);
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     JavaSide& side = javaSide();
     side.received.clear();
     repairLines() = 0;
-    GlobalCommon::postOrderIdsOnUrl(std::string(bytes));
+    Purchases::postOrderIdsOnUrl(std::string(bytes));
     FUZZ_CHECK("order_id", side.received.size() == 1, "the order IDs did not reach the Java side");
     FUZZ_CHECK("order_id", fuzz::isStrictModifiedUtf8(side.received[0]),
                "the Java side got text that is not modified UTF-8");

@@ -1,5 +1,7 @@
 #include "game/battle/BattleTips.h"
 
+#include "engine/services/KeyValueStore.h"
+
 namespace {
 
 // Texts exactly as the player reads them, typing slips and blanks included.
@@ -84,4 +86,16 @@ const char* BattleTips::tutorialPrompt(int n) {
         return kTutorialPrompts[kTutorialPromptCount - 1];
     }
     return kTutorialPrompts[n];
+}
+
+std::string BattleTips::nextGeneralTip(engine::KeyValueStore* profile) {
+    const int counter = profile ? profile->getIntegerForKey("tipCounter") : 0;
+    const std::string tip = generalTip(counter);
+    if (profile) {
+        // In 64 bits and never negative, so a strange stored counter still finds its way back.
+        const long long count = kGeneralTipCount;
+        const long long next = ((static_cast<long long>(counter) + 1) % count + count) % count;
+        profile->setIntegerForKey("tipCounter", static_cast<int>(next));
+    }
+    return tip;
 }

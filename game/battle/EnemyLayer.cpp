@@ -7,8 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "game/shell/Common.h"
 #include "game/shell/CustomProgressTimer.h"
+#include "game/shell/NodeAnimations.h"
 
 #include <algorithm>
 
@@ -71,9 +71,9 @@ void EnemyLayer::addComponents() {
     setContentSize(engine::Size(unitHeight * designWidth / designHeight, unitHeight));
     const engine::Size size = getContentSize();
 
-    skeleton = Common::getSkeletonAnimationObject(skeletonJson, skeletonAtlas, walkAnimation, walkTimeScale,
-                                                  Vec2(0.5f * size.width, 0.5f * size.height),
-                                                  engine::Size(designWidth, designHeight), true);
+    skeleton = NodeAnimations::getSkeletonAnimationObject(skeletonJson, skeletonAtlas, walkAnimation, walkTimeScale,
+                                                          Vec2(0.5f * size.width, 0.5f * size.height),
+                                                          engine::Size(designWidth, designHeight), true);
     if (skeleton) {
         skeleton->setScale(unitHeight / designHeight);
         addChild(skeleton);

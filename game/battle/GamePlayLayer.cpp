@@ -54,18 +54,25 @@
 #include "game/battle/TavrokLayer.h"
 #include "game/battle/ThrackusEnemy.h"
 #include "game/battle/Wall.h"
+#include "game/battle/WallDamageLabel.h"
 #include "game/battle/WizardEnemy.h"
 #include "game/screens/GameWinLoseLayer.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/ItemCatalogue.h"
 #include "game/screens/MapLayer.h"
-#include "game/shell/Common.h"
+#include "game/shell/ActivityCalls.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/CustomProgressTimer.h"
 #include "game/shell/ErrorMessageLayer.h"
+#include "game/shell/GameAnalytics.h"
+#include "game/shell/GameSession.h"
 #include "game/shell/GenericPopUpLayer.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/HitRects.h"
+#include "game/shell/Labels.h"
+#include "game/shell/NodeAnimations.h"
 #include "game/shell/ProfileKeys.h"
+#include "game/shell/Purchases.h"
+#include "game/shell/TextHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,11 +149,11 @@ Vec2 rotateAbout(const Vec2& point, const Vec2& centre, float degrees) {
 
 // --- building the scene ---
 
-engine::Scene* GamePlayLayer::createScene() {
-    GamePlayLayer* layer = create();
+engine::Scene* GamePlayLayer::createScene(GameSession& session) {
+    GamePlayLayer* layer = create(session);
     if (!layer) {
-        engine::log("The battle of level %d cannot start; back to the campaign map", Common::currentLevel);
-        return MapLayer::createScene();
+        engine::log("The battle of level %d cannot start; back to the campaign map", session.currentLevel);
+        return MapLayer::createScene(session);
     }
     engine::Scene* scene = engine::Scene::create();
     if (engine::Director* director = engine::Director::current()) {
@@ -157,8 +164,10 @@ engine::Scene* GamePlayLayer::createScene() {
     return scene;
 }
 
-GamePlayLayer* GamePlayLayer::create() {
-    auto* layer = new GamePlayLayer();
+GamePlayLayer::GamePlayLayer(GameSession& session) : session(session) {}
+
+GamePlayLayer* GamePlayLayer::create(GameSession& session) {
+    auto* layer = new GamePlayLayer(session);
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -178,7 +187,7 @@ bool GamePlayLayer::init() {
         return false;
     }
     alignComponents();
-    errorMessages = ErrorMessageLayer::create();
+    errorMessages = ErrorMessageLayer::create(session.audio);
     if (errorMessages) {
         addChild(errorMessages, 9999);
     }
@@ -222,11 +231,11 @@ bool GamePlayLayer::initializeComponents() {
     if (!readContentFile()) {
         return false;
     }
-    const std::string playedKey = ProfileKeys::itemKey("LEVEL_PLAYED", Common::currentLevel);
+    const std::string playedKey = ProfileKeys::itemKey("LEVEL_PLAYED", session.currentLevel);
     if (store && store->getIntegerForKey(playedKey) == 0) {
-        GlobalCommon::logFlurryEventWithParameters(
-            "ACTUAL_LEVEL_PLAYED", engine::String::createWithFormat("LEVEL_%d", Common::currentLevel),
-            "ACTUAL_LEVELS_PLAYED");
+        GameAnalytics::logEvent("ACTUAL_LEVEL_PLAYED",
+                                engine::String::createWithFormat("LEVEL_%d", session.currentLevel),
+                                "ACTUAL_LEVELS_PLAYED");
         store->setIntegerForKey(playedKey, 1);
     }
     return true;
@@ -275,7 +284,7 @@ void GamePlayLayer::alignComponents() {
 }
 
 void GamePlayLayer::addGamePlayContentItems() {
-    engine::log("IS Tutorial ::%d", Common::isTutorial ? 1 : 0);
+    engine::log("IS Tutorial ::%d", session.isTutorial ? 1 : 0);
     const Size visible = visibleSize();
     const float w = visible.width;
     const float h = visible.height;
@@ -312,16 +321,15 @@ void GamePlayLayer::addGamePlayContentItems() {
 
 bool GamePlayLayer::readContentFile() {
     keyCarrierIndex = 0;
-    const std::vector<std::string> lines = GlobalCommon::fileReader("levels.txt");
-    const int level = Common::currentLevel;
+    const std::vector<std::string> lines = TextHelpers::readAssetLines("levels.txt");
+    const int level = session.currentLevel;
     // A day the script does not describe cannot be played: no spawn table, no end but defeat.
     if (level < 0 || static_cast<size_t>(level) >= lines.size()) {
         engine::log("levels.txt has no line for level %d (it has %zu lines); the battle does not start", level,
                     lines.size());
         return false;
     }
-    GlobalCommon::logFlurryEventWithParameters("DAYS", engine::String::createWithFormat("DAY%d", level),
-                                               "LEVELS_ANALYTICS");
+    GameAnalytics::logEvent("DAYS", engine::String::createWithFormat("DAY%d", level), "LEVELS_ANALYTICS");
     engine::log("Current Level::%d", level);
 
     LevelLine line = LevelLine::parse(lines[static_cast<size_t>(level)], level);
@@ -346,8 +354,8 @@ void GamePlayLayer::addLoadingLayerToScreen(engine::Integer* number) {
 
     if (n <= 0) {
         loadingLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150));
-        loadingLabel = GlobalCommon::makeLabel("Loading...", kFont, h / 10, Vec2(0.5f * w, 0.65f * h),
-                                               Color3B(255, 255, 255), false);
+        loadingLabel =
+            Labels::make("Loading...", kFont, h / 10, Vec2(0.5f * w, 0.65f * h), Color3B(255, 255, 255), false);
         if (loadingLabel) {
             loadingLabel->enableStroke(Color3B(0, 0, 0), 2);
             loadingLabel->setDimensions(Size(0.5f * w, 0.2f * h));
@@ -378,16 +386,15 @@ void GamePlayLayer::addLoadingLayerToScreen(engine::Integer* number) {
     loadingLayer->addChild(chatBox);
 
     std::string text;
-    if (Common::isTutorial) {
+    if (session.isTutorial) {
         text = BattleTips::tutorialPrompt(n);
     } else {
         tipShowing = true;
-        const char* bossTip = BattleTips::bossTip(Common::currentLevel);
-        text = bossTip ? bossTip : Common::getCurrentGeneralTip();
+        const char* bossTip = BattleTips::bossTip(session.currentLevel);
+        text = bossTip ? bossTip : BattleTips::nextGeneralTip(store);
     }
-    loadingText = GlobalCommon::makeLabel(text, kFont, h / 10 * 0.35f,
-                                          Vec2(chatSize.width * 0.48f, chatSize.height * 0.5f), Color3B(0, 0, 0),
-                                          false);
+    loadingText = Labels::make(text, kFont, h / 10 * 0.35f, Vec2(chatSize.width * 0.48f, chatSize.height * 0.5f),
+                               Color3B(0, 0, 0), false);
     if (loadingText) {
         loadingText->setDimensions(Size(chatSize.width * 0.9f, chatSize.height));
         loadingText->setHorizontalAlignment(engine::TextHAlignment::Left);
@@ -400,9 +407,9 @@ void GamePlayLayer::addLoadingLayerToScreen(engine::Integer* number) {
     const Size buttonSize = loadingButton->getContentSize();
     const float buttonRise = buttonSize.height * loadingButton->getScaleY() * 0.6f;
     loadingButton->setPosition(0.5f * w, -buttonRise);
-    if (engine::Label* start = GlobalCommon::makeLabel("START", kFont, h / 10 * 0.6f,
-                                                       Vec2(buttonSize.width * 0.5f, buttonSize.height * 0.48f),
-                                                       Color3B(255, 198, 0), false)) {
+    if (engine::Label* start =
+            Labels::make("START", kFont, h / 10 * 0.6f, Vec2(buttonSize.width * 0.5f, buttonSize.height * 0.48f),
+                         Color3B(255, 198, 0), false)) {
         start->enableStroke(Color3B(0, 0, 0), 2);
         start->setDimensions(buttonSize);
         start->setHorizontalAlignment(engine::TextHAlignment::Center);
@@ -421,8 +428,8 @@ void GamePlayLayer::addLoadingLayerToScreen(engine::Integer* number) {
     loadingButton->runAction(engine::Sequence::create(
         {engine::DelayTime::create(2.0f), engine::MoveBy::create(0.11f, Vec2(0, 2 * buttonRise))}));
 
-    if (!Common::isTutorial) {
-        GlobalCommon::showVistrelAds();
+    if (!session.isTutorial) {
+        ActivityCalls::showVistrelAds();
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(1.0f),
              engine::CallFunc::create(this, &GamePlayLayer::sendRequestForVistrelRegistration)}));
@@ -430,9 +437,9 @@ void GamePlayLayer::addLoadingLayerToScreen(engine::Integer* number) {
 }
 
 void GamePlayLayer::loadingScreenContinueClicked(engine::Node*) {
-    GlobalCommon::playEffectSound("button.mp3");
-    engine::log("Is tutorial::%d,Loading Enable::%d", Common::isTutorial ? 1 : 0, tutorialPromptShown ? 1 : 0);
-    if (Common::isTutorial && tutorialPromptShown) {
+    session.audio.playEffect("button.mp3");
+    engine::log("Is tutorial::%d,Loading Enable::%d", session.isTutorial ? 1 : 0, tutorialPromptShown ? 1 : 0);
+    if (session.isTutorial && tutorialPromptShown) {
         endTutorial();
         return;
     }
@@ -446,13 +453,13 @@ void GamePlayLayer::loadingScreenContinueClicked(engine::Node*) {
     schedule(&GamePlayLayer::updateGame);
 }
 
-void GamePlayLayer::sendRequestForVistrelRegistration() { GlobalCommon::registerOnVistrel(); }
+void GamePlayLayer::sendRequestForVistrelRegistration() { ActivityCalls::registerOnVistrel(); }
 
 // --- time and frames ---
 
 void GamePlayLayer::incrementTimerValue() {
     elapsedSeconds += 1;
-    if (!Common::isTutorial) {
+    if (!session.isTutorial) {
         if (timerLabel) {
             timerLabel->setString(engine::format("%d s", gameTime - elapsedSeconds));
         }
@@ -468,7 +475,7 @@ void GamePlayLayer::incrementTimerValue() {
         if (elapsedSeconds == gameTime) {
             engine::log("Game Win");
             outcome = BattleOutcome::WonByTime;
-            GlobalCommon::pauseActionsAndSchedulers(this);
+            NodeAnimations::pauseActionsAndSchedulers(this);
             gameWin();
             // A won battle spawns nothing more.
             return;
@@ -476,7 +483,7 @@ void GamePlayLayer::incrementTimerValue() {
         if (static_cast<size_t>(killedCount) == spawnNames.size()) {
             engine::log("All enemies died game win");
             outcome = BattleOutcome::WonByKills;
-            GlobalCommon::pauseActionsAndSchedulers(this);
+            NodeAnimations::pauseActionsAndSchedulers(this);
             gameWin();
             return;
         }
@@ -507,9 +514,9 @@ void GamePlayLayer::updateGame(float) {
     }
 }
 
-void GamePlayLayer::pauseGamePlay() { GlobalCommon::pauseActionsAndSchedulers(this); }
+void GamePlayLayer::pauseGamePlay() { NodeAnimations::pauseActionsAndSchedulers(this); }
 
-void GamePlayLayer::resumeGamePlay() { GlobalCommon::resumeActionsAndSchedulers(this); }
+void GamePlayLayer::resumeGamePlay() { NodeAnimations::resumeActionsAndSchedulers(this); }
 
 // --- enemies ---
 
@@ -545,8 +552,7 @@ void GamePlayLayer::createEnemy(int index) {
         unit = WizardEnemy::create(spawn, row);
     }
     if (!unit) {
-        engine::log("No enemy kind \"%s\" (entry %d): nothing spawns", GlobalCommon::printableText(name).c_str(),
-                    index);
+        engine::log("No enemy kind \"%s\" (entry %d): nothing spawns", TextHelpers::printableText(name).c_str(), index);
         return;
     }
     // Lower lanes are drawn in front.
@@ -619,7 +625,7 @@ void GamePlayLayer::onEnemyReadyToAttack(EnemyLayer* unit) {
     default: {
         unit->playAttackSkeletonAnimation();
         const Rect box = getBoundingBoxToNodeSpace(battlefield, unit, this);
-        Common::animatePointLabelOnWallAttack(Vec2(box.getMinX(), box.getMaxY()), this, unit->getAttack());
+        WallDamageLabel::show(Vec2(box.getMinX(), box.getMaxY()), this, unit->getAttack());
         decreaseWallHealth(unit->getAttack());
         break;
     }
@@ -674,7 +680,7 @@ void GamePlayLayer::updateScore(EnemyLayer* unit) {
 void GamePlayLayer::removeEnemyAfterDie(EnemyLayer* unit) {
     // The death show below keeps the unit alive until it has run.
     engine::RefPtr<EnemyLayer> keep(unit);
-    if (Common::isTutorial) {
+    if (session.isTutorial) {
         tutorialEnemyKilled(unit);
     }
     removeEnemyFromHeroHitArray(unit);
@@ -690,7 +696,7 @@ void GamePlayLayer::removeEnemyAfterDie(EnemyLayer* unit) {
 // --- death and loot ---
 
 void GamePlayLayer::coinFlipAnimationForEnemy(EnemyLayer* unit) {
-    GlobalCommon::playEffectSound("Enemy_die_Gold_Coin.mp3");
+    session.audio.playEffect("Enemy_die_Gold_Coin.mp3");
     if (unit->isKeyCarrier()) {
         addGameChanceKey(unit);
     }
@@ -737,8 +743,8 @@ void GamePlayLayer::coinFlipAnimationForEnemy(EnemyLayer* unit) {
 }
 
 void GamePlayLayer::addGrave(EnemyLayer* unit) {
-    if (!Common::isTutorial && store) {
-        DailyKillCounter::countKill(*store, unit->getEnemyType(), GlobalCommon::getElapsedTime());
+    if (!session.isTutorial && store) {
+        DailyKillCounter::countKill(*store, unit->getEnemyType(), ActivityCalls::getElapsedTime());
     }
     if (!battlefield) {
         return;
@@ -765,7 +771,7 @@ void GamePlayLayer::addGhost(EnemyLayer* unit) {
 }
 
 void GamePlayLayer::addGameChanceKey(EnemyLayer* unit) {
-    const std::string takenKey = ProfileKeys::itemKey("life_saver_taken", Common::currentLevel);
+    const std::string takenKey = ProfileKeys::itemKey("life_saver_taken", session.currentLevel);
     if (!store || store->getBoolForKey(takenKey)) {
         engine::log("ELSE");
         return;
@@ -852,16 +858,16 @@ void GamePlayLayer::fireArrow(int kind, const Vec2& start, const Vec2& target) {
 
     switch (arrow->getType()) {
     case ItemStats::FIRE_ARROW:
-        GlobalCommon::playEffectSound("fire_arrow_hit_sound.mp3");
+        session.audio.playEffect("fire_arrow_hit_sound.mp3");
         break;
     case ItemStats::BOMB_ARROW:
-        GlobalCommon::playEffectSound("bomb.mp3");
+        session.audio.playEffect("bomb.mp3");
         break;
     case ItemStats::TRIDENT_ARROW:
-        GlobalCommon::playEffectSound("tridant_firing_sound.mp3");
+        session.audio.playEffect("tridant_firing_sound.mp3");
         break;
     default:
-        GlobalCommon::playEffectSound("arrow.mp3");
+        session.audio.playEffect("arrow.mp3");
         break;
     }
     arrow->runAction(engine::Sequence::create({engine::MoveTo::create(flightTime, end),
@@ -922,7 +928,7 @@ void GamePlayLayer::addArrowIconsToScreen() {
     const int unlocked = store ? store->getIntegerForKey("NO_OF_ARROW_UNLOCKED") : 0;
     for (int kind = ItemStats::TRIDENT_ARROW; kind <= ItemStats::BOMB_ARROW; ++kind) {
         const int stock = store ? store->getIntegerForKey(ProfileKeys::itemKey("attack_count", kind)) : 0;
-        if ((kind > unlocked && !Common::isTutorial) || stock <= 0) {
+        if ((kind > unlocked && !session.isTutorial) || stock <= 0) {
             continue;
         }
         const int level = store ? store->getIntegerForKey(ProfileKeys::itemKey("attack_upgrade_level", kind)) : 1;
@@ -969,9 +975,9 @@ ArrowIconMenuItemImage* GamePlayLayer::arrowIconOfKind(int kind) const {
 }
 
 void GamePlayLayer::arrowIconClicked(ArrowIconMenuItemImage* icon) {
-    GlobalCommon::playEffectSound("icons_click_on_gameplay.mp3");
+    session.audio.playEffect("icons_click_on_gameplay.mp3");
     engine::log("HELP COUNTER::%d,,,%d", tutorialStep, tutorialWaitingForTap ? 1 : 0);
-    if (Common::isTutorial) {
+    if (session.isTutorial) {
         tutorialArrowIconTapped(icon);
     }
     if (!icon || icon->getNumberOfRemainingArrows() <= 0) {
@@ -986,7 +992,7 @@ void GamePlayLayer::arrowIconClicked(ArrowIconMenuItemImage* icon) {
     selectedArrowType = icon->getArrowType();
     icon->setArrowSelected(true);
     // The tutorial teaches the lock only after the Firehead lesson.
-    if (lockButton && !(Common::isTutorial && tutorialStep <= 2)) {
+    if (lockButton && !(session.isTutorial && tutorialStep <= 2)) {
         lockButton->setVisible(true);
     }
 }
@@ -1016,8 +1022,8 @@ void GamePlayLayer::decreaseSelectedArrowCount(engine::Integer* n) {
 }
 
 void GamePlayLayer::arrowLockBtnClicked(CustomMenuItemImage*) {
-    GlobalCommon::playEffectSound("icons_click_on_gameplay.mp3");
-    if (Common::isTutorial) {
+    session.audio.playEffect("icons_click_on_gameplay.mp3");
+    if (session.isTutorial) {
         tutorialLockTapped();
     }
     if (arrowLocked) {
@@ -1071,7 +1077,7 @@ void GamePlayLayer::effectEnemiesInVicinity(EnemyLayer*, const Rect& arrowBox, e
     bool touched = false;
     for (engine::Ref* object : enemies->snapshot()) {
         auto* unit = static_cast<EnemyLayer*>(object);
-        const Rect box = Common::resizeRect(getBoundingBoxToNodeSpace(battlefield, unit, this), -0.6f, -0.5f);
+        const Rect box = HitRects::resizeRect(getBoundingBoxToNodeSpace(battlefield, unit, this), -0.6f, -0.5f);
         if (!blast.intersectsRect(box)) {
             continue;
         }
@@ -1130,8 +1136,8 @@ void GamePlayLayer::bloodAnimation(EnemyLayer* unit, const Vec2& at) {
     }
     const Size visible = visibleSize();
     const Size size(0.1f * visible.width, 0.1f * visible.width);
-    engine::SkeletonNode* blood = Common::getSkeletonAnimationObject("skeleton_blood.json", "skeleton_blood.atlas",
-                                                                     "animation", 1.0f, at, size, false);
+    engine::SkeletonNode* blood = NodeAnimations::getSkeletonAnimationObject(
+        "skeleton_blood.json", "skeleton_blood.atlas", "animation", 1.0f, at, size, false);
     if (!blood) {
         return;
     }
@@ -1146,8 +1152,8 @@ void GamePlayLayer::bloodAnimation(EnemyLayer* unit, const Vec2& at) {
 void GamePlayLayer::collideAnimation(const Vec2& at) {
     const Size visible = visibleSize();
     const Size size(0.1f * visible.width, 0.1f * visible.width);
-    engine::SkeletonNode* flash = Common::getSkeletonAnimationObject("skeleton_blood.json", "skeleton_blood.atlas",
-                                                                     "animation", 1.0f, at, size, false);
+    engine::SkeletonNode* flash = NodeAnimations::getSkeletonAnimationObject(
+        "skeleton_blood.json", "skeleton_blood.atlas", "animation", 1.0f, at, size, false);
     if (!flash) {
         return;
     }
@@ -1188,7 +1194,7 @@ void GamePlayLayer::decreaseWallHealth(int damage) {
     }
     if (wall->decreaseHealth(damage) == 0) {
         engine::log("Game Defeat");
-        GlobalCommon::pauseActionsAndSchedulers(this);
+        NodeAnimations::pauseActionsAndSchedulers(this);
         showLifeSaverPopUp();
     }
 }
@@ -1197,7 +1203,7 @@ void GamePlayLayer::fireCannonBomb(EnemyLayer* unit) {
     if (!wall) {
         return;
     }
-    GlobalCommon::playEffectSound("Cannon.mp3");
+    session.audio.playEffect("Cannon.mp3");
     const float visibleWidth = visibleSize().width;
     const Vec2 at = battlefieldToLayer(unit->getPosition());
     const int unitHeight = static_cast<int>(unit->boundingBox().size.height);
@@ -1285,7 +1291,7 @@ void GamePlayLayer::throwFrostGiantWeapon(EnemyLayer* unit) {
     if (!archer) {
         return;
     }
-    GlobalCommon::playEffectSound("ice_throwing_sound.mp3");
+    session.audio.playEffect("ice_throwing_sound.mp3");
     const Vec2 at = battlefieldToLayer(unit->getPosition());
     const Size box = unit->boundingBox().size;
     const int unitWidth = static_cast<int>(box.width);
@@ -1302,7 +1308,7 @@ void GamePlayLayer::throwThrackusWeapon(EnemyLayer* unit) {
     if (!archer) {
         return;
     }
-    GlobalCommon::playEffectSound("axe_throwing_sound.mp3");
+    session.audio.playEffect("axe_throwing_sound.mp3");
     const Vec2 at = battlefieldToLayer(unit->getPosition());
     const int unitHeight = static_cast<int>(unit->boundingBox().size.height);
     engine::Sprite* axe = engine::Sprite::create("thrakus_axe.png");
@@ -1325,7 +1331,7 @@ void GamePlayLayer::decreaseArcherHealth(int damage) {
     }
     if (archer->decreaseHealth(damage) == 0) {
         engine::log("Game Defeat");
-        GlobalCommon::pauseActionsAndSchedulers(this);
+        NodeAnimations::pauseActionsAndSchedulers(this);
         outcome = BattleOutcome::LostByArcher;
         gameOver();
     }
@@ -1378,9 +1384,9 @@ void GamePlayLayer::addHudItems() {
     }
 
     const Size content = getContentSize();
-    timerLabel = GlobalCommon::makeLabelWithStroke(engine::format("%d s", gameTime), kFont, h / 10 * 0.35f,
-                                                   Vec2(0.4f * content.width, 0.89f * content.height), 1.0f,
-                                                   Color3B(255, 255, 255), Color3B(0, 0, 0), false);
+    timerLabel = Labels::makeWithStroke(engine::format("%d s", gameTime), kFont, h / 10 * 0.35f,
+                                        Vec2(0.4f * content.width, 0.89f * content.height), 1.0f,
+                                        Color3B(255, 255, 255), Color3B(0, 0, 0), false);
     if (timerLabel) {
         addChild(timerLabel);
     }
@@ -1395,7 +1401,7 @@ void GamePlayLayer::addHudItems() {
     }
 
     // The tutorial battle has no surrender, no clock and no waves to show.
-    if (Common::isTutorial) {
+    if (session.isTutorial) {
         for (engine::Node* node :
              {static_cast<engine::Node*>(surrenderMenu), static_cast<engine::Node*>(timerLabel),
               static_cast<engine::Node*>(waveProgressBar)}) {
@@ -1424,9 +1430,8 @@ void GamePlayLayer::addGameStatisticsLayer() {
         }
         icon->setPosition(panelSize.width * fx, panelSize.height * 0.5f);
         panel->addChild(icon);
-        label = GlobalCommon::makeLabelWithStroke(text, kFont, h / 10 * 0.3f,
-                                                  Vec2(size.width * 0.45f, size.height * 0.45f), 1.0f,
-                                                  Color3B(255, 255, 255), Color3B(91, 24, 0), false);
+        label = Labels::makeWithStroke(text, kFont, h / 10 * 0.3f, Vec2(size.width * 0.45f, size.height * 0.45f), 1.0f,
+                                       Color3B(255, 255, 255), Color3B(91, 24, 0), false);
         if (label) {
             label->setAnchorPoint(Vec2(0, 0.5f));
             label->setHorizontalAlignment(engine::TextHAlignment::Left);
@@ -1448,7 +1453,7 @@ void GamePlayLayer::updateScoreOnLabels(float) {
         if (!label) {
             return;
         }
-        int shown = GlobalCommon::leadingInteger(label->getString());
+        int shown = TextHelpers::leadingInteger(label->getString());
         if (shown >= total) {
             return;
         }
@@ -1475,25 +1480,25 @@ void GamePlayLayer::updateScoreOnLabels(float) {
 }
 
 void GamePlayLayer::openGameQuitPopUp(CustomMenuItemImage*) {
-    GlobalCommon::playEffectSound("button.mp3");
+    session.audio.playEffect("button.mp3");
     // One popup at a time, and none over the life saver offer or a battle already decided (a
     // surrender tap still on its way when the wall fell).
     if (quitPopUp || saveMeShown || battleEnded) {
         return;
     }
-    GlobalCommon::pauseActionsAndSchedulers(this);
+    NodeAnimations::pauseActionsAndSchedulers(this);
     quitPopUp = GenericPopUpLayer::create(
         "Quit ?", "You will loose all the gold and war\ngems earned in this battle so far.", this,
         &GamePlayLayer::quitPopUpBtnClicked);
     if (quitPopUp) {
         addChild(quitPopUp, 1000);
     } else {
-        GlobalCommon::resumeActionsAndSchedulers(this);
+        NodeAnimations::resumeActionsAndSchedulers(this);
     }
 }
 
 void GamePlayLayer::quitPopUpBtnClicked(engine::Node* button) {
-    GlobalCommon::playEffectSound("button.mp3");
+    session.audio.playEffect("button.mp3");
     if (!button || !quitPopUp || battleEnded) {
         return;
     }
@@ -1502,9 +1507,9 @@ void GamePlayLayer::quitPopUpBtnClicked(engine::Node* button) {
         // Nothing earned in the battle is kept.
         battleEnded = true;
         outcome = BattleOutcome::Quit;
-        Common::isGameWinLoseContinueClick = true;
+        session.isGameWinLoseContinueClick = true;
         if (engine::Director* director = engine::Director::current()) {
-            director->replaceScene(MapLayer::createScene());
+            director->replaceScene(MapLayer::createScene(session));
         }
         break;
     case GenericPopUpLayer::kCancelTag:
@@ -1522,12 +1527,12 @@ void GamePlayLayer::closeQuitPopUp() {
     }
     quitPopUp->removeFromParentAndCleanup(true);
     quitPopUp = nullptr;
-    GlobalCommon::resumeActionsAndSchedulers(this);
+    NodeAnimations::resumeActionsAndSchedulers(this);
 }
 
 void GamePlayLayer::onKeyBackClicked() {
     engine::log("Key Back Button function called ...........");
-    if (Common::isTutorial || saveMeShown || battleEnded) {
+    if (session.isTutorial || saveMeShown || battleEnded) {
         return;
     }
     if (quitPopUp) {
@@ -1610,7 +1615,7 @@ engine::MenuItem* GamePlayLayer::getHeroPointButton(int lane) const {
 }
 
 void GamePlayLayer::heroIconClicked(CustomMenuItemImage*) {
-    GlobalCommon::playEffectSound("icons_click_on_gameplay.mp3");
+    session.audio.playEffect("icons_click_on_gameplay.mp3");
     if (heroPlacementMode || !heroPlacementMenu || battleEnded) {
         return;
     }
@@ -1653,7 +1658,7 @@ void GamePlayLayer::placeHero(engine::Node* button) {
     engine::log("Place Hero ::%f", static_cast<double>(target.y));
 
     if (!heroActive && !hero) {
-        GlobalCommon::playEffectSound("Hero_sound.mp3");
+        session.audio.playEffect("Hero_sound.mp3");
         if (selectedHero == ItemStats::HERCULES) {
             hero = MoustacheLayer::create(target, row);
         } else if (selectedHero == ItemStats::ELENA) {
@@ -1684,10 +1689,9 @@ void GamePlayLayer::placeHero(engine::Node* button) {
         const Size iconSize = heroTimerIcon->getContentSize();
         portrait->setPosition(0.3f * iconSize.width, 0.6f * iconSize.height);
         heroTimerIcon->addChild(portrait);
-        heroTimerLabel = GlobalCommon::makeLabelWithStroke(
-            engine::format("%d s", heroTimeLeft), kFont, 0.05f * visible.height,
-            Vec2(0.3f * visible.width, 0.9f * visible.height), 1.0f, Color3B(255, 255, 255), Color3B(0, 0, 0),
-            false);
+        heroTimerLabel = Labels::makeWithStroke(engine::format("%d s", heroTimeLeft), kFont, 0.05f * visible.height,
+                                                Vec2(0.3f * visible.width, 0.9f * visible.height), 1.0f,
+                                                Color3B(255, 255, 255), Color3B(0, 0, 0), false);
         if (heroTimerLabel) {
             addChild(heroTimerLabel);
         }
@@ -1928,7 +1932,7 @@ void GamePlayLayer::updateHeroContacts() {
     if (!heroActive || !hero || !battlefield) {
         return;
     }
-    const Rect heroBox = Common::resizeRect(hero->boundingBox(), -0.6f, 0);
+    const Rect heroBox = HitRects::resizeRect(hero->boundingBox(), -0.6f, 0);
     for (engine::Ref* object : enemies->snapshot()) {
         auto* unit = static_cast<EnemyLayer*>(object);
         const Rect box = getBoundingBoxToNodeSpace(battlefield, unit, this);
@@ -2010,7 +2014,7 @@ void GamePlayLayer::defenceIconClicked(DefenceIconMenuItemImage* icon) {
         return;
     }
     icon->decrementCount(1);
-    GlobalCommon::playEffectSound("Tavrok_Health_Drink.mp3");
+    session.audio.playEffect("Tavrok_Health_Drink.mp3");
     const int level =
         store
             ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::HEALTH_POTION))
@@ -2087,7 +2091,7 @@ void GamePlayLayer::blastLandMine(engine::Node* mine) {
     engine::RefPtr<engine::Node> keep(mine);
     const Vec2 at = landmineZone->getPosition() + mine->getPosition();
     collideAnimation(at);
-    GlobalCommon::playEffectSound("Cannon.mp3");
+    session.audio.playEffect("Cannon.mp3");
     armedLandmines->removeObject(mine);
     mine->removeFromParentAndCleanup(true);
 
@@ -2124,11 +2128,11 @@ void GamePlayLayer::gameWin() {
         return;
     }
     battleEnded = true;
-    Common::gameWinTimeRemain = gameTime - elapsedSeconds;
+    session.gameWinTimeRemain = gameTime - elapsedSeconds;
     const int unlocked = store ? store->getIntegerForKey("level_unlock_number") : 0;
     engine::log("UNLOCK LEVEL::%d", unlocked);
     // The first win of the highest unlocked day opens the next day and, on the early days, an item.
-    if (store && unlocked == Common::currentLevel && unlocked != kLastDay) {
+    if (store && unlocked == session.currentLevel && unlocked != kLastDay) {
         engine::log("UNLOCK LEVEL AFter::%d", unlocked);
         switch (unlocked) {
         case 1:
@@ -2152,7 +2156,7 @@ void GamePlayLayer::gameWin() {
         const double dayStart = store->getDoubleForKey("DAILY_TASK_TIME");
         long long minutes = -1;
         if (std::isfinite(dayStart) && std::fabs(dayStart) < 1e15) {
-            minutes = (static_cast<long long>(GlobalCommon::getElapsedTime()) - static_cast<long long>(dayStart)) / 60;
+            minutes = (static_cast<long long>(ActivityCalls::getElapsedTime()) - static_cast<long long>(dayStart)) / 60;
         }
         if (minutes >= 1 && minutes <= 1439) {
             store->addToIntegerForKey("UNLOCK_LEVEL_COUNT_DAILY", 1);
@@ -2160,8 +2164,8 @@ void GamePlayLayer::gameWin() {
             store->setIntegerForKey("UNLOCK_LEVEL_COUNT_DAILY", 1);
         }
     }
-    Common::currentLevel += 1;
-    GlobalCommon::pauseActionsAndSchedulers(this);
+    session.currentLevel += 1;
+    NodeAnimations::pauseActionsAndSchedulers(this);
     if (store) {
         store->addToIntegerForKey("total_gold", battleGold);
         store->addToIntegerForKey("total_gems", battleGems);
@@ -2202,7 +2206,7 @@ void GamePlayLayer::showLifeSaverPopUp() {
     // Added after the battle was paused, so its own animations run.
     addChild(saveMeLayer, 15000);
     saveMeClosed = false;
-    GlobalCommon::sendConsumptionRequestBeforePurchase();
+    Purchases::sendConsumptionRequestBeforePurchase();
     // The countdown runs on the offer itself: the paused battle layer would hold it back if it was
     // paused in the middle of an action of its own (a screen shake), and closing the offer cancels
     // it with the offer's other actions.
@@ -2222,15 +2226,13 @@ void GamePlayLayer::saveMeButtonClick(engine::Node* button) {
     }
     switch (button->getTag()) {
     case SaveMeLayer::USE_LIFE_TAG:
-        GlobalCommon::logFlurryEventWithParameters("LIFE_ANALYTICS", engine::String::create("LIFE_USE"),
-                                                   "LIFE_ANALYTICS");
+        GameAnalytics::logEvent("LIFE_ANALYTICS", engine::String::create("LIFE_USE"), "LIFE_ANALYTICS");
         resetWallHealthPoint();
         break;
     case SaveMeLayer::BUY_MORE_TAG:
-        GlobalCommon::logFlurryEventWithParameters("LIFE_ANALYTICS", engine::String::create("LIFE_BUY"),
-                                                   "LIFE_ANALYTICS");
+        GameAnalytics::logEvent("LIFE_ANALYTICS", engine::String::create("LIFE_BUY"), "LIFE_ANALYTICS");
         // The pack serves later battles: this one is lost whatever the purchase does.
-        GlobalCommon::startInAppPurchaseWithSku(kLifeSaverPack);
+        Purchases::startInAppPurchaseWithSku(kLifeSaverPack);
         removeSaveMeLayer();
         break;
     default:
@@ -2256,7 +2258,7 @@ void GamePlayLayer::resetWallHealthPoint() {
     if (lifeLabel) {
         lifeLabel->setString(engine::format("%d", left));
     }
-    GlobalCommon::resumeActionsAndSchedulers(this);
+    NodeAnimations::resumeActionsAndSchedulers(this);
     if (wall) {
         wall->resetWallHealth();
     }
@@ -2280,9 +2282,9 @@ void GamePlayLayer::removeSaveMeLayer() {
 }
 
 void GamePlayLayer::loadGameWinLoseScene(int result) {
-    Common::isGameOver = result;
+    session.isGameOver = result;
     if (engine::Director* director = engine::Director::current()) {
-        director->replaceScene(GameWinLoseLayer::createScene());
+        director->replaceScene(GameWinLoseLayer::createScene(session));
     }
 }
 
@@ -2342,7 +2344,7 @@ bool GamePlayLayer::tapBattlefield(const Vec2& p) {
     if (angle < kLowestAim - kAimTolerance || angle > kHighestAim + kAimTolerance) {
         return false;
     }
-    if (Common::isTutorial && !tutorialAllowsTap(p)) {
+    if (session.isTutorial && !tutorialAllowsTap(p)) {
         return false;
     }
 
@@ -2385,7 +2387,7 @@ bool GamePlayLayer::hasStarted() const { return isScheduled(&GamePlayLayer::upda
 // --- the passes of a frame ---
 
 void GamePlayLayer::updateTutorialEnemies() {
-    if (!Common::isTutorial || !battlefield || enemies->empty()) {
+    if (!session.isTutorial || !battlefield || enemies->empty()) {
         return;
     }
     const float w = visibleSize().width;
@@ -2425,7 +2427,7 @@ void GamePlayLayer::updateArrowHits() {
     takeBoxes();
     for (size_t a = 0; a < arrows->count(); ++a) {
         auto* arrow = arrows->at<Arrow>(a);
-        const Rect arrowBox = Common::resizeRect(arrow->boundingBox(), -0.8f, -0.8f);
+        const Rect arrowBox = HitRects::resizeRect(arrow->boundingBox(), -0.8f, -0.8f);
         EnemyLayer* hit = nullptr;
         for (size_t i = 0; i < boxes.size(); ++i) {
             if (boxes[i].intersectsRect(arrowBox)) {
@@ -2479,12 +2481,12 @@ void GamePlayLayer::applyArrowHit(Arrow* arrow, EnemyLayer* unit, const Rect& ar
     case ItemStats::ICE_ARROW:
         // Generals shrug ice off; the arrow is spent all the same.
         if (!general) {
-            GlobalCommon::playEffectSound("ice_arrow_hit_sound.mp3");
+            session.audio.playEffect("ice_arrow_hit_sound.mp3");
             freezeEnemy(unit, arrow->getLevel());
         }
         break;
     case ItemStats::BOMB_ARROW:
-        GlobalCommon::playEffectSound("Cannon.mp3");
+        session.audio.playEffect("Cannon.mp3");
         if (type == EnemyLayer::FROST_GIANT) {
             // A bomb on the Frost giant bursts on him: the blast is centred on his box, so it
             // wears his shield (or health) and stuns him and whoever stands near.
@@ -2514,12 +2516,12 @@ bool GamePlayLayer::shootDownProjectile(Arrow* arrow, const Rect& arrowBox) {
     for (engine::Array* list : {croctusProjectiles.get(), frostGiantProjectiles.get(), thrackusProjectiles.get()}) {
         for (engine::Ref* object : *list) {
             auto* projectile = static_cast<engine::Node*>(object);
-            if (!Common::resizeRect(projectile->boundingBox(), -0.6f, -0.4f).intersectsRect(arrowBox)) {
+            if (!HitRects::resizeRect(projectile->boundingBox(), -0.6f, -0.4f).intersectsRect(arrowBox)) {
                 continue;
             }
             collideAnimation(projectile->getPosition());
             if (arrow->getType() == ItemStats::BOMB_ARROW) {
-                GlobalCommon::playEffectSound("Cannon.mp3");
+                session.audio.playEffect("Cannon.mp3");
             }
             removeProjectile(list, projectile);
             return true;
@@ -2553,7 +2555,7 @@ void GamePlayLayer::firstProjectileOnTheWall(engine::Array* list, int damage) {
         if (ball->boundingBox().intersectsRect(wallBox)) {
             engine::log("Wall Damage");
             collideAnimation(ball->getPosition());
-            Common::animatePointLabelOnWallAttack(ball->getPosition(), this, damage);
+            WallDamageLabel::show(ball->getPosition(), this, damage);
             removeProjectile(list, ball);
             decreaseWallHealth(damage);
             return;
@@ -2569,7 +2571,7 @@ void GamePlayLayer::updateCroctusProjectiles() {
     const Rect archerBox = archerHitRect();
     for (engine::Ref* object : *croctusProjectiles) {
         auto* projectile = static_cast<engine::Node*>(object);
-        const Rect box = Common::resizeRect(projectile->boundingBox(), -0.6f, -0.4f);
+        const Rect box = HitRects::resizeRect(projectile->boundingBox(), -0.6f, -0.4f);
         if (projectile->getTag() == ARROW_FOR_TAVROK_TAG) {
             // Aimed at the archer: it flies over the wall.
             if (archer && box.intersectsRect(archerBox)) {
@@ -2594,7 +2596,7 @@ void GamePlayLayer::updateFrostGiantProjectiles() {
     // Every ball that hits counts; the list shrinks under the walk, so it goes by index.
     for (size_t i = 0; i < frostGiantProjectiles->count();) {
         auto* ball = frostGiantProjectiles->at<engine::Node>(i);
-        if (!Common::resizeRect(Common::getRect(ball), -0.5f, -0.8f).intersectsRect(archerBox)) {
+        if (!HitRects::resizeRect(HitRects::getRect(ball), -0.5f, -0.8f).intersectsRect(archerBox)) {
             ++i;
             continue;
         }
@@ -2621,7 +2623,7 @@ void GamePlayLayer::updateThrackusProjectiles() {
     const Rect archerBox = archerHitRect();
     for (size_t i = 0; i < thrackusProjectiles->count();) {
         auto* axe = thrackusProjectiles->at<engine::Node>(i);
-        if (!Common::resizeRect(Common::getRect(axe), -0.5f, -0.8f).intersectsRect(archerBox)) {
+        if (!HitRects::resizeRect(HitRects::getRect(axe), -0.5f, -0.8f).intersectsRect(archerBox)) {
             ++i;
             continue;
         }
@@ -2648,13 +2650,13 @@ void GamePlayLayer::removeLoadingLayer() {
 }
 
 void GamePlayLayer::endTutorial() {
-    GlobalCommon::logFlurryEventWithParameters("HELP", engine::String::create("HELP_END"), "HELP_ANALYTICS");
+    GameAnalytics::logEvent("HELP", engine::String::create("HELP_END"), "HELP_ANALYTICS");
     if (engine::Director* director = engine::Director::current()) {
-        director->replaceScene(HomeLayer::createScene());
+        director->replaceScene(HomeLayer::createScene(session));
     }
-    Common::isTutorial = false;
-    GlobalCommon::playBackGroundSound("Tavrok_Menu_Loop.mp3", true);
-    GlobalCommon::isBackgroundMusic = true;
+    session.isTutorial = false;
+    session.audio.playMusic("Tavrok_Menu_Loop.mp3", true);
+    session.audio.setMusicStarted(true);
     if (store) {
         store->setBoolForKey("is_tutorial_show", true);
         store->flush();
@@ -2679,7 +2681,7 @@ Rect GamePlayLayer::wallHitRect() const {
 }
 
 Rect GamePlayLayer::archerHitRect() const {
-    return archer ? Common::resizeRect(Common::getRect(archer), -0.5f, -0.8f) : Rect();
+    return archer ? HitRects::resizeRect(HitRects::getRect(archer), -0.5f, -0.8f) : Rect();
 }
 
 void GamePlayLayer::removeProjectile(engine::Array* list, engine::Node* projectile) {

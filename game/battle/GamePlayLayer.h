@@ -21,6 +21,8 @@ class Sprite;
 class Touch;
 } // namespace engine
 
+struct GameSession;
+
 // What a Croctus projectile is aimed at, carried as its tag.
 inline constexpr int ARROW_FOR_TAVROK_TAG = 100;
 inline constexpr int ARROW_FOR_WALL_TAG = 101;
@@ -53,16 +55,16 @@ class Wall;
 // scene). Pausing (the quit popup, the life saver offer, the end of a battle) pauses the layer
 // with every descendant, callbacks and actions alike.
 //
-// The level played is Common::currentLevel (0 = the tutorial, with Common::isTutorial set). A level
+// The level played is the session's currentLevel (0 = the tutorial, with its isTutorial set). A level
 // the script has no line for is refused: create() gives null and createScene() gives the campaign
 // map instead, so no battle starts.
 class GamePlayLayer : public engine::LayerColor {
 public:
     // --- building the scene ---
     // A scene with the battle layer over the visible area; the map's scene when the level is refused.
-    static engine::Scene* createScene();
+    static engine::Scene* createScene(GameSession& session);
     // Null when the level script has no line for the current level.
-    static GamePlayLayer* create();
+    static GamePlayLayer* create(GameSession& session);
     bool init() override;
     // Flags, counters, lists and the level line; false when the level is refused.
     bool initializeComponents();
@@ -277,7 +279,7 @@ public:
     void resetWallHealthPoint();
     // The offer closes without a life used: the battle is lost. Only the first close counts.
     void removeSaveMeLayer();
-    // Common::isGameOver = result, then the results screen replaces the battle.
+    // The session's isGameOver = result, then the results screen replaces the battle.
     void loadGameWinLoseScene(int result);
 
     // --- helpers ---
@@ -394,7 +396,7 @@ public:
     void setOutcome(BattleOutcome value) { outcome = value; }
 
 protected:
-    GamePlayLayer() = default;
+    explicit GamePlayLayer(GameSession& session);
     ~GamePlayLayer() override;
 
 private:
@@ -595,4 +597,5 @@ private:
     int spawnedCount = 0;                        // enemy units created
     bool battleEnded = false;                    // gameWin or gameOver has run
     BattleOutcome outcome = BattleOutcome::None; // how the battle ended, set where it ends
+    GameSession& session;                        // the launch's, owned by the application delegate
 };

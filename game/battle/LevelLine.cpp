@@ -1,7 +1,7 @@
 #include "game/battle/LevelLine.h"
 
 #include "engine/base/Log.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/TextHelpers.h"
 
 #include <algorithm>
 
@@ -9,15 +9,15 @@ namespace {
 
 // Adds the entries of one kind field's VALUE, pair by pair.
 void addSpawnPairs(LevelLine& out, const std::string& name, const std::string& value, int level, size_t field) {
-    const std::vector<std::string> pairs = GlobalCommon::splitString(value, ',');
+    const std::vector<std::string> pairs = TextHelpers::splitString(value, ',');
     for (size_t p = 0; p < pairs.size(); ++p) {
-        const std::vector<std::string> parts = GlobalCommon::splitString(pairs[p], ':');
+        const std::vector<std::string> parts = TextHelpers::splitString(pairs[p], ':');
         if (parts.size() < 2) {
-            engine::log("levels.txt: level %d, field %zu: pair %zu \"%s\" has no LANE:SECOND, skipped", level, field,
-                        p, GlobalCommon::printableText(pairs[p]).c_str());
+            engine::log("levels.txt: level %d, field %zu: pair %zu \"%s\" has no LANE:SECOND, skipped", level, field, p,
+                        TextHelpers::printableText(pairs[p]).c_str());
             continue;
         }
-        int lane = GlobalCommon::leadingInteger(parts[0]);
+        int lane = TextHelpers::leadingInteger(parts[0]);
         if (lane < 1 || lane > LevelLine::kLaneCount) {
             const int clamped = std::clamp(lane, 1, LevelLine::kLaneCount);
             engine::log("levels.txt: level %d, field %zu: lane %d is not one of 1 to %d, taken as lane %d", level,
@@ -26,7 +26,7 @@ void addSpawnPairs(LevelLine& out, const std::string& name, const std::string& v
         }
         out.spawnNames.push_back(name);
         out.spawnRows.push_back(LevelLine::kLaneCount - lane);
-        out.spawnSeconds.push_back(GlobalCommon::leadingInteger(parts[1]));
+        out.spawnSeconds.push_back(TextHelpers::leadingInteger(parts[1]));
     }
 }
 
@@ -34,17 +34,17 @@ void addSpawnPairs(LevelLine& out, const std::string& name, const std::string& v
 
 LevelLine LevelLine::parse(const std::string& line, int level) {
     LevelLine out;
-    const std::vector<std::string> fields = GlobalCommon::splitString(line, '#');
+    const std::vector<std::string> fields = TextHelpers::splitString(line, '#');
     // The first field is the line's label and means nothing to the battle.
     for (size_t f = 1; f < fields.size(); ++f) {
         if (fields[f].empty()) {
             engine::log("levels.txt: level %d, field %zu is empty, skipped", level, f);
             continue;
         }
-        const std::vector<std::string> pieces = GlobalCommon::splitString(fields[f], '@');
+        const std::vector<std::string> pieces = TextHelpers::splitString(fields[f], '@');
         if (pieces.size() < 2) {
             engine::log("levels.txt: level %d, field %zu \"%s\" is not NAME@VALUE, skipped", level, f,
-                        GlobalCommon::printableText(fields[f]).c_str());
+                        TextHelpers::printableText(fields[f]).c_str());
             continue;
         }
         if (pieces.size() > 2) {
@@ -55,11 +55,11 @@ LevelLine LevelLine::parse(const std::string& line, int level) {
         const std::string& name = pieces[0];
         const std::string& value = pieces[1];
         if (name == "key_number") {
-            out.keyCarrierIndex = GlobalCommon::leadingInteger(value);
+            out.keyCarrierIndex = TextHelpers::leadingInteger(value);
         } else if (name == "score") {
-            out.scoreValue = GlobalCommon::leadingInteger(value);
+            out.scoreValue = TextHelpers::leadingInteger(value);
         } else if (name == "game_time") {
-            out.gameTime = GlobalCommon::leadingInteger(value);
+            out.gameTime = TextHelpers::leadingInteger(value);
         } else if (name.empty()) {
             engine::log("levels.txt: level %d, field %zu has no enemy name, skipped", level, f);
         } else {

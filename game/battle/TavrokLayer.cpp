@@ -5,8 +5,8 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/widgets/Sprite.h"
 #include "game/battle/ItemStats.h"
-#include "game/shell/Common.h"
 #include "game/shell/CustomProgressTimer.h"
+#include "game/shell/NodeAnimations.h"
 #include "game/shell/ProfileKeys.h"
 
 #include <algorithm>
@@ -59,9 +59,9 @@ bool TavrokLayer::init() {
     freezeAnimation = formatName("freeze_%d", armourColumn);
 
     skeleton =
-        Common::getSkeletonAnimationObject("main_character.json", "main_character.atlas", standAnimation,
-                                           2.0f, engine::Vec2(0.5f * size.width, -size.height / 9.0f),
-                                           engine::Size(kSkeletonDesignWidth, kSkeletonDesignHeight), true);
+        NodeAnimations::getSkeletonAnimationObject("main_character.json", "main_character.atlas", standAnimation, 2.0f,
+                                                   engine::Vec2(0.5f * size.width, -size.height / 9.0f),
+                                                   engine::Size(kSkeletonDesignWidth, kSkeletonDesignHeight), true);
     if (skeleton) {
         skeleton->setScale((0.0015f * visible.height) * (size.height / kSkeletonDesignHeight));
         addChild(skeleton);

@@ -8,7 +8,7 @@
 #include "engine/widgets/Label.h"
 #include "game/battle/ItemStats.h"
 #include "game/shell/CustomProgressTimer.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/Labels.h"
 #include "game/shell/ProfileKeys.h"
 
 #include <algorithm>
@@ -73,10 +73,9 @@ void Wall::addHealthBar() {
     badge->setPosition(0.25f * iconSize.width, 0.48f * iconSize.height);
     icon->addChild(badge);
 
-    healthLabel =
-        GlobalCommon::makeLabelWithStroke("100%", "GROBOLD.ttf", 0.03f * visibleHeight,
-                                          engine::Vec2(0.7f * iconSize.width, 0.45f * iconSize.height), 1.0f,
-                                          engine::Color3B::white(), engine::Color3B(91, 24, 0), false);
+    healthLabel = Labels::makeWithStroke("100%", "GROBOLD.ttf", 0.03f * visibleHeight,
+                                         engine::Vec2(0.7f * iconSize.width, 0.45f * iconSize.height), 1.0f,
+                                         engine::Color3B::white(), engine::Color3B(91, 24, 0), false);
     if (healthLabel) {
         icon->addChild(healthLabel);
     }

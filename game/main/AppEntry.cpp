@@ -5,7 +5,9 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/ModifiedUtf8.h"
 #include "game/shell/AppDelegate.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/Purchases.h"
+#include "game/shell/RemoteNotifications.h"
+#include "game/shell/TextHelpers.h"
 
 using engine::Director;
 
@@ -51,7 +53,7 @@ void AppEntry::enterForeground() {
 }
 
 void AppEntry::purchaseCompleted(int pack) {
-    GlobalCommon::updateAfterPurchase(pack);
+    Purchases::creditPurchase(pack);
     if (Director* director = Director::current()) {
         if (engine::KeyValueStore* store = director->getUserDefault()) {
             store->flush();
@@ -63,11 +65,10 @@ void AppEntry::remoteNotification(const std::string& first, const std::string& f
                                   const std::string& key, const std::string& value, const std::string& title,
                                   const std::string& message, const std::string& kind) {
     const std::string kindText = engine::fromModifiedUtf8(kind);
-    engine::log("Remote notification of kind %s", GlobalCommon::printableText(kindText).c_str());
-    GlobalCommon::callOurMethodAfterGCM(engine::fromModifiedUtf8(first),
-                                        engine::fromModifiedUtf8(functionName), engine::fromModifiedUtf8(key),
-                                        engine::fromModifiedUtf8(value), engine::fromModifiedUtf8(title),
-                                        engine::fromModifiedUtf8(message), kindText);
+    engine::log("Remote notification of kind %s", TextHelpers::printableText(kindText).c_str());
+    RemoteNotifications::callOurMethodAfterGCM(
+        engine::fromModifiedUtf8(first), engine::fromModifiedUtf8(functionName), engine::fromModifiedUtf8(key),
+        engine::fromModifiedUtf8(value), engine::fromModifiedUtf8(title), engine::fromModifiedUtf8(message), kindText);
 }
 
 void AppEntry::rewardUserForDownloadingOurOtherApplication() {}
@@ -79,3 +80,5 @@ void AppEntry::videoAdFailed() {}
 AppDelegate* AppEntry::delegate() {
     return applicationDelegate;
 }
+
+GameSession* AppEntry::session() { return applicationDelegate ? &applicationDelegate->getSession() : nullptr; }

@@ -3,6 +3,7 @@
 #include <string>
 
 class AppDelegate;
+struct GameSession;
 
 // The entry points the platform calls into the game module, as plain C++ so every host reaches
 // them (the JNI exports forward to these).
@@ -42,4 +43,7 @@ public:
 
     // The application delegate, or null before the first renderer initialisation.
     static AppDelegate* delegate();
+    // The session of the latest launch (the delegate's), or null before the first renderer
+    // initialisation.
+    static GameSession* session();
 };

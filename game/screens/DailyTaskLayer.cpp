@@ -11,11 +11,14 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
+#include "game/shell/ActivityCalls.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/CustomProgressTimer.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/GameSession.h"
+#include "game/shell/Labels.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/TextFit.h"
+#include "game/shell/TextHelpers.h"
 #include "game/shell/TouchDisableLayer.h"
 
 #include <climits>
@@ -57,8 +60,7 @@ long long wholeSeconds(double value) {
 }
 
 engine::Label* makeRowLabel(const std::string& text, float size, const Vec2& position) {
-    engine::Label* label =
-        GlobalCommon::makeLabel(text, kFont, size, position, Color3B(255, 255, 255), false);
+    engine::Label* label = Labels::make(text, kFont, size, position, Color3B(255, 255, 255), false);
     if (label) {
         label->setAnchorPoint(Vec2(0, 0.5f));
         label->setVerticalAlignment(engine::TextVAlignment::Center);
@@ -91,7 +93,7 @@ bool DailyTaskLayer::checkTaskDay(engine::KeyValueStore* profile) {
     engine::log("Daily Counters :: kills %d, levels %d, upgrades %d, hero upgrades %d, generals %d",
                 counters[0], counters[1], counters[2], counters[3], counters[4]);
 
-    const long long now = GlobalCommon::getElapsedTime();
+    const long long now = ActivityCalls::getElapsedTime();
     const long long dayStart = wholeSeconds(profile->getDoubleForKey(kDayStartKey));
     const long long minutes = (now - dayStart) / 60;
     engine::log("Current Time::%lld ### Daily Task Time::%lld", now, dayStart);
@@ -122,8 +124,10 @@ bool DailyTaskLayer::checkTaskDay(engine::KeyValueStore* profile) {
     return newlyMet;
 }
 
-DailyTaskLayer* DailyTaskLayer::create() {
-    auto* layer = new DailyTaskLayer();
+DailyTaskLayer::DailyTaskLayer(GameSession& session) : session(session) {}
+
+DailyTaskLayer* DailyTaskLayer::create(GameSession& session) {
+    auto* layer = new DailyTaskLayer(session);
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -165,8 +169,8 @@ void DailyTaskLayer::createAndPlaceComponent() {
     const float w = panel->getContentSize().width;
     const float h = panel->getContentSize().height;
 
-    if (engine::Label* title = GlobalCommon::makeLabel(
-            "DAILY TASK", kFont, H / 10 * 0.8f, Vec2(0.05f * w, 0.89f * h), Color3B(80, 160, 75), false)) {
+    if (engine::Label* title =
+            Labels::make("DAILY TASK", kFont, H / 10 * 0.8f, Vec2(0.05f * w, 0.89f * h), Color3B(80, 160, 75), false)) {
         title->setAnchorPoint(Vec2(0, 0.5f));
         title->setVerticalAlignment(engine::TextVAlignment::Center);
         panel->addChild(title);
@@ -363,13 +367,13 @@ void DailyTaskLayer::clickOnClaimDailyTask(engine::Node* node) {
     const int after = profile->addToIntegerForKey("total_gold", gold);
     engine::log("Before gold::%d", after - gold);
     engine::log("Collected Task Numbers::%s",
-                GlobalCommon::printableText(profile->getStringForKey(kCollectedKey)).c_str());
+                TextHelpers::printableText(profile->getStringForKey(kCollectedKey)).c_str());
     engine::log("Row Tag::%d", row->getTag());
     engine::log("After gold::%d", after);
 }
 
 void DailyTaskLayer::closeDailyTaskLayer(engine::Node*) {
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     removeFromParentAndCleanup(true);
-    GlobalCommon::showVistrelAds();
+    ActivityCalls::showVistrelAds();
 }

@@ -10,6 +10,8 @@ class KeyValueStore;
 class Node;
 } // namespace engine
 
+struct GameSession;
+
 class CustomProgressTimer;
 class TouchDisableLayer;
 
@@ -46,7 +48,7 @@ public:
     // Whether the task is listed in "DAILY_TASK_COLLECTED_NUMBERS".
     static bool isTaskClaimed(engine::KeyValueStore* profile, int task);
 
-    static DailyTaskLayer* create();
+    static DailyTaskLayer* create(GameSession& session);
     bool init() override;
 
     void createAndPlaceComponent();
@@ -70,11 +72,12 @@ public:
     int32_t getClaimedCount() const { return claimedCount; }
 
 protected:
-    DailyTaskLayer() = default;
+    explicit DailyTaskLayer(GameSession& session);
 
 private:
     engine::KeyValueStore* profile = nullptr;    // the player profile
     TouchDisableLayer* touchBlocker = nullptr;   // first child: swallows the map's touches
     engine::LayerColor* rowsContainer = nullptr; // the task rows, on the panel
     int32_t claimedCount = 0;                    // tasks claimed today, this layer's claims included
+    GameSession& session;                        // the launch's, owned by the application delegate
 };

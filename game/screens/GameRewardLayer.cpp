@@ -11,9 +11,11 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
 #include "game/screens/HomeLayer.h"
+#include "game/shell/ActivityCalls.h"
 #include "game/shell/ClipLayer.h"
 #include "game/shell/CustomMenuItemImage.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/GameSession.h"
+#include "game/shell/Labels.h"
 #include "game/shell/ProfileKeys.h"
 
 #include <algorithm>
@@ -60,7 +62,7 @@ float scaleToWidth(float width, const engine::Node* node) {
 // A label boxed and centred both ways.
 engine::Label* makeBoxedLabel(const std::string& text, float size, const Vec2& position, const Color3B& color,
                               bool shadow, const engine::Size& box) {
-    engine::Label* label = GlobalCommon::makeLabel(text, kFont, size, position, color, shadow);
+    engine::Label* label = Labels::make(text, kFont, size, position, color, shadow);
     if (label) {
         label->setDimensions(box);
         label->setHorizontalAlignment(engine::TextHAlignment::Center);
@@ -76,7 +78,7 @@ const GameRewardLayer::Reward& GameRewardLayer::rewardAt(int index) {
 }
 
 long long GameRewardLayer::minutesSince(double seconds) {
-    const double elapsed = static_cast<double>(GlobalCommon::getElapsedTime()) - seconds;
+    const double elapsed = static_cast<double>(ActivityCalls::getElapsedTime()) - seconds;
     if (!std::isfinite(elapsed)) {
         return elapsed < 0 ? LLONG_MIN / 2 : LLONG_MAX / 2; // a damaged profile value
     }
@@ -84,8 +86,10 @@ long long GameRewardLayer::minutesSince(double seconds) {
     return static_cast<long long>(std::trunc(std::clamp(elapsed / 60.0, -1e15, 1e15)));
 }
 
-GameRewardLayer* GameRewardLayer::create() {
-    auto* layer = new GameRewardLayer();
+GameRewardLayer::GameRewardLayer(GameSession& session) : session(session) {}
+
+GameRewardLayer* GameRewardLayer::create(GameSession& session) {
+    auto* layer = new GameRewardLayer(session);
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -98,7 +102,7 @@ bool GameRewardLayer::init() {
     if (!initWithColor(engine::Color4B(0, 0, 0, 120))) {
         return false;
     }
-    GlobalCommon::isRewardPopupOpen = true;
+    session.isRewardPopupOpen = true;
     busy = false;
     profile = engine::Director::current()->getUserDefault();
     todayIndex = profile ? cycleIndex(profile->getIntegerForKey("claim_Reward_Id", 0)) : 0;
@@ -109,7 +113,7 @@ bool GameRewardLayer::init() {
     setSwallowsTouches(true);
     setTouchEnabled(true);
     createAndPlaceComponent();
-    GlobalCommon::showVistrelAds();
+    ActivityCalls::showVistrelAds();
     return true;
 }
 
@@ -173,7 +177,7 @@ void GameRewardLayer::createAndPlaceComponent() {
     addChild(menu);
 
     // The day change: 24 hours after a claim the next reward of the cycle is today's.
-    const double now = GlobalCommon::getElapsedTime();
+    const double now = ActivityCalls::getElapsedTime();
     const long long minutes = minutesSince(profile ? profile->getDoubleForKey("last_reward_time") : now);
     if (minutes < 0 && profile) {
         profile->setDoubleForKey("last_reward_time", now); // the clock went back: the wait restarts
@@ -349,7 +353,7 @@ void GameRewardLayer::loadPrevReward(engine::Node*) {
 }
 
 void GameRewardLayer::animateNewView() {
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     card->removeAllChildren();
     drawContent(shownIndex % kCycleLength);
     const float W = visibleSize().width;
@@ -367,7 +371,7 @@ void GameRewardLayer::resetNextPrevBtnClickedVar() {
 }
 
 void GameRewardLayer::clickOnClaim(engine::Node*) {
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     claimReward();
 }
 
@@ -384,10 +388,10 @@ void GameRewardLayer::claimReward() {
         if (engine::Clock* clock = engine::Director::current()->getClock()) {
             profile->setDoubleForKey("lastRewardTimeClock", clock->timeOfDaySeconds());
         }
-        profile->setDoubleForKey("last_reward_time", GlobalCommon::getElapsedTime());
+        profile->setDoubleForKey("last_reward_time", ActivityCalls::getElapsedTime());
         profile->flush();
     }
-    GlobalCommon::setNotification((todayIndex + 1) % kCycleLength + 1);
+    ActivityCalls::setNotification((todayIndex + 1) % kCycleLength + 1);
     claimed = true;
     if (profile) {
         profile->setBoolForKey("is_reward_claim", true);
@@ -403,7 +407,7 @@ void GameRewardLayer::claimReward() {
     if (badge) {
         badge->setVisible(false);
     }
-    GlobalCommon::setApplicationIconBadgeNumber(0);
+    ActivityCalls::setApplicationIconBadgeNumber(0);
 }
 
 void GameRewardLayer::collectRewardItem(int index) {
@@ -416,13 +420,13 @@ void GameRewardLayer::collectRewardItem(int index) {
 }
 
 void GameRewardLayer::closeRewardLayer(engine::Node*) {
-    GlobalCommon::playEffectSound(kButtonSound);
-    GlobalCommon::isRewardPopupOpen = false;
+    session.audio.playEffect(kButtonSound);
+    session.isRewardPopupOpen = false;
     removeFromParentAndCleanup(true);
 }
 
 void GameRewardLayer::onExit() {
-    GlobalCommon::isRewardPopupOpen = false;
+    session.isRewardPopupOpen = false;
     engine::LayerColor::onExit();
 }
 

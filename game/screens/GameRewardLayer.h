@@ -11,6 +11,8 @@ class Sprite;
 class Touch;
 } // namespace engine
 
+struct GameSession;
+
 class ClipLayer;
 class CustomMenuItemImage;
 
@@ -52,7 +54,7 @@ public:
     // when the clock has gone back), saturating far out of range.
     static long long minutesSince(double seconds);
 
-    static GameRewardLayer* create();
+    static GameRewardLayer* create(GameSession& session);
     bool init() override;
 
     void createAndPlaceComponent();
@@ -77,7 +79,7 @@ public:
     // Claims every touch.
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
-    // However it goes (closed, the back key, its screen replaced), GlobalCommon::isRewardPopupOpen
+    // However it goes (closed, the back key, its screen replaced), the session's isRewardPopupOpen
     // is not left set for a calendar that is gone.
     void onExit() override;
 
@@ -92,7 +94,7 @@ public:
     CustomMenuItemImage* getClaimButton() const { return claimButton; }
 
 protected:
-    GameRewardLayer() = default;
+    explicit GameRewardLayer(GameSession& session);
 
 private:
     // The card's place when it is at rest in the frame.
@@ -111,4 +113,5 @@ private:
     engine::Sprite* textBackground = nullptr;    // frame behind the title and description
     bool busy = false;                           // a page change is running
     CustomMenuItemImage* claimButton = nullptr;  // on today's card, null on the others
+    GameSession& session;                        // the launch's, owned by the application delegate
 };

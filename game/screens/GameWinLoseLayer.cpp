@@ -7,11 +7,14 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
+#include "game/battle/BattleTips.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/screens/MapLayer.h"
-#include "game/shell/Common.h"
+#include "game/shell/ActivityCalls.h"
 #include "game/shell/CustomMenuItemImage.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/GameAnalytics.h"
+#include "game/shell/GameSession.h"
+#include "game/shell/Labels.h"
 #include "game/shell/TextFit.h"
 #include "game/shell/TouchDisableLayer.h"
 
@@ -68,9 +71,9 @@ void boxLabel(engine::Label* label, const engine::Size& box, engine::Node* butto
 
 } // namespace
 
-engine::Scene* GameWinLoseLayer::createScene() {
+engine::Scene* GameWinLoseLayer::createScene(GameSession& session) {
     engine::Scene* scene = engine::Scene::create();
-    if (GameWinLoseLayer* layer = create()) {
+    if (GameWinLoseLayer* layer = create(session)) {
         engine::Director* director = engine::Director::current();
         layer->setContentSize(director->getVisibleSize());
         layer->setPosition(director->getVisibleOrigin());
@@ -79,8 +82,10 @@ engine::Scene* GameWinLoseLayer::createScene() {
     return scene;
 }
 
-GameWinLoseLayer* GameWinLoseLayer::create() {
-    auto* layer = new GameWinLoseLayer();
+GameWinLoseLayer::GameWinLoseLayer(GameSession& session) : session(session) {}
+
+GameWinLoseLayer* GameWinLoseLayer::create(GameSession& session) {
+    auto* layer = new GameWinLoseLayer(session);
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -118,7 +123,7 @@ void GameWinLoseLayer::createComponents() {
     const float fontSize = h / 10 * 0.5f;
     const Color3B white(255, 255, 255);
     const Color3B bonusStroke(16, 31, 51);
-    const bool victory = Common::isGameOver != 0;
+    const bool victory = session.isGameOver != 0;
 
     engine::Sprite* background = engine::Sprite::create("win_popup_bg.jpg");
     const engine::Size backgroundSize = background->getContentSize();
@@ -130,26 +135,25 @@ void GameWinLoseLayer::createComponents() {
 
     engine::Sprite* title = nullptr;
     if (victory) {
-        const bool rateUsDay = std::find(std::begin(kRateUsLevels), std::end(kRateUsLevels),
-                                         Common::currentLevel) != std::end(kRateUsLevels);
+        const bool rateUsDay = std::find(std::begin(kRateUsLevels), std::end(kRateUsLevels), session.currentLevel) !=
+                               std::end(kRateUsLevels);
         if (rateUsDay && store && store->getBoolForKey("is_rate_us_show")) {
             makeRateUsPopUp();
         } else {
-            GlobalCommon::showVistrelAds();
+            ActivityCalls::showVistrelAds();
         }
         title = engine::Sprite::create("victory_text.png");
-        GlobalCommon::playBackGroundSound("Tavrok_Battle_win.mp3", true);
-        engine::Label* how =
-            GlobalCommon::makeLabel(Common::gameWinTimeRemain > 0 ? "(By kill)" : "(By time)", kFont,
-                                    fontSize, Vec2(0.7f * w, 0.6f * h), white, false);
+        session.audio.playMusic("Tavrok_Battle_win.mp3", true);
+        engine::Label* how = Labels::make(session.gameWinTimeRemain > 0 ? "(By kill)" : "(By time)", kFont, fontSize,
+                                          Vec2(0.7f * w, 0.6f * h), white, false);
         if (how) {
             how->setColor(Color3B(255, 204, 0));
             addChild(how);
         }
     } else {
         title = engine::Sprite::create("defeat_text.png");
-        GlobalCommon::playBackGroundSound("Tavrok_Battle_Lost.mp3", true);
-        GlobalCommon::showVistrelAds();
+        session.audio.playMusic("Tavrok_Battle_Lost.mp3", true);
+        ActivityCalls::showVistrelAds();
     }
     title->setPosition(0.5f * w, 0.75f * h);
     addChild(title);
@@ -164,23 +168,23 @@ void GameWinLoseLayer::createComponents() {
     panel->addChild(bonusGold);
     const engine::Size goldSize = bonusGold->getContentSize();
     // A win by time leaves no seconds; a negative count could only take gold away.
-    const int bonus = std::max(0, Common::gameWinTimeRemain) * kGoldPerSecondLeft;
-    bonusLabel = placed(GlobalCommon::makeLabelWithStroke(
-        " " + std::to_string(bonus), kFont, fontSize, Vec2(goldSize.width * goldScale + PW / 20, 0.12f * PH),
-        1, Color3B(255, 204, 0), bonusStroke, false));
+    const int bonus = std::max(0, session.gameWinTimeRemain) * kGoldPerSecondLeft;
+    bonusLabel = placed(Labels::makeWithStroke(" " + std::to_string(bonus), kFont, fontSize,
+                                               Vec2(goldSize.width * goldScale + PW / 20, 0.12f * PH), 1,
+                                               Color3B(255, 204, 0), bonusStroke, false));
     if (bonusLabel) {
         panel->addChild(bonusLabel);
     }
     if (victory) {
-        if (Common::currentLevel == 2) {
+        if (session.currentLevel == 2) {
             // Day 1 pays no time bonus.
             bonusGold->setVisible(false);
             if (bonusLabel) {
                 bonusLabel->setVisible(false);
             }
-            if (engine::Label* none = placed(
-                    GlobalCommon::makeLabelWithStroke("Bonus not available in first level", kFont, fontSize,
-                                                      Vec2(0, 0.12f * PH), 1, white, bonusStroke, false))) {
+            if (engine::Label* none =
+                    placed(Labels::makeWithStroke("Bonus not available in first level", kFont, fontSize,
+                                                  Vec2(0, 0.12f * PH), 1, white, bonusStroke, false))) {
                 panel->addChild(none);
             }
         } else if (store && bonus > 0) {
@@ -192,12 +196,11 @@ void GameWinLoseLayer::createComponents() {
     const float lineWidth = bonusLine->getContentSize().width;
     bonusLine->setScaleX(lineWidth > 0 ? PW / lineWidth : 1.0f);
     panel->addChild(bonusLine);
-    engine::Label* bonusCaption = placed(GlobalCommon::makeLabel(
-        "Time left bonus", kFont, fontSize, Vec2(0, bonusLineY + PH / 50), white, false));
+    engine::Label* bonusCaption =
+        placed(Labels::make("Time left bonus", kFont, fontSize, Vec2(0, bonusLineY + PH / 50), white, false));
     const float captionWidth = bonusCaption ? bonusCaption->getContentSize().width : 0;
-    engine::Label* bonusRate =
-        placed(GlobalCommon::makeLabel("(25 gold for each second)", kFont, fontSize,
-                                       Vec2(captionWidth, bonusLineY + PH / 50), white, false));
+    engine::Label* bonusRate = placed(Labels::make("(25 gold for each second)", kFont, fontSize,
+                                                   Vec2(captionWidth, bonusLineY + PH / 50), white, false));
     for (engine::Label* label : {bonusCaption, bonusRate}) {
         if (label) {
             panel->addChild(label);
@@ -217,7 +220,8 @@ void GameWinLoseLayer::createComponents() {
                 node->setVisible(false);
             }
         }
-        addTip(Common::getCurrentGeneralTip(), fontSize, Vec2(0, PH / 10), PW, y1 - 0.05f * PH - PH / 10);
+        addTip(BattleTips::nextGeneralTip(engine::Director::current()->getUserDefault()), fontSize, Vec2(0, PH / 10),
+               PW, y1 - 0.05f * PH - PH / 10);
     }
 
     // Loot row: the player's whole gold and gems, counting up, under a line and "Loot earned".
@@ -227,23 +231,21 @@ void GameWinLoseLayer::createComponents() {
     engine::Sprite* lootLine = placedSprite("bg_linr.png", Vec2(0, lootLineY), 1);
     lootLine->setScaleX(lineWidth > 0 ? PW / lineWidth : 1.0f);
     panel->addChild(lootLine);
-    if (engine::Label* loot = placed(GlobalCommon::makeLabel("Loot earned", kFont, fontSize,
-                                                             Vec2(0, lootLineY + PH / 50), white, false))) {
+    if (engine::Label* loot =
+            placed(Labels::make("Loot earned", kFont, fontSize, Vec2(0, lootLineY + PH / 50), white, false))) {
         panel->addChild(loot);
     }
-    goldLabel = placed(
-        GlobalCommon::makeLabelWithStroke(std::to_string(goldShown), kFont, fontSize,
-                                          Vec2(lootGold->getContentSize().width * 0.5f + 0.05f * PW, y1), 1,
-                                          Color3B(255, 204, 0), Color3B(82, 13, 13), false));
+    goldLabel = placed(Labels::makeWithStroke(std::to_string(goldShown), kFont, fontSize,
+                                              Vec2(lootGold->getContentSize().width * 0.5f + 0.05f * PW, y1), 1,
+                                              Color3B(255, 204, 0), Color3B(82, 13, 13), false));
     if (goldLabel) {
         panel->addChild(goldLabel);
     }
     engine::Sprite* lootGems = placedSprite("gems.png", Vec2(PW / 2, y1), 0.5f);
     panel->addChild(lootGems);
-    gemsLabel = placed(GlobalCommon::makeLabelWithStroke(
-        std::to_string(gemsShown), kFont, fontSize,
-        Vec2(PW / 2 + lootGems->getContentSize().width * 0.5f + 0.05f * PW, y1), 1, Color3B(41, 159, 216),
-        Color3B(4, 4, 4), false));
+    gemsLabel = placed(Labels::makeWithStroke(std::to_string(gemsShown), kFont, fontSize,
+                                              Vec2(PW / 2 + lootGems->getContentSize().width * 0.5f + 0.05f * PW, y1),
+                                              1, Color3B(41, 159, 216), Color3B(4, 4, 4), false));
     if (gemsLabel) {
         panel->addChild(gemsLabel);
     }
@@ -268,9 +270,8 @@ void GameWinLoseLayer::createComponents() {
         button->setTag(layout.tag);
         button->setPosition(layout.x * w, 0.1f * h);
         const engine::Size size = button->getContentSize();
-        boxLabel(GlobalCommon::makeLabel(layout.text, kFont, fontSize,
-                                         Vec2(0.5f * size.width, 0.49f * size.height), Color3B(255, 198, 0),
-                                         true),
+        boxLabel(Labels::make(layout.text, kFont, fontSize, Vec2(0.5f * size.width, 0.49f * size.height),
+                              Color3B(255, 198, 0), true),
                  engine::Size(layout.boxWidth * size.width, layout.boxHeight * size.height), button);
         menu->addChild(button);
     }
@@ -365,9 +366,9 @@ void GameWinLoseLayer::makeRateUsPopUp() {
         button->setPosition(layout.at.x * B.width, layout.at.y * B.height);
         if (layout.text) {
             const engine::Size size = button->getContentSize();
-            boxLabel(GlobalCommon::makeLabelWithStroke(layout.text, kFont, h / 10 * 0.35f,
-                                                       Vec2(0.5f * size.width, 0.57f * size.height), 1,
-                                                       layout.color, Color3B(77, 24, 0), true),
+            boxLabel(Labels::makeWithStroke(layout.text, kFont, h / 10 * 0.35f,
+                                            Vec2(0.5f * size.width, 0.57f * size.height), 1, layout.color,
+                                            Color3B(77, 24, 0), true),
                      size, button);
         }
         menu->addChild(button);
@@ -376,36 +377,36 @@ void GameWinLoseLayer::makeRateUsPopUp() {
 }
 
 void GameWinLoseLayer::gameWinBtnClicked(engine::Node* button) {
-    GlobalCommon::playEffectSound("button.mp3");
-    GlobalCommon::stopBackGroundMusic();
+    session.audio.playEffect("button.mp3");
+    session.audio.stopMusic();
     const int tag = button ? button->getTag() : 0;
     if (tag == kContinueTag) {
-        Common::currentLevel = std::min(Common::currentLevel, kLastDay);
-        Common::isGameWinLoseContinueClick = true;
-        engine::Director::current()->replaceScene(MapLayer::createScene());
+        session.currentLevel = std::min(session.currentLevel, kLastDay);
+        session.isGameWinLoseContinueClick = true;
+        engine::Director::current()->replaceScene(MapLayer::createScene(session));
     } else if (tag == kReplayTag) {
-        if (Common::isGameOver != 0) {
-            Common::currentLevel -= 1; // back to the day just won
+        if (session.isGameOver != 0) {
+            session.currentLevel -= 1; // back to the day just won
         }
-        engine::Director::current()->replaceScene(GamePlayLayer::createScene());
+        engine::Director::current()->replaceScene(GamePlayLayer::createScene(session));
     }
 }
 
 void GameWinLoseLayer::rateUsPopUpButtonClicked(engine::Node* button) {
-    GlobalCommon::playEffectSound("button.mp3");
+    session.audio.playEffect("button.mp3");
     if (rateUsLayer) {
         rateUsLayer->removeFromParentAndCleanup(true);
         rateUsLayer = nullptr;
     }
     const int tag = button ? button->getTag() : 0;
     // The day just won, taken before the map is built: building it selects a day of its own.
-    const int dayWon = Common::currentLevel - 1;
+    const int dayWon = session.currentLevel - 1;
     const char* answer = nullptr;
     if (tag == kRateUsSureTag) {
         // The victory tune would otherwise keep looping on the map.
-        GlobalCommon::stopBackGroundMusic();
-        engine::Director::current()->replaceScene(MapLayer::createScene());
-        GlobalCommon::openGooglePlayLink();
+        session.audio.stopMusic();
+        engine::Director::current()->replaceScene(MapLayer::createScene(session));
+        ActivityCalls::openGooglePlayLink();
         if (store) {
             store->setBoolForKey("is_rate_us_show", false);
             store->addToIntegerForKey("total_gold", kRateUsGold);
@@ -418,7 +419,6 @@ void GameWinLoseLayer::rateUsPopUpButtonClicked(engine::Node* button) {
     }
     if (answer) {
         engine::String* key = engine::String::createWithFormat("RATEUS_%d", dayWon);
-        GlobalCommon::logFlurryEventWithParameters(key->getString().c_str(), engine::String::create(answer),
-                                                   "RATE_US_ANALYTICS");
+        GameAnalytics::logEvent(key->getString().c_str(), engine::String::create(answer), "RATE_US_ANALYTICS");
     }
 }

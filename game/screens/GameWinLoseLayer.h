@@ -12,6 +12,8 @@ class Node;
 class Scene;
 } // namespace engine
 
+struct GameSession;
+
 class TouchDisableLayer;
 
 // The results screen after every battle: victory or defeat, the time-left bonus of a win (25 gold
@@ -19,8 +21,8 @@ class TouchDisableLayer;
 // and gems counting up, and Continue (to the map) and Replay (the same day again). After certain
 // won days it offers the rate-us popup, which pays 1000 gold when accepted.
 //
-// It reads what the battle's end handed over: Common::isGameOver (non-zero = victory),
-// Common::gameWinTimeRemain and Common::currentLevel (after a victory already the next day). The
+// It reads what the battle's end handed over: the session's isGameOver (non-zero = victory),
+// gameWinTimeRemain and currentLevel (after a victory already the next day). The
 // battle has banked its loot before this screen is built; the bonus is paid when it is built.
 class GameWinLoseLayer : public engine::LayerColor {
 public:
@@ -35,8 +37,8 @@ public:
     static constexpr int kRateUsNotNowTag = 51;
     static constexpr int kRateUsCrossTag = 52;
 
-    static engine::Scene* createScene();
-    static GameWinLoseLayer* create();
+    static engine::Scene* createScene(GameSession& session);
+    static GameWinLoseLayer* create(GameSession& session);
     bool init() override;
 
     // The totals read from the profile and the count-up's start values.
@@ -62,7 +64,7 @@ public:
     TouchDisableLayer* getRateUsLayer() const { return rateUsLayer; }
 
 protected:
-    GameWinLoseLayer() = default;
+    explicit GameWinLoseLayer(GameSession& session);
 
 private:
     // The defeat's tip on the panel, in a box of the width and height at the position.
@@ -80,4 +82,5 @@ private:
     engine::KeyValueStore* store = nullptr;   // the player profile
     engine::LayerColor* panel = nullptr;      // transparent panel holding the bonus and loot rows
     TouchDisableLayer* rateUsLayer = nullptr; // the rate-us popup while it is open
+    GameSession& session;                     // the launch's, owned by the application delegate
 };

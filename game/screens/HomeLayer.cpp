@@ -16,9 +16,12 @@
 #include "game/screens/GameRewardLayer.h"
 #include "game/screens/MapLayer.h"
 #include "game/screens/ShopLayer.h"
+#include "game/shell/ActivityCalls.h"
 #include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/GameSession.h"
 #include "game/shell/GenericPopUpLayer.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/Labels.h"
+#include "game/shell/NodeAnimations.h"
 
 #include <cmath>
 
@@ -67,13 +70,13 @@ float scaleToHeight(float height, const engine::Node* node) {
 
 } // namespace
 
-HomeLayer::HomeLayer() = default;
+HomeLayer::HomeLayer(GameSession& session) : session(session) {}
 
 HomeLayer::~HomeLayer() = default;
 
-engine::Scene* HomeLayer::createScene() {
+engine::Scene* HomeLayer::createScene(GameSession& session) {
     engine::Scene* scene = engine::Scene::create();
-    if (HomeLayer* layer = create()) {
+    if (HomeLayer* layer = create(session)) {
         engine::Director* director = engine::Director::current();
         layer->setContentSize(director->getVisibleSize());
         layer->setPosition(director->getVisibleOrigin());
@@ -82,8 +85,8 @@ engine::Scene* HomeLayer::createScene() {
     return scene;
 }
 
-HomeLayer* HomeLayer::create() {
-    auto* layer = new HomeLayer();
+HomeLayer* HomeLayer::create(GameSession& session) {
+    auto* layer = new HomeLayer(session);
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -175,9 +178,9 @@ void HomeLayer::createComponents() {
         rewardBadge->setTag(kRewardBadgeTag);
         rewardButton->addChild(rewardBadge, 1);
         const engine::Size badgeSize = rewardBadge->getContentSize();
-        if (engine::Label* one = GlobalCommon::makeLabel(
-                "1", kFont, 0.045f * W, Vec2(0.5f * badgeSize.width, 0.5f * badgeSize.height),
-                engine::Color3B(255, 255, 255), true)) {
+        if (engine::Label* one =
+                Labels::make("1", kFont, 0.045f * W, Vec2(0.5f * badgeSize.width, 0.5f * badgeSize.height),
+                             engine::Color3B(255, 255, 255), true)) {
             rewardBadge->addChild(one);
         }
         if (profile && GameRewardLayer::minutesSince(profile->getDoubleForKey("last_reward_time")) > 1439) {
@@ -212,7 +215,7 @@ void HomeLayer::createComponents() {
         button->setScale(entry.callback == &HomeLayer::openShopLayer ? 0.00085f * W
                                                                       : scaleToHeight(0.12f * H, button));
         button->setPosition(entry.x * W, -0.5f * H);
-        GlobalCommon::buttonBounceAnimation(button, Vec2(entry.x * W, 0.06f * H), "UP", 0.5f, 1.0f);
+        NodeAnimations::buttonBounceAnimation(button, Vec2(entry.x * W, 0.06f * H), "UP", 0.5f, 1.0f);
         mainMenu->addChild(button);
     }
 
@@ -224,7 +227,7 @@ void HomeLayer::createComponents() {
 void HomeLayer::openLevelScene(engine::Node*) {
     if (inTransition || !playSignpost) {
         inTransition = false;
-        engine::Director::current()->replaceScene(MapLayer::createScene());
+        engine::Director::current()->replaceScene(MapLayer::createScene(session));
         return;
     }
     inTransition = true;
@@ -242,8 +245,8 @@ void HomeLayer::openRewardLayer(engine::Node*) {
     if (rewardLayer) {
         return; // already open
     }
-    GlobalCommon::playEffectSound(kButtonSound);
-    GameRewardLayer* calendar = GameRewardLayer::create();
+    session.audio.playEffect(kButtonSound);
+    GameRewardLayer* calendar = GameRewardLayer::create(session);
     if (!calendar) {
         return;
     }
@@ -257,8 +260,8 @@ void HomeLayer::openShopLayer(engine::Node*) {
     if (shopLayer) {
         return; // already open
     }
-    GlobalCommon::playEffectSound(kButtonSound);
-    ShopLayer* shop = ShopLayer::create();
+    session.audio.playEffect(kButtonSound);
+    ShopLayer* shop = ShopLayer::create(session);
     if (!shop) {
         return;
     }
@@ -275,13 +278,9 @@ void HomeLayer::openShopLayer(engine::Node*) {
     engine::log("Testing Shop :: open Shop Layer ");
 }
 
-void HomeLayer::openFacebookLink(engine::Node*) {
-    GlobalCommon::openFacebookLink();
-}
+void HomeLayer::openFacebookLink(engine::Node*) { ActivityCalls::openFacebookLink(); }
 
-void HomeLayer::openRateUsLink(engine::Node*) {
-    GlobalCommon::openGooglePlayLink();
-}
+void HomeLayer::openRateUsLink(engine::Node*) { ActivityCalls::openGooglePlayLink(); }
 
 void HomeLayer::checkNotification(float) {
     if (!profile || !rewardBadge) {
@@ -316,12 +315,12 @@ void HomeLayer::enableTouchOnMenuAfterInitialAnimations(float) {
 }
 
 void HomeLayer::makeAndShowQuitPopup() {
-    GlobalCommon::isQuitPopupOpen = true;
+    session.isQuitPopupOpen = true;
     GenericPopUpLayer* popup =
         GenericPopUpLayer::create("Really Quit ?", "Do come back later to collect your daily free reward !",
                                   this, &HomeLayer::quitPopUpBtnClicked);
     if (!popup) {
-        GlobalCommon::isQuitPopupOpen = false;
+        session.isQuitPopupOpen = false;
         return;
     }
     addChild(popup, 5);
@@ -341,8 +340,8 @@ void HomeLayer::quitPopUpBtnClicked(engine::Node* button) {
 }
 
 void HomeLayer::closeQuitPopup() {
-    GlobalCommon::playEffectSound(kButtonSound);
-    GlobalCommon::isQuitPopupOpen = false;
+    session.audio.playEffect(kButtonSound);
+    session.isQuitPopupOpen = false;
     if (quitPopup) {
         quitPopup->removeFromParentAndCleanup(true);
         quitPopup.reset();
@@ -350,8 +349,8 @@ void HomeLayer::closeQuitPopup() {
 }
 
 void HomeLayer::closeApplication() {
-    GlobalCommon::playEffectSound(kButtonSound);
-    GlobalCommon::isQuitPopupOpen = false;
+    session.audio.playEffect(kButtonSound);
+    session.isQuitPopupOpen = false;
     engine::Director::current()->end();
 }
 
@@ -359,24 +358,24 @@ void HomeLayer::onKeyBackClicked() {
     forgetClosedOverlays();
     // A flag whose overlay is not open here (it was left set by another screen) is stale: it is
     // cleared and the key goes on to the next step instead of closing nothing.
-    if (GlobalCommon::isRewardPopupOpen) {
-        GlobalCommon::isRewardPopupOpen = false;
+    if (session.isRewardPopupOpen) {
+        session.isRewardPopupOpen = false;
         if (rewardLayer) {
             rewardLayer->removeFromParentAndCleanup(true);
             rewardLayer.reset();
             return;
         }
     }
-    if (GlobalCommon::isShopPopupOpen) {
+    if (session.isShopPopupOpen) {
         if (shopLayer) {
             shopLayer->removePopUp();
             shopLayer.reset();
             return;
         }
-        GlobalCommon::isShopPopupOpen = false;
+        session.isShopPopupOpen = false;
     }
-    if (GlobalCommon::isQuitPopupOpen && quitPopup) {
-        GlobalCommon::isQuitPopupOpen = false;
+    if (session.isQuitPopupOpen && quitPopup) {
+        session.isQuitPopupOpen = false;
         quitPopup->removeFromParentAndCleanup(true);
         quitPopup.reset();
         return;

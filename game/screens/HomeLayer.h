@@ -12,6 +12,8 @@ class SkeletonNode;
 class Sprite;
 } // namespace engine
 
+struct GameSession;
+
 class GameRewardLayer;
 class GenericPopUpLayer;
 class ShopLayer;
@@ -33,8 +35,8 @@ public:
     static constexpr float kBadgeCheckInterval = 2.0f;
 
     // A scene holding the layer, sized to the visible area and placed at its origin.
-    static engine::Scene* createScene();
-    static HomeLayer* create();
+    static engine::Scene* createScene(GameSession& session);
+    static HomeLayer* create(GameSession& session);
     bool init() override;
 
     void initializeComponents();
@@ -68,7 +70,7 @@ public:
     GenericPopUpLayer* getQuitPopup() const;
 
 protected:
-    HomeLayer();
+    explicit HomeLayer(GameSession& session);
     ~HomeLayer() override;
 
 private:
@@ -85,4 +87,5 @@ private:
     engine::RefPtr<GameRewardLayer> rewardLayer;    // the reward calendar while open
     engine::Menu* mainMenu = nullptr;               // tag 2015, every button of the screen
     bool inTransition = false;                      // the play signpost's press is running
+    GameSession& session;                           // the launch's, owned by the application delegate
 };

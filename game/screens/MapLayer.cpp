@@ -13,9 +13,11 @@
 #include "game/screens/DailyTaskLayer.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/PrepareForWarLayer.h"
-#include "game/shell/Common.h"
+#include "game/shell/ActivityCalls.h"
 #include "game/shell/CustomMenuItemImage.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/GameSession.h"
+#include "game/shell/Labels.h"
+#include "game/shell/NodeAnimations.h"
 #include "game/shell/TextFit.h"
 
 #include <algorithm>
@@ -80,8 +82,8 @@ CustomMenuItemImage* makeBarButton(MapLayer* map, void (MapLayer::*callback)(eng
     const engine::Size size = button->getContentSize();
     button->setPosition(position);
     button->setScale(scaleToWidth(0.17f * visible.width, size.width));
-    engine::Label* label = GlobalCommon::makeLabel(text, kFont, visible.height / 10 * 0.5f,
-                                                   Vec2(0.5f * size.width, 0.5f * size.height), color, true);
+    engine::Label* label =
+        Labels::make(text, kFont, visible.height / 10 * 0.5f, Vec2(0.5f * size.width, 0.5f * size.height), color, true);
     if (label) {
         label->setDimensions(size);
         label->setHorizontalAlignment(engine::TextHAlignment::Center);
@@ -95,9 +97,9 @@ CustomMenuItemImage* makeBarButton(MapLayer* map, void (MapLayer::*callback)(eng
 
 } // namespace
 
-engine::Scene* MapLayer::createScene() {
+engine::Scene* MapLayer::createScene(GameSession& session) {
     engine::Scene* scene = engine::Scene::create();
-    if (MapLayer* layer = create()) {
+    if (MapLayer* layer = create(session)) {
         engine::Director* director = engine::Director::current();
         layer->setContentSize(director->getVisibleSize());
         layer->setPosition(director->getVisibleOrigin());
@@ -106,8 +108,10 @@ engine::Scene* MapLayer::createScene() {
     return scene;
 }
 
-MapLayer* MapLayer::create() {
-    auto* layer = new MapLayer();
+MapLayer::MapLayer(GameSession& session) : session(session) {}
+
+MapLayer* MapLayer::create(GameSession& session) {
+    auto* layer = new MapLayer(session);
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -125,7 +129,7 @@ bool MapLayer::init() {
     store = director ? director->getUserDefault() : nullptr;
     initializeComponents();
     createComponents();
-    GlobalCommon::showVistrelAds();
+    ActivityCalls::showVistrelAds();
     updateDailyTask();
     return true;
 }
@@ -135,21 +139,21 @@ void MapLayer::initializeComponents() {
     // The rest of the game keeps the unlocked level within the campaign; a damaged profile value
     // is kept there too, so the page and the day numbers stay meaningful.
     unlockedLevel = std::clamp(unlocked, 1, kDaysPerTheme * kThemeCount);
-    if (Common::isGameWinLoseContinueClick) {
+    if (session.isGameWinLoseContinueClick) {
         // Back from a battle or the results screen: the menu tune once, and the page of the day
         // just played.
-        GlobalCommon::playBackGroundSound("Tavrok_Menu_Loop.mp3", false);
-        GlobalCommon::isBackgroundMusic = true;
-        currentTheme = themeOfDay(Common::currentLevel);
+        session.audio.playMusic("Tavrok_Menu_Loop.mp3", false);
+        session.audio.setMusicStarted(true);
+        currentTheme = themeOfDay(session.currentLevel);
     } else {
         currentTheme = themeOfDay(unlockedLevel);
-        Common::currentLevel = unlockedLevel;
-        GlobalCommon::resumeBackGroundMusic();
+        session.currentLevel = unlockedLevel;
+        session.audio.resumeMusic();
         engine::log("asdf");
     }
     currentTheme = std::clamp(currentTheme, 1, kThemeCount);
     engine::log("Theme::%d ### unlocked Level::%d,,Current Level::%d", currentTheme, unlockedLevel,
-                Common::currentLevel);
+                session.currentLevel);
 }
 
 void MapLayer::createComponents() {
@@ -174,12 +178,12 @@ void MapLayer::createComponents() {
                                               Color3B(255, 198, 0), Vec2(0.87f * W, -0.5f * H));
     CustomMenuItemImage* tasks = makeBarButton(this, &MapLayer::openDailyTaskLayer, "Daily Task",
                                                Color3B(255, 198, 0), Vec2(0.5f * W, -0.5f * H));
-    GlobalCommon::playEffectSound("button_animation.mp3");
+    session.audio.playEffect("button_animation.mp3");
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     for (auto [button, x] : {std::pair{back, 0.13f}, std::pair{next, 0.87f}, std::pair{tasks, 0.5f}}) {
         if (button) {
-            GlobalCommon::buttonBounceAnimation(button, Vec2(x * W, 0.08f * H), "UP", 0.5f, 1.0f);
+            NodeAnimations::buttonBounceAnimation(button, Vec2(x * W, 0.08f * H), "UP", 0.5f, 1.0f);
             menu->addChild(button);
         }
     }
@@ -232,26 +236,26 @@ void MapLayer::drawThemeDays() {
     const float heroY = H - 0.5f * heroIcon->boundingBox().size.height;
     heroIcon->setPosition(-1.5f * W, heroY);
     pageContainer->addChild(heroIcon);
-    GlobalCommon::buttonBounceAnimation(heroIcon, Vec2(0.25f * W, heroY), "LEFT", 0.5f, 0);
+    NodeAnimations::buttonBounceAnimation(heroIcon, Vec2(0.25f * W, heroY), "LEFT", 0.5f, 0);
 
     generalIcon = engine::Sprite::create(generalIconOf(currentTheme));
     generalIcon->setScale(0.8f);
     const float generalY = H - 0.5f * generalIcon->boundingBox().size.height;
     generalIcon->setPosition(1.5f * W, generalY);
     pageContainer->addChild(generalIcon);
-    GlobalCommon::buttonBounceAnimation(generalIcon, Vec2(0.7f * W, generalY), "RIGHT", 0.5f, 0);
+    NodeAnimations::buttonBounceAnimation(generalIcon, Vec2(0.7f * W, generalY), "RIGHT", 0.5f, 0);
 
     titleText = engine::Sprite::create("map_tavrok_text.png");
     titleText->setPosition(0.45f * W, 1.5f * H);
     titleText->setScale(0.8f);
     pageContainer->addChild(titleText);
-    GlobalCommon::buttonBounceAnimation(titleText, Vec2(0.45f * W, 0.6f * H), "DOWN", 0.5f, 0.5f);
+    NodeAnimations::buttonBounceAnimation(titleText, Vec2(0.45f * W, 0.6f * H), "DOWN", 0.5f, 0.5f);
 
     // The day buttons, side by side from 0.2 W. Which one is selected: back from a battle, the day
     // just played; otherwise the highest unlocked day, or on a fully open earlier theme its last day.
     dayMenu = engine::Menu::create();
     dayMenu->setPosition(0, 0);
-    const bool continueFlag = Common::isGameWinLoseContinueClick;
+    const bool continueFlag = session.isGameWinLoseContinueClick;
     float x = 0.2f * W;
     selectedDay = 0;
     bool matched = false;
@@ -264,18 +268,18 @@ void MapLayer::drawThemeDays() {
         } else if (day == unlockedLevel && !continueFlag) {
             selectedDay = i;
             picture = "day_selected.png";
-            Common::currentLevel = day;
+            session.currentLevel = day;
             matched = true;
         }
         if (continueFlag) {
-            if (day == Common::currentLevel) {
+            if (day == session.currentLevel) {
                 selectedDay = i;
                 picture = "day_selected.png";
             }
         } else if (!locked && i == kDaysPerTheme && !matched) {
             selectedDay = kDaysPerTheme;
             picture = "day_selected.png";
-            Common::currentLevel = day;
+            session.currentLevel = day;
         }
 
         CustomMenuItemImage* button =
@@ -294,10 +298,10 @@ void MapLayer::drawThemeDays() {
             button->addLabel(std::to_string(i), kFont, H / 10 * 1.1f, Color3B(186, 174, 171));
             button->setLabelPosition(Vec2(0.5f * size.width, 0.21f * size.height));
         }
-        GlobalCommon::buttonBezierAnimation(GlobalCommon::getRandomNumber(10, 20) * 0.1f, button);
+        NodeAnimations::buttonBezierAnimation(session.random.numberBetween(10, 20) * 0.1f, button);
         x += button->boundingBox().size.width;
     }
-    Common::isGameWinLoseContinueClick = false;
+    session.isGameWinLoseContinueClick = false;
     pageContainer->addChild(dayMenu);
 }
 
@@ -310,28 +314,28 @@ void MapLayer::updateDailyTask() {
 }
 
 void MapLayer::backButtonClicked(engine::Node*) {
-    GlobalCommon::playEffectSound(kButtonSound);
-    engine::Director::current()->replaceScene(HomeLayer::createScene());
+    session.audio.playEffect(kButtonSound);
+    engine::Director::current()->replaceScene(HomeLayer::createScene(session));
 }
 
 void MapLayer::continueButtonClicked(engine::Node*) {
     if (selectedDay == 0) {
         return;
     }
-    GlobalCommon::playEffectSound(kButtonSound);
-    engine::Director::current()->replaceScene(PrepareForWarLayer::createScene());
+    session.audio.playEffect(kButtonSound);
+    engine::Director::current()->replaceScene(PrepareForWarLayer::createScene(session));
 }
 
 void MapLayer::openDailyTaskLayer(engine::Node* sender) {
     if (sender) {
-        GlobalCommon::playEffectSound(kButtonSound);
+        session.audio.playEffect(kButtonSound);
     }
     for (engine::Node* child : getChildren()) {
         if (dynamic_cast<DailyTaskLayer*>(child)) {
             return; // already open over the map
         }
     }
-    DailyTaskLayer* tasks = DailyTaskLayer::create();
+    DailyTaskLayer* tasks = DailyTaskLayer::create(session);
     if (!tasks) {
         return;
     }
@@ -357,15 +361,15 @@ void MapLayer::changeTheme(int step) {
     if (theme < 1 || theme > kThemeCount) {
         return;
     }
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     pageChanging = true;
     currentTheme = theme;
     const engine::Size visible = visibleSize();
     const float W = visible.width;
     const float H = visible.height;
-    GlobalCommon::buttonBounceAnimation(heroIcon, Vec2(-1.5f * W, 0.65f * H), "RIGHT", 0.5f, 0);
-    GlobalCommon::buttonBounceAnimation(titleText, Vec2(0.49f * W, 1.5f * H), "UP", 0.5f, 0.5f);
-    GlobalCommon::buttonBounceAnimation(generalIcon, Vec2(1.5f * W, 0.68f * H), "LEFT", 0.5f, 0);
+    NodeAnimations::buttonBounceAnimation(heroIcon, Vec2(-1.5f * W, 0.65f * H), "RIGHT", 0.5f, 0);
+    NodeAnimations::buttonBounceAnimation(titleText, Vec2(0.49f * W, 1.5f * H), "UP", 0.5f, 0.5f);
+    NodeAnimations::buttonBounceAnimation(generalIcon, Vec2(1.5f * W, 0.68f * H), "LEFT", 0.5f, 0);
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(1.0f), engine::CallFunc::create(this, &MapLayer::drawThemeDays)}));
 }
@@ -374,10 +378,10 @@ void MapLayer::clickOnDayBtn(engine::Node* sender) {
     if (!sender || pageChanging) {
         return;
     }
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     const int day = sender->getTag() + kDaysPerTheme * (currentTheme - 1);
     engine::log("Day No::%d", day);
-    Common::currentLevel = day;
+    session.currentLevel = day;
     if (auto* previous = dynamic_cast<CustomMenuItemImage*>(dayMenu->getChildByTag(selectedDay))) {
         previous->setNormalImageFile("day.png");
         previous->setSelectedImageFile("day.png");
@@ -390,6 +394,4 @@ void MapLayer::clickOnDayBtn(engine::Node* sender) {
     continueButtonClicked(sender);
 }
 
-void MapLayer::onKeyBackClicked() {
-    engine::Director::current()->replaceScene(HomeLayer::createScene());
-}
+void MapLayer::onKeyBackClicked() { engine::Director::current()->replaceScene(HomeLayer::createScene(session)); }

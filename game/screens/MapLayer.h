@@ -10,6 +10,8 @@ class Scene;
 class Sprite;
 } // namespace engine
 
+struct GameSession;
+
 // The campaign map: the screen on which the player picks the day to play. The fifteen days are
 // shown one theme of five at a time, as a page with the theme's title, the archer's and the theme
 // general's portraits and five day buttons (locked, open or selected). Arrows page through the
@@ -17,16 +19,16 @@ class Sprite;
 // selected day; Daily Task opens the daily tasks over the map.
 //
 // The map is rebuilt from the profile every time its scene is made. Which day is selected follows
-// two rules: coming back from a battle or the results screen (Common::isGameWinLoseContinueClick)
+// two rules: coming back from a battle or the results screen (the session's isGameWinLoseContinueClick)
 // the day just played is shown and selected; otherwise the highest unlocked day is, or the last day
-// of a fully open earlier theme. Selecting a day writes Common::currentLevel.
+// of a fully open earlier theme. Selecting a day writes the session's currentLevel.
 class MapLayer : public engine::LayerColor {
 public:
     static constexpr int kDaysPerTheme = 5;
     static constexpr int kThemeCount = 3;
 
-    static engine::Scene* createScene();
-    static MapLayer* create();
+    static engine::Scene* createScene(GameSession& session);
+    static MapLayer* create(GameSession& session);
     bool init() override;
 
     // Reads the unlocked level, picks the theme to open on and starts or resumes the music.
@@ -59,7 +61,7 @@ public:
     bool isPageChanging() const { return pageChanging; }
 
 protected:
-    MapLayer() = default;
+    explicit MapLayer(GameSession& session);
 
 private:
     // The arrows' common work: step the theme, slide the page out, redraw it 1 s later.
@@ -76,4 +78,5 @@ private:
     int selectedDay = 0;                         // position of the selected day on the page, 0 = none
     bool dailyTaskNewlyMet = false;              // a daily task was newly met during the check
     bool pageChanging = false;                   // taps on the outgoing page are ignored
+    GameSession& session;                        // the launch's, owned by the application delegate
 };

@@ -17,10 +17,11 @@
 #include "game/screens/MapLayer.h"
 #include "game/screens/PrepareForWarPopUp.h"
 #include "game/screens/ShopLayer.h"
-#include "game/shell/Common.h"
+#include "game/shell/ActivityCalls.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/ErrorMessageLayer.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/GameSession.h"
+#include "game/shell/Labels.h"
 #include "game/shell/TextFit.h"
 
 #include <algorithm>
@@ -76,9 +77,9 @@ void scaleToHeight(engine::Node* node, float height) {
 
 } // namespace
 
-engine::Scene* PrepareForWarLayer::createScene() {
+engine::Scene* PrepareForWarLayer::createScene(GameSession& session) {
     engine::Scene* scene = engine::Scene::create();
-    if (PrepareForWarLayer* layer = create()) {
+    if (PrepareForWarLayer* layer = create(session)) {
         engine::Director* director = engine::Director::current();
         layer->setContentSize(director->getVisibleSize());
         layer->setPosition(director->getVisibleOrigin());
@@ -87,8 +88,10 @@ engine::Scene* PrepareForWarLayer::createScene() {
     return scene;
 }
 
-PrepareForWarLayer* PrepareForWarLayer::create() {
-    auto* layer = new PrepareForWarLayer();
+PrepareForWarLayer::PrepareForWarLayer(GameSession& session) : session(session) {}
+
+PrepareForWarLayer* PrepareForWarLayer::create(GameSession& session) {
+    auto* layer = new PrepareForWarLayer(session);
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -109,7 +112,7 @@ bool PrepareForWarLayer::init() {
     }
     initializeComponents();
     createComponents();
-    GlobalCommon::showVistrelAds();
+    ActivityCalls::showVistrelAds();
     return true;
 }
 
@@ -129,7 +132,7 @@ void PrepareForWarLayer::createComponents() {
     const float vh = visible.height;
 
     itemNameColor = Color3B(235, 89, 27);
-    errorMessageLayer = ErrorMessageLayer::create();
+    errorMessageLayer = ErrorMessageLayer::create(session.audio);
     addChild(errorMessageLayer, 9999);
 
     engine::Sprite* background = engine::Sprite::create("prepare_For_War_bg.jpg");
@@ -205,10 +208,9 @@ engine::Label* PrepareForWarLayer::addTotal(const char* picture, const char* tot
     icon->setPosition(fx * visible.width, 0.94f * visible.height);
     scaleToHeight(icon, 0.12f * visible.height);
     const Size iconSize = icon->getContentSize();
-    engine::Label* total = GlobalCommon::makeLabel(engine::format("%d", store->getIntegerForKey(totalKey)), kFont,
-                                                   visible.height / 10 * 0.4f,
-                                                   Vec2(0.4f * iconSize.width, 0.45f * iconSize.height),
-                                                   Color3B(255, 255, 255), false);
+    engine::Label* total =
+        Labels::make(engine::format("%d", store->getIntegerForKey(totalKey)), kFont, visible.height / 10 * 0.4f,
+                     Vec2(0.4f * iconSize.width, 0.45f * iconSize.height), Color3B(255, 255, 255), false);
     total->setAnchorPoint(Vec2(0, 0.5f));
     // Totals grow without bound; the number keeps inside the pill's bar.
     TextFit::fitWidth(total, 0.55f * iconSize.width);
@@ -400,8 +402,8 @@ void PrepareForWarLayer::onClickItem(int group, engine::Node* item) {
                                                  vh / 10 * 0.7f, Color3B(255, 0, 0));
     } else {
         errorMessageLayer->resetErrorMsgLabelArray();
-        Common::selectedPopUpType = group;
-        Common::selectedPopUpTypeNumber = number;
+        session.selectedPopUpType = group;
+        session.selectedPopUpTypeNumber = number;
         engine::log(group == ItemCatalogue::HEROES     ? "Create Hero Pop up"
                     : group == ItemCatalogue::DEFENCES ? "Create Defence Pop up"
                                                        : "Create Attack Pop up");
@@ -417,8 +419,8 @@ void PrepareForWarLayer::openBuyOrUpgradePopUp() {
             return;
         }
     }
-    GlobalCommon::playEffectSound(kButtonSound);
-    PrepareForWarPopUp* popup = PrepareForWarPopUp::create();
+    session.audio.playEffect(kButtonSound);
+    PrepareForWarPopUp* popup = PrepareForWarPopUp::create(session);
     if (!popup) {
         return;
     }
@@ -429,8 +431,8 @@ void PrepareForWarLayer::openBuyOrUpgradePopUp() {
 void PrepareForWarLayer::backButtonClicked(engine::Node*) { openLevelScreen(); }
 
 void PrepareForWarLayer::shopButtonClicked(engine::Node*) {
-    GlobalCommon::playEffectSound(kButtonSound);
-    ShopLayer* shop = ShopLayer::create();
+    session.audio.playEffect(kButtonSound);
+    ShopLayer* shop = ShopLayer::create(session);
     if (!shop) {
         return;
     }
@@ -446,18 +448,18 @@ void PrepareForWarLayer::shopButtonClicked(engine::Node*) {
 void PrepareForWarLayer::continueButtonClicked(engine::Node*) { openGamePlayScreen(); }
 
 void PrepareForWarLayer::openLevelScreen() {
-    GlobalCommon::playEffectSound(kButtonSound);
-    engine::Director::current()->replaceScene(MapLayer::createScene());
+    session.audio.playEffect(kButtonSound);
+    engine::Director::current()->replaceScene(MapLayer::createScene(session));
 }
 
 void PrepareForWarLayer::openGamePlayScreen() {
-    GlobalCommon::playEffectSound(kButtonSound);
-    GlobalCommon::pauseBackGroundMusic();
-    engine::Director::current()->replaceScene(GamePlayLayer::createScene());
+    session.audio.playEffect(kButtonSound);
+    session.audio.pauseMusic();
+    engine::Director::current()->replaceScene(GamePlayLayer::createScene(session));
 }
 
 void PrepareForWarLayer::onKeyBackClicked() {
-    engine::Director::current()->replaceScene(MapLayer::createScene());
+    engine::Director::current()->replaceScene(MapLayer::createScene(session));
 }
 
 void PrepareForWarLayer::scrollViewDidScroll(engine::ScrollView* view) {

@@ -16,6 +16,8 @@ class ScrollView;
 class Sprite;
 } // namespace engine
 
+struct GameSession;
+
 class ErrorMessageLayer;
 
 // The war preparation screen, between the campaign map and a battle: the player's gold and gems,
@@ -33,8 +35,8 @@ class ErrorMessageLayer;
 // lifting the finger off an item at the end of a drag does not open the popup.
 class PrepareForWarLayer : public engine::LayerColor, public engine::ScrollViewDelegate {
 public:
-    static engine::Scene* createScene();
-    static PrepareForWarLayer* create();
+    static engine::Scene* createScene(GameSession& session);
+    static PrepareForWarLayer* create(GameSession& session);
     bool init() override;
 
     // Builds the whole screen; run once by the initialiser.
@@ -47,7 +49,7 @@ public:
     void onClickHeroesIcon(engine::Node* item);
     void onClickDefenceIcon(engine::Node* item);
     void onClickAttackIcon(engine::Node* item);
-    // Opens the buy and upgrade popup on the item named by Common's selected type and number.
+    // Opens the buy and upgrade popup on the item named by the session's selected type and number.
     void openBuyOrUpgradePopUp();
 
     void backButtonClicked(engine::Node* item);
@@ -73,7 +75,7 @@ public:
     engine::Label* getGemsLabel() const { return gemsLabel; }
 
 protected:
-    PrepareForWarLayer() = default;
+    explicit PrepareForWarLayer(GameSession& session);
 
 private:
     // Members cleared before the screen is built.
@@ -109,4 +111,5 @@ private:
     engine::Color3B itemNameColor;                  // the item names' colour
     bool scrolled = false;                          // a list scrolled under a dragging finger
     std::vector<engine::Label*> itemNames;          // while building: the names, each fitted to its room
+    GameSession& session;                           // the launch's, owned by the application delegate
 };

@@ -16,13 +16,16 @@
 #include "game/screens/ItemCatalogue.h"
 #include "game/screens/PrepareForWarLayer.h"
 #include "game/screens/ShopLayer.h"
+#include "game/shell/ActivityCalls.h"
 #include "game/shell/ClipLayer.h"
-#include "game/shell/Common.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/CustomSkeletonAnimation.h"
 #include "game/shell/ErrorMessageLayer.h"
+#include "game/shell/GameAnalytics.h"
+#include "game/shell/GameSession.h"
 #include "game/shell/GenericPopUpLayer.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/Labels.h"
+#include "game/shell/NodeAnimations.h"
 #include "game/shell/TextFit.h"
 
 #include <algorithm>
@@ -88,8 +91,10 @@ bool isQuestionButton(int tag) {
 
 } // namespace
 
-PrepareForWarPopUp* PrepareForWarPopUp::create() {
-    auto* layer = new PrepareForWarPopUp();
+PrepareForWarPopUp::PrepareForWarPopUp(GameSession& session) : session(session) {}
+
+PrepareForWarPopUp* PrepareForWarPopUp::create(GameSession& session) {
+    auto* layer = new PrepareForWarPopUp(session);
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -114,11 +119,11 @@ bool PrepareForWarPopUp::init() {
         return false;
     }
     pagingInProgress = false;
-    groupType = Common::selectedPopUpType;
-    itemNumber = Common::selectedPopUpTypeNumber;
+    groupType = session.selectedPopUpType;
+    itemNumber = session.selectedPopUpTypeNumber;
     engine::log("Selected Pop Up Type::%d", groupType);
     engine::log("Selected Pop Up Type Number::%d", itemNumber);
-    errorMessageLayer = ErrorMessageLayer::create();
+    errorMessageLayer = ErrorMessageLayer::create(session.audio);
     addChild(errorMessageLayer, 9999);
     createAndPlaceComponent();
     return true;
@@ -227,7 +232,7 @@ void PrepareForWarPopUp::addItemPicture(const engine::Sprite* frame, int level, 
             scaleToWidth(sprite, spear.width * W);
             sprite->setRotation(spear.rotation);
             holder->addChild(sprite);
-            Common::rotateScaleAnimation(holder);
+            NodeAnimations::rotateScaleAnimation(holder);
             container->addChild(holder);
         }
         return;
@@ -335,9 +340,8 @@ void PrepareForWarPopUp::drawPopUpContent() {
     container->addChild(textFrame);
 
     engine::Label* title =
-        GlobalCommon::makeLabelWithStroke(ItemCatalogue::displayName(groupType, itemNumber), kFont, fontSize(0.9f),
-                                          Vec2(0.45f * W, 0.78f * H), 0, Color3B(150, 168, 53), Color3B(20, 65, 28),
-                                          false);
+        Labels::makeWithStroke(ItemCatalogue::displayName(groupType, itemNumber), kFont, fontSize(0.9f),
+                               Vec2(0.45f * W, 0.78f * H), 0, Color3B(150, 168, 53), Color3B(20, 65, 28), false);
     title->setAnchorPoint(Vec2(0, 0));
     title->setDimensions(Size(0.45f * W, 0.1f * H));
     TextFit::fitBox(title);
@@ -402,7 +406,7 @@ void PrepareForWarPopUp::drawUpgradePopUp() {
     upgradeViewShown = true;
     previousButton->setVisible(false);
     nextButton->setVisible(false);
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     if (!ItemCatalogue::isItem(groupType, itemNumber)) {
         engine::log("PrepareForWarPopUp: no item %d in group %d to show", itemNumber, groupType);
         return;
@@ -435,9 +439,9 @@ void PrepareForWarPopUp::drawUpgradePopUp() {
     scaleToSize(textFrame, 0.55f * W, 0.6f * H);
     container->addChild(textFrame);
     const Size frameSize = textFrame->getContentSize();
-    engine::Label* title = GlobalCommon::makeLabelWithStroke("Upgrade description", kFont, fontSize(0.9f),
-                                                             Vec2(0, 0.7f * frameSize.height), 0,
-                                                             Color3B(150, 168, 53), Color3B(20, 65, 28), false);
+    engine::Label* title =
+        Labels::makeWithStroke("Upgrade description", kFont, fontSize(0.9f), Vec2(0, 0.7f * frameSize.height), 0,
+                               Color3B(150, 168, 53), Color3B(20, 65, 28), false);
     title->setAnchorPoint(Vec2(0, 0));
     title->setDimensions(Size(frameSize.width, 0.15f * H));
     // A title too wide for one line grows upwards, away from the description below it.
@@ -503,14 +507,14 @@ void PrepareForWarPopUp::clickOnBuyBtn(engine::Node* item) {
         openShortagePopUp();
         return;
     }
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     openQuestion(Question::Purchase, "Purchase Item",
                  engine::format("%s %d %s %s", "Do you want to spend", price, ItemCatalogue::currencyWord(groupType),
                                 " on this purchase ?"));
 }
 
 void PrepareForWarPopUp::buyConfirmBtnClicked(engine::Node* item) {
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     if (!questionOf(item) || questionKind != Question::Purchase) {
         return;
     }
@@ -523,10 +527,9 @@ void PrepareForWarPopUp::buyConfirmBtnClicked(engine::Node* item) {
             closeQuestion();
             return;
         }
-        GlobalCommon::logFlurryEventWithParameters(
-            ItemCatalogue::groupWord(groupType),
-            engine::String::create(ItemCatalogue::analyticsName(groupType, itemNumber)),
-            ItemCatalogue::PURCHASE_EVENT);
+        GameAnalytics::logEvent(ItemCatalogue::groupWord(groupType),
+                                engine::String::create(ItemCatalogue::analyticsName(groupType, itemNumber)),
+                                ItemCatalogue::PURCHASE_EVENT);
         store->addToIntegerForKey(ItemCatalogue::currencyKey(groupType), -chosenPrice);
         store->addToIntegerForKey(ItemCatalogue::stockKey(groupType, itemNumber), quantity);
         if (groupType == ItemCatalogue::HEROES) {
@@ -567,14 +570,14 @@ void PrepareForWarPopUp::clickOnUpgradeBtn() {
         openShortagePopUp();
         return;
     }
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     openQuestion(Question::Upgrade, "Upgrade Item",
                  engine::format("%s %d %s %s", "Do you want to spend", *price, ItemCatalogue::currencyWord(groupType),
                                 " to perform this upgrade ?"));
 }
 
 void PrepareForWarPopUp::upgradeConfirmBtnClicked(engine::Node* item) {
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     if (!questionOf(item) || questionKind != Question::Upgrade) {
         return;
     }
@@ -589,12 +592,10 @@ void PrepareForWarPopUp::upgradeConfirmBtnClicked(engine::Node* item) {
         engine::String* name = engine::String::create(ItemCatalogue::analyticsName(groupType, itemNumber));
         if (groupType == ItemCatalogue::HEROES) {
             bumpDailyCounter(store, "UPGRADE_ANY_HERO_DAILY");
-            GlobalCommon::logFlurryEventWithParameters(ItemCatalogue::groupWord(groupType), name,
-                                                       ItemCatalogue::UPGRADE_EVENT);
+            GameAnalytics::logEvent(ItemCatalogue::groupWord(groupType), name, ItemCatalogue::UPGRADE_EVENT);
             store->addToIntegerForKey(ItemCatalogue::currencyKey(groupType), -*price);
         } else {
-            GlobalCommon::logFlurryEventWithParameters(ItemCatalogue::groupWord(groupType), name,
-                                                       ItemCatalogue::UPGRADE_EVENT);
+            GameAnalytics::logEvent(ItemCatalogue::groupWord(groupType), name, ItemCatalogue::UPGRADE_EVENT);
             store->addToIntegerForKey(ItemCatalogue::currencyKey(groupType), -*price);
             engine::log(bumpDailyCounter(store, "PERFORM_ANY_UPGRADE_DAILY") ? "PERform any upgrade"
                                                                               : "PERform any upgrade if");
@@ -617,7 +618,7 @@ bool PrepareForWarPopUp::bumpDailyCounter(engine::KeyValueStore* store, const st
     // A strange stored time counts as outside the day's window.
     long long minutes = -1;
     if (std::isfinite(since) && std::fabs(since) < 1e15) {
-        minutes = (static_cast<long long>(GlobalCommon::getElapsedTime()) - static_cast<long long>(since)) / 60;
+        minutes = (static_cast<long long>(ActivityCalls::getElapsedTime()) - static_cast<long long>(since)) / 60;
     }
     if (minutes >= 1 && minutes <= 1439) {
         store->addToIntegerForKey(key, 1);
@@ -689,8 +690,8 @@ void PrepareForWarPopUp::purchaseGoldClick(engine::Node* item) {
     }
     const int tag = item->getTag();
     if (tag == GenericPopUpLayer::kOkayTag) {
-        GlobalCommon::playEffectSound(kButtonSound);
-        if (ShopLayer* shop = ShopLayer::create()) {
+        session.audio.playEffect(kButtonSound);
+        if (ShopLayer* shop = ShopLayer::create(session)) {
             const float vh = visibleSize().height;
             shop->setPosition(0, vh);
             addChild(shop, 100);
@@ -711,7 +712,7 @@ void PrepareForWarPopUp::loadNextView() {
     if (pagingInProgress || question) {
         return;
     }
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     itemNumber += 1;
     pagingInProgress = true;
     pagingDirection = false;
@@ -723,7 +724,7 @@ void PrepareForWarPopUp::loadPreView() {
     if (pagingInProgress || question) {
         return;
     }
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     itemNumber -= 1;
     pagingInProgress = true;
     pagingDirection = true;
@@ -759,9 +760,9 @@ void PrepareForWarPopUp::animateNewView() {
 void PrepareForWarPopUp::resetNextPrevBtnClickedVar() { pagingInProgress = false; }
 
 void PrepareForWarPopUp::closePopUp() {
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     // Keep this object alive until the scene is replaced: the button's callback runs inside it.
     engine::RefPtr<PrepareForWarPopUp> keepSelf(this);
     removeFromParentAndCleanup(true);
-    engine::Director::current()->replaceScene(PrepareForWarLayer::createScene());
+    engine::Director::current()->replaceScene(PrepareForWarLayer::createScene(session));
 }

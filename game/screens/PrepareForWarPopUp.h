@@ -11,6 +11,8 @@ class Node;
 class Sprite;
 } // namespace engine
 
+struct GameSession;
+
 class CustomMenuItemImage;
 class ErrorMessageLayer;
 class GenericPopUpLayer;
@@ -26,7 +28,7 @@ class GenericPopUpLayer;
 // shop. An item with stock left must be used up before it is upgraded. Closing the popup replaces
 // the scene with a fresh preparation screen, so its totals, counts and marks are current.
 //
-// It opens on Common::selectedPopUpType and Common::selectedPopUpTypeNumber. While it is on screen
+// It opens on the session's selectedPopUpType and selectedPopUpTypeNumber. While it is on screen
 // it swallows every touch meant for the screen beneath; the back key is ignored.
 //
 // At most one confirmation or shortage popup is open at a time: while one is open (or a page slide
@@ -37,7 +39,7 @@ public:
     // Seconds of each half of a page slide (out, then in).
     static constexpr float kSlideDuration = 0.12f;
 
-    static PrepareForWarPopUp* create();
+    static PrepareForWarPopUp* create(GameSession& session);
     bool init() override;
 
     // Claims every touch that reaches it.
@@ -83,7 +85,7 @@ public:
     ErrorMessageLayer* getErrorMessageLayer() const { return errorMessageLayer; }
 
 protected:
-    PrepareForWarPopUp() = default;
+    explicit PrepareForWarPopUp(GameSession& session);
 
 private:
     // Which question the open popup asks.
@@ -129,4 +131,5 @@ private:
     Question questionKind = Question::None;         // what `question` asks
     int questionItem = 0;                           // the item number `question` was opened for
     bool upgradeViewShown = false;                  // which view the container holds
+    GameSession& session;                           // the launch's, owned by the application delegate
 };

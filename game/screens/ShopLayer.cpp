@@ -13,7 +13,9 @@
 #include "engine/widgets/MenuItemImage.h"
 #include "engine/widgets/Scale9Sprite.h"
 #include "engine/widgets/Sprite.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/GameSession.h"
+#include "game/shell/Labels.h"
+#include "game/shell/Purchases.h"
 
 #include <climits>
 #include <string>
@@ -48,8 +50,10 @@ void runPress(engine::Node* button) {
 
 } // namespace
 
-ShopLayer* ShopLayer::create() {
-    auto* layer = new ShopLayer();
+ShopLayer::ShopLayer(GameSession& session) : session(session) {}
+
+ShopLayer* ShopLayer::create(GameSession& session) {
+    auto* layer = new ShopLayer(session);
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -62,12 +66,12 @@ bool ShopLayer::init() {
     if (!initWithColor(engine::Color4B(0, 0, 0, 180))) {
         return false;
     }
-    GlobalCommon::isShopPopupOpen = true;
+    session.isShopPopupOpen = true;
     setTouchPriority(INT_MIN);
     setSwallowsTouches(true);
     setTouchEnabled(true);
     createAndPlaceComponents();
-    GlobalCommon::sendConsumptionRequestBeforePurchase();
+    Purchases::sendConsumptionRequestBeforePurchase();
     return true;
 }
 
@@ -134,13 +138,13 @@ void ShopLayer::clickOnShopItemBtns(engine::Node* item) {
     }
     const int sku = item->getTag() - kCancelTag;
     runPress(item);
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     engine::log("Sprite clicked %d !!", sku);
-    GlobalCommon::startInAppPurchaseWithSku(sku);
+    Purchases::startInAppPurchaseWithSku(sku);
 }
 
 void ShopLayer::clickOnCloseBtn(engine::Node* item) {
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     if (closing) {
         return;
     }
@@ -156,7 +160,7 @@ void ShopLayer::clickOnCloseBtn(engine::Node* item) {
 }
 
 void ShopLayer::clickOnInfoBtn(engine::Node*) {
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     if (orderIdBox) {
         return; // the form is already shown
     }
@@ -168,7 +172,7 @@ void ShopLayer::clickOnInfoBtn(engine::Node*) {
     const engine::Size bg = background->getContentSize();
     const float bgScale = background->getScaleX();
 
-    engine::Label* explanation = GlobalCommon::makeLabel(
+    engine::Label* explanation = Labels::make(
         "If in past you have made a purchase and you have not received goods for it, then please enter your "
         "Order ID in the box below and hit submit button.",
         kFormFont, 0.03f * visible.width, Vec2(0.5f * bg.width, 0.64f * bg.height), Color3B(0, 0, 0), false);
@@ -177,9 +181,8 @@ void ShopLayer::clickOnInfoBtn(engine::Node*) {
         explanation->setHorizontalAlignment(engine::TextHAlignment::Left);
         background->addChild(explanation);
     }
-    if (engine::Label* orderId =
-            GlobalCommon::makeLabel("Order Id:", kFormFont, 0.04f * visible.width,
-                                    Vec2(0.15f * bg.width, 0.39f * bg.height), Color3B(28, 51, 89), false)) {
+    if (engine::Label* orderId = Labels::make("Order Id:", kFormFont, 0.04f * visible.width,
+                                              Vec2(0.15f * bg.width, 0.39f * bg.height), Color3B(28, 51, 89), false)) {
         orderId->setAnchorPoint(Vec2(0, 0));
         background->addChild(orderId);
     }
@@ -224,9 +227,8 @@ void ShopLayer::clickOnInfoBtn(engine::Node*) {
         button->setAnchorPoint(Vec2(0, 0));
         button->setPosition(entry.x * bg.width, 0.05f * bg.height);
         const engine::Size size = button->getContentSize();
-        if (engine::Label* label =
-                GlobalCommon::makeLabel(entry.text, "GROBOLD.ttf", visible.height / 10 * 0.5f,
-                                        Vec2(0.5f * size.width, 0.5f * size.height), entry.color, false)) {
+        if (engine::Label* label = Labels::make(entry.text, "GROBOLD.ttf", visible.height / 10 * 0.5f,
+                                                Vec2(0.5f * size.width, 0.5f * size.height), entry.color, false)) {
             button->addChild(label, 1);
         }
         formMenu->addChild(button);
@@ -235,21 +237,21 @@ void ShopLayer::clickOnInfoBtn(engine::Node*) {
 }
 
 void ShopLayer::onSubmitClick(engine::Node*) {
-    GlobalCommon::playEffectSound(kButtonSound);
+    session.audio.playEffect(kButtonSound);
     // The box keeps its text valid UTF-8 without control characters; the bridge call turns it into
     // the modified UTF-8 that Java accepts.
-    GlobalCommon::postOrderIdsOnUrl(orderIdBox ? orderIdBox->getText() : std::string());
+    Purchases::postOrderIdsOnUrl(orderIdBox ? orderIdBox->getText() : std::string());
 }
 
 void ShopLayer::removePopUp() {
-    GlobalCommon::isShopPopupOpen = false;
+    session.isShopPopupOpen = false;
     if (getParent()) {
         removeFromParentAndCleanup(true);
     }
 }
 
 void ShopLayer::onExit() {
-    GlobalCommon::isShopPopupOpen = false;
+    session.isShopPopupOpen = false;
     engine::LayerColor::onExit();
 }
 

@@ -10,10 +10,12 @@ class Sprite;
 class Touch;
 } // namespace engine
 
+struct GameSession;
+
 // The shop: an overlay selling eight currency packs for real money. A pack tap starts the
 // platform's purchase of SKU = button tag − 153 (pack N buys SKU N); the platform credits the
 // profile when the purchase completes. The info button turns the overlay into a form where a
-// player who paid and received nothing can send an order ID. GlobalCommon::isShopPopupOpen is
+// player who paid and received nothing can send an order ID. The session's isShopPopupOpen is
 // true from the initialiser until the shop has been removed.
 //
 // The opener places it at (0, visible height), adds it at z-order 100 and slides it in. Closing
@@ -30,7 +32,7 @@ public:
     static constexpr int kFirstPackTag = 154;
     static constexpr int kPackCount = 8;
 
-    static ShopLayer* create();
+    static ShopLayer* create(GameSession& session);
     bool init() override;
 
     void createAndPlaceComponents();
@@ -43,14 +45,14 @@ public:
     void clickOnInfoBtn(engine::Node* sender);
     // Sends the edit box's text as it is (empty or not) to the order-ID service.
     void onSubmitClick(engine::Node* sender);
-    // Removes the shop at once and clears GlobalCommon::isShopPopupOpen.
+    // Removes the shop at once and clears the session's isShopPopupOpen.
     void removePopUp();
 
     // Claims every touch.
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     // Leaving the screen in any way (also with the screen it was opened on) closes the shop, so
-    // GlobalCommon::isShopPopupOpen is never left set for a shop that is gone.
+    // the session's isShopPopupOpen is never left set for a shop that is gone.
     void onExit() override;
 
     // --- for hosts and tests ---
@@ -63,7 +65,7 @@ public:
     bool isClosing() const { return closing; }
 
 protected:
-    ShopLayer() = default;
+    explicit ShopLayer(GameSession& session);
 
 private:
     engine::Sprite* background = nullptr;       // "generic_popup_bg.png", unscaled
@@ -71,4 +73,5 @@ private:
     engine::Menu* packMenu = nullptr;           // the eight packs and the info button
     engine::EditBox* orderIdBox = nullptr;      // the form's order-ID field
     bool closing = false;                       // the way out has started
+    GameSession& session;                       // the launch's, owned by the application delegate
 };

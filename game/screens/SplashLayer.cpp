@@ -11,12 +11,13 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/screens/HomeLayer.h"
-#include "game/shell/Common.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/ActivityCalls.h"
+#include "game/shell/GameAnalytics.h"
+#include "game/shell/GameSession.h"
 
-engine::Scene* SplashLayer::createScene() {
+engine::Scene* SplashLayer::createScene(GameSession& session) {
     engine::Scene* scene = engine::Scene::create();
-    if (SplashLayer* layer = create()) {
+    if (SplashLayer* layer = create(session)) {
         engine::Director* director = engine::Director::current();
         layer->setContentSize(director->getVisibleSize());
         layer->setPosition(director->getVisibleOrigin());
@@ -25,8 +26,10 @@ engine::Scene* SplashLayer::createScene() {
     return scene;
 }
 
-SplashLayer* SplashLayer::create() {
-    auto* layer = new SplashLayer();
+SplashLayer::SplashLayer(GameSession& session) : session(session) {}
+
+SplashLayer* SplashLayer::create(GameSession& session) {
+    auto* layer = new SplashLayer(session);
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -62,21 +65,18 @@ void SplashLayer::loadingQuendralAnimation() {
     addChild(logo);
 }
 
-void SplashLayer::registerOnVistrel() {
-    GlobalCommon::registerOnVistrel();
-}
+void SplashLayer::registerOnVistrel() { ActivityCalls::registerOnVistrel(); }
 
 void SplashLayer::removeSplashScene() {
     engine::Director* director = engine::Director::current();
     engine::KeyValueStore* store = director->getUserDefault();
     const bool tutorialShown = store ? store->getBoolForKey("is_tutorial_show", true) : true;
     if (tutorialShown) {
-        director->replaceScene(HomeLayer::createScene());
+        director->replaceScene(HomeLayer::createScene(session));
         return;
     }
     store->flush();
-    GlobalCommon::logFlurryEventWithParameters("HELP", engine::String::create("HELP_START"),
-                                               "HELP_ANALYTICS");
-    Common::isTutorial = true;
-    director->replaceScene(GamePlayLayer::createScene());
+    GameAnalytics::logEvent("HELP", engine::String::create("HELP_START"), "HELP_ANALYTICS");
+    session.isTutorial = true;
+    director->replaceScene(GamePlayLayer::createScene(session));
 }

@@ -6,7 +6,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/screens/SplashLayer.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/ActivityCalls.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/ProfileRules.h"
 
@@ -44,6 +44,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return true;
     }
 
+    // A launch starts from the values a freshly loaded module has.
+    session = GameSession();
     userDefault = director->getUserDefault();
     if (userDefault && userDefault->getIntegerForKey("is_userdefaults_set") == 0) {
         createUserDefaultValues();
@@ -54,7 +56,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         // within the values the screens expect before any of them reads it.
         ProfileRules::repair(*userDefault);
     }
-    GlobalCommon::isSoundOn = userDefault ? userDefault->getIntegerForKey("soundkey") : 0;
+    session.audio.setSoundSetting(userDefault ? userDefault->getIntegerForKey("soundkey") : 0);
 
     startFlurrySession();
 
@@ -67,8 +69,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     view.setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
     director->setAnimationInterval(1.0 / 60);
 
-    director->runWithScene(SplashLayer::createScene());
-    GlobalCommon::loadVistrelAds();
+    director->runWithScene(SplashLayer::createScene(session));
+    ActivityCalls::loadVistrelAds();
     return true;
 }
 
@@ -81,7 +83,7 @@ void AppDelegate::applicationDidEnterBackground() {
         analytics->endSession();
     }
     director->stopAnimation();
-    GlobalCommon::pauseBackGroundMusic();
+    session.audio.pauseMusic();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
@@ -91,8 +93,8 @@ void AppDelegate::applicationWillEnterForeground() {
     }
     startFlurrySession();
     director->startAnimation();
-    if (GlobalCommon::isBackgroundMusic) {
-        GlobalCommon::resumeBackGroundMusic();
+    if (session.audio.isMusicStarted()) {
+        session.audio.resumeMusic();
     }
 }
 
@@ -145,7 +147,7 @@ void AppDelegate::createUserDefaultValues() {
         store->setIntegerForKey(ProfileKeys::itemKey("DAILY_TASK_COMPLETE_STATUS", task), 0);
     }
     // One day before the first launch, so the first daily-task check starts a task day at once.
-    const long long clock = GlobalCommon::getElapsedTime();
+    const long long clock = ActivityCalls::getElapsedTime();
     store->setDoubleForKey("DAILY_TASK_TIME", static_cast<double>(std::max(0LL, clock - 86400)));
 
     store->setStringForKey("DAILY_TASK_COLLECTED_NUMBERS", "");

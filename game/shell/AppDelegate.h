@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/base/Size.h"
+#include "game/shell/GameSession.h"
 
 namespace engine {
 class KeyValueStore;
@@ -10,7 +11,8 @@ class KeyValueStore;
 // The game's application: launch (first-run profile, sound setting, analytics session, design
 // resolution, search paths, frame interval, first scene, ad panel) and the trips to the background
 // and back. It reaches the platform through the current director. Created once, by the renderer
-// initialisation (AppEntry), and kept for the whole process.
+// initialisation (AppEntry), and kept for the whole process. It owns the session the screens hand
+// each other, made afresh at every launch.
 class AppDelegate : public engine::Application {
 public:
     AppDelegate();
@@ -32,6 +34,10 @@ public:
     // 960 x 640 from 1.4 to 1.6 (both included), 1136 x 640 above.
     static engine::Size designSizeForFrame(const engine::Size& frame);
 
+    // The session of the latest launch (start values before the first).
+    GameSession& getSession() { return session; }
+
 private:
     engine::KeyValueStore* userDefault = nullptr; // the profile, taken at launch
+    GameSession session;                          // what the screens hand each other; reset at launch
 };

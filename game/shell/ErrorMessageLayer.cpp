@@ -6,15 +6,15 @@
 #include "engine/base/Array.h"
 #include "engine/scene/Director.h"
 #include "engine/widgets/Label.h"
-#include "game/shell/Common.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/GameAudio.h"
+#include "game/shell/NodeAnimations.h"
 #include "game/shell/TextFit.h"
 
 using engine::Label;
 using engine::Vec2;
 
-ErrorMessageLayer* ErrorMessageLayer::create() {
-    auto* layer = new ErrorMessageLayer();
+ErrorMessageLayer* ErrorMessageLayer::create(GameAudio& audio) {
+    auto* layer = new ErrorMessageLayer(audio);
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -22,6 +22,8 @@ ErrorMessageLayer* ErrorMessageLayer::create() {
     layer->autorelease();
     return layer;
 }
+
+ErrorMessageLayer::ErrorMessageLayer(GameAudio& audio) : audio(audio) {}
 
 ErrorMessageLayer::~ErrorMessageLayer() = default;
 
@@ -68,7 +70,7 @@ Label* ErrorMessageLayer::addLabelWithStroke(const std::string& text, const std:
 void ErrorMessageLayer::makeErrorMessageLabel(const std::string& message, float y,
                                               const std::string& fontFile, float fontSize,
                                               const engine::Color3B& color) {
-    GlobalCommon::playEffectSound("error.mp3");
+    audio.playEffect("error.mp3");
     // The messages come at one size on every screen; a line wider than the screen (a 4:3 one) is
     // drawn smaller, so that it is read whole.
     float size = fontSize;
@@ -124,7 +126,7 @@ void ErrorMessageLayer::fadeOutLabel(engine::Node* label, float duration) {
     }
     label->runAction(
         engine::Sequence::create({engine::FadeOut::create(duration),
-                                  engine::CallFuncN::create(&Common::removeNodeFromParentWithCleanUp)}));
+                                  engine::CallFuncN::create(&NodeAnimations::removeNodeFromParentWithCleanUp)}));
 }
 
 void ErrorMessageLayer::resetErrorMsgLabelArray() {

@@ -11,6 +11,8 @@ class Array;
 class Label;
 } // namespace engine
 
+class GameAudio;
+
 // Short warnings as a stack of at most three extruded labels, the newest lowest, fading out one
 // after another. It takes no touches.
 //
@@ -26,7 +28,8 @@ public:
     // The widest a message may be, as a share of the visible width.
     static constexpr float kWidestMessage = 0.95f;
 
-    static ErrorMessageLayer* create();
+    // The messages' sound plays through `audio`, which outlives the layer.
+    static ErrorMessageLayer* create(GameAudio& audio);
     bool init() override;
 
     // Plays "error.mp3" and shows one more message at height y (the newest, lowest); a fourth
@@ -47,7 +50,7 @@ public:
     bool isShowing() const { return isScheduled(&ErrorMessageLayer::fadeOutErrorMessage); }
 
 protected:
-    ErrorMessageLayer() = default;
+    explicit ErrorMessageLayer(GameAudio& audio);
     ~ErrorMessageLayer() override;
 
 private:
@@ -59,4 +62,5 @@ private:
     void fadeOutErrorMessage(float dt);
 
     engine::RefPtr<engine::Array> messageQueue; // labels shown and not fading, oldest first
+    GameAudio& audio;                           // the screen's sounds
 };

@@ -5,7 +5,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
 #include "game/shell/CustomMenuItemImage.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/Labels.h"
 
 using engine::Color3B;
 using engine::Vec2;
@@ -55,10 +55,9 @@ bool GenericPopUpLayer::initWithTexts(const std::string& title, const std::strin
     const float w = panelSize.width;
     const float h = panelSize.height;
 
-    titleLabel = GlobalCommon::makeLabel(title, kFont, H / 10 * 0.8f, Vec2(0.5f * w, 0.8f * h),
-                                         Color3B(0, 0, 0), false);
-    engine::Label* messageLabel = GlobalCommon::makeLabel(message, kFont, H / 10 * 0.6f,
-                                                          Vec2(0.5f * w, 0.4f * h), Color3B(0, 0, 0), false);
+    titleLabel = Labels::make(title, kFont, H / 10 * 0.8f, Vec2(0.5f * w, 0.8f * h), Color3B(0, 0, 0), false);
+    engine::Label* messageLabel =
+        Labels::make(message, kFont, H / 10 * 0.6f, Vec2(0.5f * w, 0.4f * h), Color3B(0, 0, 0), false);
     if (!titleLabel || !messageLabel) {
         return false;
     }
@@ -80,8 +79,8 @@ bool GenericPopUpLayer::initWithTexts(const std::string& title, const std::strin
     };
     auto addButtonLabel = [&](CustomMenuItemImage* button, const char* text, const Color3B& color) {
         const engine::Size size = button->getContentSize();
-        engine::Label* label = GlobalCommon::makeLabel(
-            text, kFont, H / 10 * 0.5f, Vec2(0.5f * size.width, 0.5f * size.height), color, true);
+        engine::Label* label =
+            Labels::make(text, kFont, H / 10 * 0.5f, Vec2(0.5f * size.width, 0.5f * size.height), color, true);
         if (label) {
             label->setHorizontalAlignment(engine::TextHAlignment::Center);
             button->addChild(label, 1);

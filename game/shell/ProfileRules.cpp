@@ -1,8 +1,8 @@
 #include "game/shell/ProfileRules.h"
 
 #include "engine/base/Log.h"
-#include "game/shell/GlobalCommon.h"
 #include "game/shell/ProfileKeys.h"
+#include "game/shell/TextHelpers.h"
 
 #include <algorithm>
 #include <climits>
@@ -120,7 +120,7 @@ void write(KeyValueStore& store, const std::string& key, const Value& value) {
 }
 
 std::string describe(const Value& value) {
-    return GlobalCommon::printableText(KeyValueStore::toText(value)) + " (" +
+    return TextHelpers::printableText(KeyValueStore::toText(value)) + " (" +
            ProfileKeys::typeName(KeyValueStore::typeOfValue(value)) + ")";
 }
 
@@ -190,7 +190,7 @@ std::vector<ProfileRules::Repair> ProfileRules::repair(KeyValueStore& store) {
         write(store, entry.key, value);
         repairs.push_back({entry.key, describe(entry.value), describe(value)});
         engine::log("Profile: \"%s\" held %s, outside what the game keeps there; it is now %s",
-                    GlobalCommon::printableText(entry.key).c_str(), repairs.back().was.c_str(),
+                    TextHelpers::printableText(entry.key).c_str(), repairs.back().was.c_str(),
                     repairs.back().now.c_str());
     }
     if (!repairs.empty()) {

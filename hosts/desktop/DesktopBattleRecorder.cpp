@@ -6,8 +6,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/battle/GamePlayLayer.h"
-#include "game/shell/Common.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/main/AppEntry.h"
+#include "game/shell/GameSession.h"
+#include "game/shell/TextHelpers.h"
 #include "hosts/driver/AppJavaSide.h"
 
 #include <filesystem>
@@ -88,12 +89,15 @@ void DesktopBattleRecorder::watch(engine::Director& director, engine::KeyValueSt
     }
     battleScene = pending;
     battle = building;
-    const std::vector<std::string> lines = GlobalCommon::fileReader("levels.txt");
-    const int level = Common::currentLevel;
+    const GameSession* session = AppEntry::session();
+    if (!session) {
+        return; // a battle of no launched game: nothing to say which day it is
+    }
+    const std::vector<std::string> lines = TextHelpers::readAssetLines("levels.txt");
+    const int level = session->currentLevel;
     const engine::Size frame =
         launchWidth > 0 ? engine::Size(launchWidth, launchHeight) : director.getOpenGLView().getFrameSize();
-    recorder.begin(beforeList, level, Common::isTutorial, frame, javaSide.getClock(),
-                   director.getTotalFrames());
+    recorder.begin(beforeList, level, session->isTutorial, frame, javaSide.getClock(), director.getTotalFrames());
     if (level >= 0 && static_cast<size_t>(level) < lines.size()) {
         recorder.setLevelLine(lines[static_cast<size_t>(level)]);
     }
@@ -110,7 +114,9 @@ void DesktopBattleRecorder::finish(engine::Director& director, engine::KeyValueS
 
 void DesktopBattleRecorder::save(engine::Director& director, engine::KeyValueStore& profile) {
     const bool gone = director.getRunningScene() != battleScene.get();
-    const std::string result = gone ? BattleReport::resultAfter(director.getRunningScene()) : "running";
+    const GameSession* session = AppEntry::session();
+    const std::string result =
+        gone && session ? BattleReport::resultAfter(director.getRunningScene(), *session) : "running";
     recorder.end(director.getTotalFrames(),
                  BattleReport::make(recorder.result().level, battle.get(), result,
                                     BattleReport::profileChanges(before, profile)));

@@ -3,7 +3,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/GamePlayLayer.h"
-#include "game/shell/Common.h"
+#include "game/main/AppEntry.h"
+#include "game/shell/GameSession.h"
 #include "hosts/driver/StartScreen.h"
 
 GameScreenOpener::GameScreenOpener() {
@@ -25,19 +26,24 @@ bool GameScreenOpener::open(const std::string& start, std::optional<int> level, 
         error = "the start \"" + start + "\" is not available yet: its screen is still a stand-in";
         return false;
     }
+    GameSession* session = AppEntry::session();
+    if (!session) {
+        error = "the start \"" + start + "\" needs the game launched first";
+        return false;
+    }
     // Before the scene is built, since a battle reads its level line then; and again after, since
     // a screen that picks a day of its own when built (the map) is to show the one asked for.
     if (level) {
-        Common::currentLevel = *level;
+        session->currentLevel = *level;
     }
     engine::Director* director = engine::Director::current();
-    engine::Scene* scene = StartScreen::create(start);
+    engine::Scene* scene = StartScreen::create(start, *session);
     if (!director || !scene) {
         error = "the start \"" + start + "\" could not be made";
         return false;
     }
     if (level) {
-        Common::currentLevel = *level;
+        session->currentLevel = *level;
     }
     if (start == "battle") {
         // A battle opened directly starts as if the player had pressed START on its panel (its

@@ -7,7 +7,7 @@
 #include "game/battle/Wall.h"
 #include "game/screens/GameWinLoseLayer.h"
 #include "game/screens/MapLayer.h"
-#include "game/shell/Common.h"
+#include "game/shell/GameSession.h"
 
 using Type = engine::KeyValueStore::ValueType;
 using Value = engine::KeyValueStore::Value;
@@ -42,9 +42,9 @@ template <class Layer> bool sceneHolds(const engine::Scene* scene) {
 
 } // namespace
 
-std::string BattleReport::resultAfter(const engine::Scene* running) {
+std::string BattleReport::resultAfter(const engine::Scene* running, const GameSession& session) {
     if (sceneHolds<GameWinLoseLayer>(running)) {
-        return Common::isGameOver == 1 ? "win" : "loss";
+        return session.isGameOver == 1 ? "win" : "loss";
     }
     if (sceneHolds<MapLayer>(running)) {
         return "quit";

@@ -11,6 +11,7 @@ class Scene;
 } // namespace engine
 
 class GamePlayLayer;
+struct GameSession;
 
 // The report of one battle as `morvek battle` prints it: the level, the result and how the battle
 // ended, its time, spawns, kills, loot, the wall's and the archer's health, and every profile key
@@ -22,8 +23,9 @@ public:
 
     BattleReport() = delete;
 
-    // "win" or "loss" once the results screen runs, "quit" for the map, else "running".
-    static std::string resultAfter(const engine::Scene* running);
+    // "win" or "loss" (as the session's isGameOver says) once the results screen runs, "quit"
+    // for the map, else "running".
+    static std::string resultAfter(const engine::Scene* running, const GameSession& session);
     // "time" or "kills" for a win, "archer" or "wall" for a loss, "" otherwise.
     static std::string endedBy(const GamePlayLayer* battle, const std::string& result);
     // Every key whose typed value differs from `before` (or is new), with its value now.

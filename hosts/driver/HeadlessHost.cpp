@@ -76,6 +76,12 @@ HeadlessHost::~HeadlessHost() {
 void HeadlessHost::launchGame() {
     const engine::Size frame = directorPtr->getOpenGLView().getFrameSize();
     AppEntry::rendererInit(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    launched = AppEntry::session() != nullptr;
+}
+
+GameSession& HeadlessHost::session() {
+    GameSession* game = launched ? AppEntry::session() : nullptr;
+    return game ? *game : unlaunchedSession;
 }
 
 void HeadlessHost::enterBackground() { AppEntry::enterBackground(); }

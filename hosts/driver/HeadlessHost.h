@@ -2,6 +2,7 @@
 
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
+#include "game/shell/GameSession.h"
 #include "hosts/driver/AppJavaSide.h"
 
 #include <functional>
@@ -59,6 +60,10 @@ public:
     // The renderer's initialisation with the frame size: the first call launches the game on this
     // host (first-run profile, design resolution, first scene); later calls are a rebuilt surface.
     void launchGame();
+    // The session the game's screens hand each other: the launched game's once launchGame has
+    // run on this host, before that one of the host's own, for screens a test builds without
+    // launching the game.
+    GameSession& session();
     // The activity pausing and resuming, as the platform reports them.
     void enterBackground();
     void enterForeground();
@@ -111,6 +116,8 @@ private:
     std::unique_ptr<engine::StandInJavaBridge> javaBridge;
     std::unique_ptr<AppJavaSide> appSide;
     std::unique_ptr<engine::ManualClock> timeOfDayClock;
+    GameSession unlaunchedSession; // the session of screens built before the game is launched
+    bool launched = false;         // launchGame has run on this host
     std::unique_ptr<engine::Director> directorPtr;
     engine::Director* previousDirector = nullptr; // restored when this host goes away
     int nextTouchId = 1;                          // a fresh finger per tap

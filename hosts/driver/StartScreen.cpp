@@ -17,18 +17,18 @@ bool StartScreen::isKnown(const std::string& name) {
     return std::find(all.begin(), all.end(), name) != all.end();
 }
 
-engine::Scene* StartScreen::create(const std::string& name) {
+engine::Scene* StartScreen::create(const std::string& name, GameSession& session) {
     if (name == "home") {
-        return HomeLayer::createScene();
+        return HomeLayer::createScene(session);
     }
     if (name == "map") {
-        return MapLayer::createScene();
+        return MapLayer::createScene(session);
     }
     if (name == "prepare") {
-        return PrepareForWarLayer::createScene();
+        return PrepareForWarLayer::createScene(session);
     }
     if (name == "battle") {
-        return GamePlayLayer::createScene();
+        return GamePlayLayer::createScene(session);
     }
     return nullptr;
 }

@@ -14,8 +14,8 @@
 #include "game/battle/ItemStats.h"
 #include "game/battle/SaveMeLayer.h"
 #include "game/battle/TavrokLayer.h"
-#include "game/shell/Common.h"
 #include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/HitRects.h"
 #include "hosts/driver/HeadlessHost.h"
 
 #include <algorithm>
@@ -632,7 +632,7 @@ int Autopilot::blastHits(const Vec2& at, float arrival) const {
     const Rect blast(at.x - 0.5f * w, at.y - 0.7f * h, w, h);
     int count = 0;
     for (const UnitView& view : units) {
-        const Rect box = Common::resizeRect(boxAfter(view, arrival), -0.6f, -0.5f);
+        const Rect box = HitRects::resizeRect(boxAfter(view, arrival), -0.6f, -0.5f);
         if (blast.intersectsRect(box)) {
             ++count;
         }

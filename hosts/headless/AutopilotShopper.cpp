@@ -12,7 +12,7 @@
 #include "game/screens/PrepareForWarPopUp.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GenericPopUpLayer.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/TextHelpers.h"
 #include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/ScreenButtons.h"
 
@@ -48,7 +48,7 @@ struct Holdings {
 // The enemies of a day by kind name, from its line of the level script.
 std::map<std::string, int> enemiesOf(int day) {
     std::map<std::string, int> count;
-    const std::vector<std::string> lines = GlobalCommon::fileReader("levels.txt");
+    const std::vector<std::string> lines = TextHelpers::readAssetLines("levels.txt");
     if (day >= 0 && static_cast<size_t>(day) < lines.size()) {
         for (const std::string& name : LevelLine::parse(lines[static_cast<size_t>(day)], day).spawnNames) {
             ++count[name];

@@ -1,7 +1,8 @@
 #include "hosts/headless/BattleCommand.h"
 
 #include "engine/services/SqliteKeyValueStore.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/GameSession.h"
+#include "game/shell/TextHelpers.h"
 #include "hosts/driver/CommandArgs.h"
 #include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/BattleSession.h"
@@ -112,7 +113,7 @@ int BattleCommand::run(int argc, char** argv) {
     case BattleSession::StartResult::BadSetting:
         return usageError(error);
     case BattleSession::StartResult::LevelRefused: {
-        const size_t lines = GlobalCommon::fileReader("levels.txt").size();
+        const size_t lines = TextHelpers::readAssetLines("levels.txt").size();
         if (lines == 0) {
             std::fprintf(stderr, "morvek battle: %s (levels.txt is missing or empty)\n", error.c_str());
         } else {

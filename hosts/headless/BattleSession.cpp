@@ -7,10 +7,10 @@
 #include "game/battle/GamePlayLayer.h"
 #include "game/battle/TavrokLayer.h"
 #include "game/battle/Wall.h"
-#include "game/shell/Common.h"
 #include "game/shell/CustomMenuItemImage.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/GameSession.h"
 #include "game/shell/ProfileKeys.h"
+#include "game/shell/TextHelpers.h"
 #include "hosts/driver/BattleRecorder.h"
 #include "hosts/driver/BattleReport.h"
 #include "hosts/driver/CommandArgs.h"
@@ -210,7 +210,7 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
     engine::Director& director = h.director();
     const bool tutorial = options.replay ? options.replay->tutorial : options.level == 0;
     if (recorder) {
-        const std::vector<std::string> lines = GlobalCommon::fileReader("levels.txt");
+        const std::vector<std::string> lines = TextHelpers::readAssetLines("levels.txt");
         recorder->begin(h.profile(), options.level, tutorial, director.getOpenGLView().getFrameSize(),
                         h.javaSide().getClock(), director.getTotalFrames());
         if (options.level >= 0 && static_cast<size_t>(options.level) < lines.size()) {
@@ -218,9 +218,10 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
         }
     }
 
-    Common::currentLevel = options.level;
-    Common::isTutorial = tutorial;
-    engine::Scene* scene = GamePlayLayer::createScene();
+    GameSession& session = h.session();
+    session.currentLevel = options.level;
+    session.isTutorial = tutorial;
+    engine::Scene* scene = GamePlayLayer::createScene(session);
     GamePlayLayer* layer = battleLayerOf(scene);
     if (!layer) {
         error = "levels.txt has no line for level " + std::to_string(options.level) + "; the battle does not start";
@@ -365,7 +366,7 @@ std::string BattleSession::result() const {
     if (!hasEnded()) {
         return "running";
     }
-    return BattleReport::resultAfter(hostPtr->director().getRunningScene());
+    return BattleReport::resultAfter(hostPtr->director().getRunningScene(), hostPtr->session());
 }
 
 std::string BattleSession::endedBy() const { return BattleReport::endedBy(battleLayer.get(), result()); }

@@ -23,7 +23,6 @@
 #include "game/screens/HomeLayer.h"
 #include "game/screens/MapLayer.h"
 #include "game/screens/PrepareForWarLayer.h"
-#include "game/shell/Common.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/TouchDisableLayer.h"
@@ -170,9 +169,6 @@ engine::JsonValue CampaignRunner::run() {
     hostOptions.profilePath = options.profilePath;
     hostOptions.drawFrames = options.drawFrames;
     hostPtr = std::make_unique<HeadlessHost>(hostOptions);
-    Common::currentLevel = 0;
-    Common::isTutorial = false;
-    Common::isGameWinLoseContinueClick = false;
     hostPtr->launchGame();
     hostPtr->stepFrame();
 
@@ -490,7 +486,7 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
         fail("the battle of day " + std::to_string(day) + " did not end on the results screen");
         return out;
     }
-    out.set("result", resultOf(Common::isGameOver));
+    out.set("result", resultOf(hostPtr->session().isGameOver));
     out.set("endedBy", endedByOf(battle->getOutcome()));
     out.set("elapsedSeconds", battle->getElapsedSeconds());
     out.set("killed", battle->getKilledCount());

@@ -6,7 +6,6 @@
 #include "engine/services/ManualClock.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/main/AppEntry.h"
-#include "game/shell/Common.h"
 #include "hosts/driver/CommandArgs.h"
 #include "hosts/driver/HeadlessHost.h"
 #include "hosts/driver/SceneDump.h"
@@ -93,9 +92,9 @@ int PlayCommand::run(int argc, char** argv) {
     host.launchGame();
     if (start) {
         if (level) {
-            Common::currentLevel = *level;
+            host.session().currentLevel = *level;
         }
-        host.director().replaceScene(StartScreen::create(*start));
+        host.director().replaceScene(StartScreen::create(*start, host.session()));
     }
 
     // Seconds since launch are counted in frames, so lines land on exact frames. A drag moves the

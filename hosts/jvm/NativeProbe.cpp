@@ -1,3 +1,5 @@
+#include "game/shell/ActivityCalls.h"
+#include "game/shell/Purchases.h"
 #include "hosts/jvm/NativeProbeExports.h"
 
 #include "engine/base/Log.h"
@@ -7,7 +9,6 @@
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/services/RecordingAudioEngine.h"
 #include "engine/services/SqliteKeyValueStore.h"
-#include "game/shell/GlobalCommon.h"
 #include "hosts/jvm/JniJavaBridge.h"
 #include "hosts/jvm/JniText.h"
 #include "hosts/jvm/JvmHost.h"
@@ -219,21 +220,21 @@ JNIEXPORT jstring JNICALL Java_com_quendral_engine_NativeProbe_gameCall(JNIEnv* 
     const std::string argument = jniUtf8(env, text);
     const int value = number;
     static const std::map<std::string, std::function<void(const std::string&, int)>> voidCalls = {
-        {"loadVistrelAds", [](const std::string&, int) { GlobalCommon::loadVistrelAds(); }},
-        {"registerOnVistrel", [](const std::string&, int) { GlobalCommon::registerOnVistrel(); }},
-        {"showVistrelAds", [](const std::string&, int) { GlobalCommon::showVistrelAds(); }},
-        {"startInAppPurchaseWithSku", [](const std::string&, int n) { GlobalCommon::startInAppPurchaseWithSku(n); }},
+        {"loadVistrelAds", [](const std::string&, int) { ActivityCalls::loadVistrelAds(); }},
+        {"registerOnVistrel", [](const std::string&, int) { ActivityCalls::registerOnVistrel(); }},
+        {"showVistrelAds", [](const std::string&, int) { ActivityCalls::showVistrelAds(); }},
+        {"startInAppPurchaseWithSku", [](const std::string&, int n) { Purchases::startInAppPurchaseWithSku(n); }},
         {"sendConsumptionRequestBeforePurchase",
-         [](const std::string&, int) { GlobalCommon::sendConsumptionRequestBeforePurchase(); }},
-        {"postOrderIdsOnUrl", [](const std::string& t, int) { GlobalCommon::postOrderIdsOnUrl(t); }},
-        {"setNotification", [](const std::string&, int n) { GlobalCommon::setNotification(n); }},
-        {"openFacebookLink", [](const std::string&, int) { GlobalCommon::openFacebookLink(); }},
-        {"openGooglePlayLink", [](const std::string&, int) { GlobalCommon::openGooglePlayLink(); }},
+         [](const std::string&, int) { Purchases::sendConsumptionRequestBeforePurchase(); }},
+        {"postOrderIdsOnUrl", [](const std::string& t, int) { Purchases::postOrderIdsOnUrl(t); }},
+        {"setNotification", [](const std::string&, int n) { ActivityCalls::setNotification(n); }},
+        {"openFacebookLink", [](const std::string&, int) { ActivityCalls::openFacebookLink(); }},
+        {"openGooglePlayLink", [](const std::string&, int) { ActivityCalls::openGooglePlayLink(); }},
         {"setApplicationIconBadgeNumber",
-         [](const std::string&, int n) { GlobalCommon::setApplicationIconBadgeNumber(n); }},
+         [](const std::string&, int n) { ActivityCalls::setApplicationIconBadgeNumber(n); }},
     };
     if (name == "getElapsedTime") {
-        return jniNewString(env, std::to_string(GlobalCommon::getElapsedTime()));
+        return jniNewString(env, std::to_string(ActivityCalls::getElapsedTime()));
     }
     const auto found = voidCalls.find(name);
     if (found == voidCalls.end()) {

@@ -13,13 +13,11 @@ namespace {
 class BattleCommandTest : public ::testing::Test {
 protected:
     BattleCommandTest() {
-        shelltest::resetGameGlobals();
         assets.write("levels.txt", "Tutorial#game_time@60#footman@3:1\n"
                                    "Day 1#game_time@3#footman@3:2\n"
                                    "Day 2#game_time@100#knight@1:1,2:1,3:1,4:1,5:1,1:2,2:2,3:2,4:2,5:2\n"
                                    "Day 3#game_time@100#key_number@1#footman@3:1,2:50#dragon@1:1\n");
     }
-    ~BattleCommandTest() override { shelltest::resetGameGlobals(); }
 
     hosttest::CommandResult battle(std::vector<std::string> args) {
         args.insert(args.end(), {"--assets", assets.root.string(), "--clock", "1000000"});

@@ -15,9 +15,6 @@ namespace {
 // heroes, defences and the quit popup, through the script verbs a player's taps stand for.
 class BattleEndCommandTest : public ::testing::Test {
 protected:
-    BattleEndCommandTest() { shelltest::resetGameGlobals(); }
-    ~BattleEndCommandTest() override { shelltest::resetGameGlobals(); }
-
     // Line 0 the tutorial, then the days given.
     void levels(const std::vector<std::string>& days) {
         std::string text = "Tutorial#game_time@60#footman@3:1\n";

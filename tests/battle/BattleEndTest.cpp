@@ -55,11 +55,11 @@ TEST_F(BattleEndTest, ALossBanksHalfTheGoldTruncatedAndAllTheGems) {
     layer->decreaseArcherHealth(10000);
     EXPECT_EQ(store().getIntegerForKey("total_gold"), 1075);
     EXPECT_EQ(store().getIntegerForKey("total_gems"), 37);
-    EXPECT_EQ(Common::currentLevel, 1) << "a loss stays on the day that was lost";
+    EXPECT_EQ(gameSession().currentLevel, 1) << "a loss stays on the day that was lost";
     EXPECT_EQ(log.count("Game Over This"), 1u);
     step(2);
     EXPECT_TRUE(resultsShown());
-    EXPECT_EQ(Common::isGameOver, 0);
+    EXPECT_EQ(gameSession().isGameOver, 0);
 }
 
 TEST_F(BattleEndTest, AWinBanksAllTheLootAndNamesTheNextDayWithTheTimeLeft) {
@@ -73,9 +73,9 @@ TEST_F(BattleEndTest, AWinBanksAllTheLootAndNamesTheNextDayWithTheTimeLeft) {
     EXPECT_EQ(layer->getElapsedSeconds(), 2);
     EXPECT_EQ(store().getIntegerForKey("total_gold"), 1000 + 151 + 150);
     EXPECT_EQ(store().getIntegerForKey("total_gems"), 7 + 30 + 15);
-    EXPECT_EQ(Common::gameWinTimeRemain, 28);
-    EXPECT_EQ(Common::currentLevel, 2);
-    EXPECT_EQ(Common::isGameOver, 1);
+    EXPECT_EQ(gameSession().gameWinTimeRemain, 28);
+    EXPECT_EQ(gameSession().currentLevel, 2);
+    EXPECT_EQ(gameSession().isGameOver, 1);
     EXPECT_TRUE(resultsShown());
     EXPECT_EQ(store().getIntegerForKey("level_unlock_number"), 4) << "a replayed day unlocks nothing";
 }

@@ -21,11 +21,7 @@
 // the loading panel has risen (through BattleSession, as `morvek battle` does).
 class BattleFixture : public ::testing::Test {
 protected:
-    BattleFixture() { shelltest::resetGameGlobals(); }
-    ~BattleFixture() override {
-        session.reset();
-        shelltest::resetGameGlobals();
-    }
+    ~BattleFixture() override { session.reset(); }
 
     // The test's level script, one level per line (line 0 is the tutorial).
     void writeLevels(const std::vector<std::string>& lines) {
@@ -69,6 +65,8 @@ protected:
     }
 
     HeadlessHost& host() { return session->host(); }
+    // The launched game's session: the level and what the battle hands the next screen.
+    GameSession& gameSession() { return session->host().session(); }
     engine::KeyValueStore& store() { return session->host().profile(); }
     engine::Size visible() { return host().director().getVisibleSize(); }
     void step(int frames = 1) { host().stepFrames(frames); }

@@ -48,9 +48,9 @@ TEST_F(LevelReaderTest, ALevelBeyondTheLastLineIsRefusedAndTheMapComesInstead) {
     EXPECT_FALSE(store().hasKey("LEVEL_PLAYED_2"));
 
     for (int level : {2, 7, -1}) {
-        Common::currentLevel = level;
-        EXPECT_EQ(GamePlayLayer::create(), nullptr) << level;
-        engine::Scene* instead = GamePlayLayer::createScene();
+        gameSession().currentLevel = level;
+        EXPECT_EQ(GamePlayLayer::create(gameSession()), nullptr) << level;
+        engine::Scene* instead = GamePlayLayer::createScene(gameSession());
         ASSERT_NE(instead, nullptr);
         ASSERT_EQ(instead->getChildrenCount(), 1u);
         EXPECT_NE(dynamic_cast<MapLayer*>(instead->getChildren().front()), nullptr) << level;
@@ -90,7 +90,7 @@ TEST_F(BattleTimerTest, AWinByTimeComesOnTheLastTickWithEnemiesAlive) {
     EXPECT_EQ(session->result(), "win");
     EXPECT_EQ(layer->getElapsedSeconds(), 5);
     EXPECT_EQ(layer->getGameTime() - layer->getElapsedSeconds(), 0);
-    EXPECT_EQ(Common::gameWinTimeRemain, 0);
+    EXPECT_EQ(gameSession().gameWinTimeRemain, 0);
     EXPECT_EQ(log.count("Game Win"), 1u);
 }
 
@@ -109,7 +109,7 @@ TEST_F(BattleTimerTest, AWinByKillsComesAtTheNextTickNotAtTheKill) {
     ASSERT_TRUE(stepToTick(layer, 2));
     EXPECT_EQ(layer->getElapsedSeconds(), 2);
     EXPECT_EQ(layer->getOutcome(), BattleOutcome::WonByKills);
-    EXPECT_EQ(Common::gameWinTimeRemain, 58);
+    EXPECT_EQ(gameSession().gameWinTimeRemain, 58);
     EXPECT_EQ(log.count("All enemies died game win"), 1u);
     step();
     EXPECT_EQ(session->result(), "win");
@@ -127,7 +127,7 @@ TEST_F(BattleTimerTest, KillingEveryEnemyOnTheFieldDoesNotWinWhileAnEntryIsToCom
     layer->killEnemy(enemies(layer)[0]);
     ASSERT_TRUE(stepToTick(layer, 5));
     EXPECT_EQ(layer->getOutcome(), BattleOutcome::WonByKills);
-    EXPECT_EQ(Common::gameWinTimeRemain, 55);
+    EXPECT_EQ(gameSession().gameWinTimeRemain, 55);
 }
 
 struct NoEarlyWinCase {
@@ -223,7 +223,7 @@ TEST_F(BattleTimerTest, EachKindStopsWhereItFights) {
 TEST_F(BattleTimerTest, TheTutorialHasNoTimeOutButStillSpawns) {
     writeLevels({"Tutorial#game_time@2#footman@3:1"});
     GamePlayLayer* layer = startBattleAtFirstTick(0);
-    EXPECT_TRUE(Common::isTutorial);
+    EXPECT_TRUE(gameSession().isTutorial);
     ASSERT_TRUE(stepToTick(layer, 4));
     EXPECT_EQ(layer->getOutcome(), BattleOutcome::None);
     EXPECT_FALSE(session->hasEnded());

@@ -14,12 +14,10 @@ namespace {
 class CombatCommandTest : public ::testing::Test {
 protected:
     CombatCommandTest() {
-        shelltest::resetGameGlobals();
         assets.write("levels.txt", "Tutorial#game_time@60#footman@3:1\n"
                                    "Day 1#game_time@60#key_number@2#footman@3:2,1:4,5:6,2:8#knight@4:9\n"
                                    "Day 2#game_time@40#giant@3:30\n");
     }
-    ~CombatCommandTest() override { shelltest::resetGameGlobals(); }
 
     engine::JsonValue battle(std::vector<std::string> args) {
         args.insert(args.end(), {"--assets", assets.root.string(), "--clock", "1000000", "--json"});

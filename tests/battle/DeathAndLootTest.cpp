@@ -1,3 +1,4 @@
+#include "game/shell/ActivityCalls.h"
 #include "tests/battle/CombatBattleFixture.h"
 
 #include "engine/widgets/Sprite.h"
@@ -29,7 +30,7 @@ protected:
 TEST_F(DeathAndLootTest, AKillPaysItsLootCountsForTheDayAndLeavesCoinsAGraveAndAGhost) {
     ASSERT_NE(startDay("#thrackus@3:1#giant@3:150"), nullptr);
     EnemyLayer* thrackus = hold(unitAt(0), 0.5f * layer->getBattlefield()->getContentSize().width, rowY(2));
-    const double clock = GlobalCommon::getElapsedTime();
+    const double clock = ActivityCalls::getElapsedTime();
     kill(thrackus);
     EXPECT_EQ(layer->getBattleGold(), 40000);
     EXPECT_EQ(layer->getBattleGems(), 900);

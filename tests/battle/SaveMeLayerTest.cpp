@@ -1,3 +1,4 @@
+#include "game/shell/NodeAnimations.h"
 #include "tests/shell/ShellFixture.h"
 
 #include "engine/actions/MoveBy.h"
@@ -113,7 +114,7 @@ TEST_F(SaveMeLayerTest, TheOfferWorksOverABattlePausedInTheMiddleOfAnAction) {
     // The battle is paused while it still has an action running, as when a blast shakes it.
     screen->runAction(engine::MoveBy::create(5.0f, engine::Vec2(10, 0)));
     step(1);
-    GlobalCommon::pauseActionsAndSchedulers(screen);
+    NodeAnimations::pauseActionsAndSchedulers(screen);
     SaveMeLayer* offer = openOffer(1);
 
     host->advanceSeconds(1.5);

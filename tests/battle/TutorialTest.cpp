@@ -6,9 +6,8 @@
 #include "engine/widgets/Sprite.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
 #include "game/battle/BattleTips.h"
-#include "game/shell/Common.h"
 #include "game/shell/CustomMenuItemImage.h"
-#include "game/shell/GlobalCommon.h"
+#include "game/shell/GameSession.h"
 #include "hosts/driver/SceneDump.h"
 #include "tests/battle/BattleFixture.h"
 
@@ -35,7 +34,7 @@ protected:
         EXPECT_EQ(session->open(error), BattleSession::StartResult::Started) << error;
         layer = session->battle();
         EXPECT_NE(layer, nullptr);
-        EXPECT_TRUE(Common::isTutorial);
+        EXPECT_TRUE(gameSession().isTutorial);
         return layer;
     }
     // The tutorial battle with START pressed on the greeting.
@@ -384,8 +383,8 @@ TEST_F(TutorialTest, TheFarewellStartEndsTheTutorialForGoodOnTheHomeScreen) {
     tapButton(layer->getLoadingButton());
     step();
     EXPECT_EQ(SceneDump::screenClass(host().director()), "HomeLayer");
-    EXPECT_FALSE(Common::isTutorial);
-    EXPECT_TRUE(GlobalCommon::isBackgroundMusic);
+    EXPECT_FALSE(gameSession().isTutorial);
+    EXPECT_TRUE(gameSession().audio.isMusicStarted());
     EXPECT_EQ(analyticsValues("HELP_ANALYTICS"), std::vector<std::string>{"HELP_END"});
     const auto& calls = host().audio().calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "playBackgroundMusic Tavrok_Menu_Loop.mp3 loop=1"), calls.end());
@@ -402,7 +401,6 @@ TEST_F(TutorialTest, TheFarewellStartEndsTheTutorialForGoodOnTheHomeScreen) {
 
     // The next launch on this profile goes from the splash to the home screen.
     session.reset();
-    shelltest::resetGameGlobals();
     HeadlessOptions relaunch;
     relaunch.profilePath = assets.path("profile.sqlite");
     relaunch.extraAssetDirs = {assets.root.string()};
@@ -411,7 +409,7 @@ TEST_F(TutorialTest, TheFarewellStartEndsTheTutorialForGoodOnTheHomeScreen) {
     again.launchGame();
     again.advanceSeconds(17.5);
     EXPECT_EQ(SceneDump::screenClass(again.director()), "HomeLayer");
-    EXPECT_FALSE(Common::isTutorial);
+    EXPECT_FALSE(again.session().isTutorial);
 }
 
 } // namespace

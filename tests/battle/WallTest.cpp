@@ -1,8 +1,8 @@
+#include "game/battle/WallDamageLabel.h"
 #include "tests/battle/CombatFixture.h"
 
 #include "engine/widgets/Label.h"
 #include "game/battle/Wall.h"
-#include "game/shell/Common.h"
 #include "game/shell/CustomProgressTimer.h"
 
 namespace {
@@ -83,7 +83,7 @@ TEST_F(WallTest, HitRectangleIsThePictureInTheWallsSpaceAndInTheBattleLayers) {
 }
 
 TEST_F(WallTest, DamageLabelRisesFadesAndRemovesItself) {
-    Common::animatePointLabelOnWallAttack(engine::Vec2(200, 300), screen, 25);
+    WallDamageLabel::show(engine::Vec2(200, 300), screen, 25);
     ASSERT_EQ(screen->getChildrenCount(), 1u);
     auto* label = dynamic_cast<engine::Label*>(screen->getChildren()[0]);
     ASSERT_NE(label, nullptr);

@@ -2,8 +2,6 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Json.h"
-#include "game/shell/Common.h"
-#include "game/shell/GlobalCommon.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +21,7 @@ struct CommandResult {
 };
 
 // Runs a `morvek` verb in this process as the command line would, capturing what it prints.
-inline CommandResult runVerb(int (*verb)(int, char**), const std::string& name,
-                             std::vector<std::string> args) {
-    GlobalCommon::isSoundOn = 1;
-    GlobalCommon::isBackgroundMusic = false;
+inline CommandResult runVerb(int (*verb)(int, char**), const std::string& name, std::vector<std::string> args) {
     args.insert(args.begin(), {"morvek", name});
     std::vector<char*> argv;
     for (std::string& arg : args) {

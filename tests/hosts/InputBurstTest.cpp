@@ -30,15 +30,10 @@ struct Outcome {
 
 class InputBurstTest : public ::testing::TestWithParam<reliability::ScreenSetUp> {
 protected:
-    void TearDown() override { reliability::resetGameGlobals(); }
-
     // One burst from the screen's set-up on a game with everything unlocked and money to spend.
     // A burst that ends the game (the quit question answered) launches it again on the same
     // profile and goes on from the same screen.
     Outcome burst(uint32_t seed, int inputs) {
-        // The game's random numbers come from the C library's unseeded sequence: both runs start it
-        // where a fresh process would.
-        srand48(0x1234ABCD);
         reliability::TempDir dir;
         const std::string path = dir.path("profile.db");
         reliability::writeProfile(path, {{"NO_OF_HERO_UNLOCKED", 2},

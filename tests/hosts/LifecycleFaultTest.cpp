@@ -64,17 +64,15 @@ const char* const kShortLevels = "Tutorial#game_time@60#footman@3:1\n"
 
 class LifecycleFaultTest : public ::testing::Test {
 protected:
-    void TearDown() override { reliability::resetGameGlobals(); }
-
     // The profile totals a finished battle must leave: what was there, the credits that came in,
     // the loot the battle banked (all of it on a win, half the gold on a loss) and the results
     // screen's time bonus.
-    static Totals afterBattle(Totals start, GamePlayLayer& battle, bool won) {
+    static Totals afterBattle(Totals start, GamePlayLayer& battle, const GameSession& game, bool won) {
         start.gold += won ? battle.getBattleGold() : static_cast<int>(battle.getBattleGold() * 0.5);
         start.gems += battle.getBattleGems();
-        if (won && Common::currentLevel != 2) {
-            start.gold += static_cast<long long>(std::max(0, Common::gameWinTimeRemain)) *
-                          GameWinLoseLayer::kGoldPerSecondLeft;
+        if (won && game.currentLevel != 2) {
+            start.gold +=
+                static_cast<long long>(std::max(0, game.gameWinTimeRemain)) * GameWinLoseLayer::kGoldPerSecondLeft;
         }
         return start;
     }
@@ -134,7 +132,7 @@ TEST_F(LifecycleFaultTest, TheBattleStandsStillInTheBackgroundAndPlaysOnAfterIt)
     session.run();
     ASSERT_TRUE(session.hasEnded()) << "the battle ends by time after the break";
     EXPECT_EQ(session.result(), "win");
-    expectTotals(host.profile(), afterBattle(start, *battle, true));
+    expectTotals(host.profile(), afterBattle(start, *battle, host.session(), true));
 }
 
 TEST_F(LifecycleFaultTest, AQuestionOpenWhileInTheBackgroundIsAnsweredOnceOnReturn) {
@@ -225,7 +223,6 @@ TEST_F(LifecycleFaultTest, APurchaseCompletedInTheBackgroundIsCreditedOnceAndKep
 
 class SurfaceRebuiltTest : public ::testing::TestWithParam<reliability::ScreenSetUp> {
 protected:
-    void TearDown() override { reliability::resetGameGlobals(); }
 };
 
 // A rebuilt surface tells the renderers to reload; the game itself carries on where it was: the
@@ -324,9 +321,8 @@ TEST_F(LifecycleFaultTest, PurchasesArrivingDuringABattleAreEachCreditedOnce) {
             credit(expected, pack);
         }
         ASSERT_TRUE(session.hasEnded());
-        expected = afterBattle(expected, *session.battle(), session.result() == "win");
+        expected = afterBattle(expected, *session.battle(), session.host().session(), session.result() == "win");
         expectTotals(session.host().profile(), expected);
-        reliability::resetGameGlobals();
     }
 }
 

@@ -265,9 +265,9 @@ bool playScreens(GameRun& run) {
             return false;
         }
     }
-    Common::isGameOver = 1;
-    Common::currentLevel = 3;
-    run.host().director().replaceScene(GameWinLoseLayer::createScene());
+    run.host().session().isGameOver = 1;
+    run.host().session().currentLevel = 3;
+    run.host().director().replaceScene(GameWinLoseLayer::createScene(run.host().session()));
     run.seconds(2);
     return run.screen() == "GameWinLoseLayer" && after > before;
 }

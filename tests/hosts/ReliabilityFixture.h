@@ -17,13 +17,10 @@
 #include "game/screens/GameWinLoseLayer.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/PrepareForWarLayer.h"
-#include "game/shell/Common.h"
 #include "game/shell/CustomMenuItemImage.h"
-#include "game/shell/GlobalCommon.h"
 #include "hosts/driver/HeadlessHost.h"
 #include "hosts/driver/SceneDump.h"
 #include "hosts/driver/StartScreen.h"
-#include "tests/support/GameGlobals.h"
 #include "tests/support/LogLines.h"
 #include "tests/support/TempDir.h"
 
@@ -55,7 +52,6 @@ struct Setting {
     Value value;
 };
 
-using testsupport::resetGameGlobals;
 using testsupport::LogLines;
 using testsupport::TempDir;
 
@@ -92,7 +88,6 @@ inline void writeProfile(const std::string& path, const std::vector<Setting>& se
         writeValue(*store, setting.key, setting.value);
     }
     store->flush();
-    resetGameGlobals();
 }
 
 // Shown texts that no screen should show: a negative number, or "nan" or "inf" from a damaged
@@ -133,7 +128,6 @@ inline bool isInsaneText(const engine::Label* label) {
 class GameRun {
 public:
     explicit GameRun(const std::string& profilePath = "", float width = 1136, float height = 640) {
-        reliability::resetGameGlobals();
         HeadlessOptions options;
         options.profilePath = profilePath;
         options.clockSeconds = reliability::kClock;
@@ -143,10 +137,7 @@ public:
         hostPtr->launchGame();
         hostPtr->stepFrame();
     }
-    ~GameRun() {
-        hostPtr.reset();
-        reliability::resetGameGlobals();
-    }
+    ~GameRun() { hostPtr.reset(); }
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
@@ -155,7 +146,7 @@ public:
 
     // Replaces the running scene with a start screen ("home", "map", "prepare", "battle").
     void open(const std::string& name) {
-        hostPtr->director().replaceScene(StartScreen::create(name));
+        hostPtr->director().replaceScene(StartScreen::create(name, hostPtr->session()));
         hostPtr->stepFrame();
     }
     void seconds(double s) { hostPtr->advanceSeconds(s); }
@@ -290,7 +281,12 @@ inline std::vector<ScreenSetUp> everyScreen() {
         {"reward_calendar", [](GameRun& run) { openOverlayOnHome(run, "reward"); }, "GameRewardLayer"},
         {"shop", [](GameRun& run) { openOverlayOnHome(run, "shop_btn.png"); }, "ShopLayer"},
         {"quit_question", [](GameRun& run) { openOverlayOnHome(run, "back"); }, "GenericPopUpLayer"},
-        {"map", [](GameRun& run) { run.open("map"); run.seconds(2.5); }, "MapLayer"},
+        {"map",
+         [](GameRun& run) {
+             run.open("map");
+             run.seconds(2.5);
+         },
+         "MapLayer"},
         {"daily_tasks",
          [](GameRun& run) {
              run.open("map");
@@ -300,7 +296,12 @@ inline std::vector<ScreenSetUp> everyScreen() {
              }
          },
          "DailyTaskLayer"},
-        {"preparation", [](GameRun& run) { run.open("prepare"); run.seconds(1); }, "PrepareForWarLayer"},
+        {"preparation",
+         [](GameRun& run) {
+             run.open("prepare");
+             run.seconds(1);
+         },
+         "PrepareForWarLayer"},
         {"popup",
          [](GameRun& run) {
              run.open("prepare");
@@ -309,11 +310,16 @@ inline std::vector<ScreenSetUp> everyScreen() {
              run.tap(screen->getHeroesScrollView()->getContainer()->getChildByTag(1), 0.6);
          },
          "PrepareForWarPopUp"},
-        {"battle_loading", [](GameRun& run) { Common::currentLevel = 1; run.open("battle"); run.seconds(2); },
+        {"battle_loading",
+         [](GameRun& run) {
+             run.host().session().currentLevel = 1;
+             run.open("battle");
+             run.seconds(2);
+         },
          "GamePlayLayer"},
         {"battle_running",
          [](GameRun& run) {
-             Common::currentLevel = 3;
+             run.host().session().currentLevel = 3;
              run.open("battle");
              run.seconds(3);
              auto* battle = run.find<GamePlayLayer>();
@@ -322,9 +328,9 @@ inline std::vector<ScreenSetUp> everyScreen() {
          "TavrokLayer"},
         {"results",
          [](GameRun& run) {
-             Common::isGameOver = 1;
-             Common::currentLevel = 4;
-             run.host().director().replaceScene(GameWinLoseLayer::createScene());
+             run.host().session().isGameOver = 1;
+             run.host().session().currentLevel = 4;
+             run.host().director().replaceScene(GameWinLoseLayer::createScene(run.host().session()));
              run.seconds(1);
          },
          "GameWinLoseLayer"},

@@ -15,7 +15,6 @@ namespace {
 // Fractions the script check accepts but a float cannot hold (they once reached std::stof, whose
 // exception aborted the whole run): `morvek play` and `morvek battle` tap and drag with them.
 TEST(ScriptNumbersTest, FractionsTooSmallForAFloatAreTapsNotAnAbort) {
-    shelltest::resetGameGlobals();
     shelltest::TempDir assets;
     assets.write("levels.txt", "Tutorial#game_time@60#footman@3:1\nDay 1#game_time@2#footman@3:2\n");
     const std::string script = assets.write("script.txt", "0.5 tap 1e-50 0.5\n"
@@ -36,7 +35,6 @@ TEST(ScriptNumbersTest, FractionsTooSmallForAFloatAreTapsNotAnAbort) {
         SCOPED_TRACE(c.name);
         const hosttest::CommandResult result = hosttest::runVerb(c.verb, c.name, c.args);
         EXPECT_EQ(result.code, 0) << result.err;
-        shelltest::resetGameGlobals();
     }
 }
 

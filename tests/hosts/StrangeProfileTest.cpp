@@ -142,7 +142,6 @@ protected:
         path = dir.path("profile.db");
         reliability::writeProfile(path, GetParam().settings);
     }
-    void TearDown() override { reliability::resetGameGlobals(); }
 
     // What the screen shows is sane, and no owned amount is below zero.
     void expectSane(GameRun& run, const std::string& where) {
@@ -211,8 +210,8 @@ protected:
         EXPECT_LE(map->getCurrentTheme(), 3);
         EXPECT_GE(map->getSelectedDay(), 1) << "a day is always selected";
         EXPECT_LE(map->getSelectedDay(), 5);
-        EXPECT_GE(Common::currentLevel, 1);
-        EXPECT_LE(Common::currentLevel, map->getUnlockedLevel());
+        EXPECT_GE(run.host().session().currentLevel, 1);
+        EXPECT_LE(run.host().session().currentLevel, map->getUnlockedLevel());
         expectSane(run, "map");
 
         if (!run.find<DailyTaskLayer>()) {
@@ -415,7 +414,6 @@ protected:
             battle->gameWin();
             session.host().advanceSeconds(2);
             EXPECT_NE(session.host().director().getRunningScene(), nullptr);
-            reliability::resetGameGlobals();
             return;
         }
         for (engine::Node* node : session.host().allNodes(true)) {
@@ -425,15 +423,14 @@ protected:
         for (const std::string& key : ownedKeys()) {
             EXPECT_GE(session.host().profile().getIntegerForKey(key), 0) << key;
         }
-        reliability::resetGameGlobals();
     }
 
     void visitResults(GameRun& run, int outcome) {
         SCOPED_TRACE(outcome ? "victory" : "defeat");
-        Common::isGameOver = outcome;
-        Common::gameWinTimeRemain = outcome ? 12 : 0;
+        run.host().session().isGameOver = outcome;
+        run.host().session().gameWinTimeRemain = outcome ? 12 : 0;
         const long long goldBefore = run.profile().getIntegerForKey("total_gold");
-        run.host().director().replaceScene(GameWinLoseLayer::createScene());
+        run.host().director().replaceScene(GameWinLoseLayer::createScene(run.host().session()));
         run.seconds(4); // the count-up ends
         ASSERT_EQ(run.screen(), "GameWinLoseLayer");
         auto* results = run.find<GameWinLoseLayer>();
@@ -442,7 +439,8 @@ protected:
             EXPECT_GE(results->getGoldShown(), 0);
             EXPECT_GE(results->getGemsShown(), 0);
         }
-        const long long bonus = outcome && Common::currentLevel != 2 ? 12 * GameWinLoseLayer::kGoldPerSecondLeft : 0;
+        const long long bonus =
+            outcome && run.host().session().currentLevel != 2 ? 12 * GameWinLoseLayer::kGoldPerSecondLeft : 0;
         EXPECT_EQ(run.profile().getIntegerForKey("total_gold"), std::min<long long>(goldBefore + bonus, INT_MAX));
         expectSane(run, "results");
         // Continue leads back to the map, which builds again.

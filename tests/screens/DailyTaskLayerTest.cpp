@@ -1,3 +1,4 @@
+#include "game/shell/ActivityCalls.h"
 #include "tests/screens/FirstLaunchFixture.h"
 
 #include "engine/scene/Layer.h"
@@ -28,7 +29,7 @@ protected:
 
     // Every task met today: counters at their goals, the day begun an hour ago.
     void meetAllTasks() {
-        profile().setDoubleForKey("DAILY_TASK_TIME", GlobalCommon::getElapsedTime() - 3600);
+        profile().setDoubleForKey("DAILY_TASK_TIME", ActivityCalls::getElapsedTime() - 3600);
         const int goals[] = {15, 1, 1, 1, 1};
         for (int t = 0; t < 5; ++t) {
             profile().setIntegerForKey(kCounters[t], goals[t]);
@@ -46,7 +47,7 @@ protected:
         opener->addChild(engine::Menu::createWithItem(beneath));
         host->director().replaceScene(scene);
         host->stepFrame();
-        DailyTaskLayer* tasks = DailyTaskLayer::create();
+        DailyTaskLayer* tasks = DailyTaskLayer::create(session());
         tasks->setContentSize(host->director().getVisibleSize());
         opener->addChild(tasks, 10);
         seconds(2.1);
@@ -92,7 +93,7 @@ TEST_F(DailyTaskLayerTest, ADayLastsTwentyFourHoursFromItsStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int now = GlobalCommon::getElapsedTime();
+        const int now = ActivityCalls::getElapsedTime();
         if (std::string(c.name) != "first map visit of a fresh install") {
             profile().setDoubleForKey("DAILY_TASK_TIME", now - c.startsSecondsAgo);
         }
@@ -143,7 +144,7 @@ TEST_F(DailyTaskLayerTest, EachTaskIsNoticedOncePerDay) {
 }
 
 TEST_F(DailyTaskLayerTest, BarsShowProgressAndAMetTaskGetsItsClaimButton) {
-    profile().setDoubleForKey("DAILY_TASK_TIME", GlobalCommon::getElapsedTime() - 60);
+    profile().setDoubleForKey("DAILY_TASK_TIME", ActivityCalls::getElapsedTime() - 60);
     profile().setIntegerForKey(kCounters[0], 14);
     profile().setIntegerForKey(kCounters[2], 3);
     DailyTaskLayer* tasks = openLayer();
@@ -293,7 +294,7 @@ TEST_F(DailyTaskLayerTest, TheLayerBlocksTheScreenBeneathAndTheCrossClosesIt) {
 // has been newly met: once per task and day.
 TEST_F(DailyTaskLayerTest, TheMapPopsTheTasksUpOncePerNewlyMetTask) {
     auto openMap = [this] {
-        host->director().replaceScene(MapLayer::createScene());
+        host->director().replaceScene(MapLayer::createScene(session()));
         host->stepFrame();
         seconds(2.1);
         return firstlaunch::findUnder<MapLayer>(host->director().getRunningScene());

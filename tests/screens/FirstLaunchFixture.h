@@ -9,11 +9,8 @@
 #include "engine/services/StandInJavaBridge.h"
 #include "engine/widgets/Label.h"
 #include "game/screens/HomeLayer.h"
-#include "game/shell/Common.h"
-#include "game/shell/GlobalCommon.h"
 #include "hosts/driver/HeadlessHost.h"
 #include "hosts/driver/SceneDump.h"
-#include "tests/support/GameGlobals.h"
 #include "tests/support/LogLines.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +24,6 @@
 
 namespace firstlaunch {
 
-using testsupport::resetGameGlobals;
 using testsupport::LogLines;
 
 // The first node of class T under `root` (depth first), or null.
@@ -60,17 +56,12 @@ template <class T> void collectUnder(engine::Node* root, std::vector<T*>& out) {
 } // namespace firstlaunch
 
 // The game launched on a headless host at 1136x640 (a fresh install unless the test prepares the
-// profile first), with the Java side's seconds clock at a fixed reading and the game's flags
-// reset around each test.
+// profile first), with the Java side's seconds clock at a fixed reading.
 class FirstLaunchTest : public ::testing::Test {
 protected:
     static constexpr double kClockAtInstall = 1000000;
 
-    FirstLaunchTest() { firstlaunch::resetGameGlobals(); }
-    ~FirstLaunchTest() override {
-        host.reset();
-        firstlaunch::resetGameGlobals();
-    }
+    ~FirstLaunchTest() override { host.reset(); }
 
     // A host whose game has not been launched yet, so a test may shape the profile first.
     HeadlessHost& makeHost(double clock = kClockAtInstall, float width = 1136, float height = 640) {
@@ -93,7 +84,7 @@ protected:
         if (!host) {
             launch(clock);
         }
-        host->director().replaceScene(HomeLayer::createScene());
+        host->director().replaceScene(HomeLayer::createScene(host->session()));
         host->stepFrame();
         seconds(2.0);
         return home();
@@ -103,6 +94,8 @@ protected:
     }
 
     void seconds(double s) { host->advanceSeconds(s); }
+    // The session of the game on the host (the launched game's once launched).
+    GameSession& session() { return host->session(); }
     // A tap on a game button, then time for its delayed callback (0.1 s) and one frame more.
     void tapButton(const engine::Node* node) {
         ASSERT_NE(node, nullptr);

@@ -19,12 +19,6 @@ namespace {
 // splash, tutorial, home, the daily reward, map, preparation, day 1, results, map.
 class FirstLaunchJourneyTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Common::isTutorial = false;
-        Common::currentLevel = 0;
-        Common::isGameWinLoseContinueClick = false;
-    }
-
     // The folder of the journey: its script and the level script it is played on.
     static std::string journeyDir() {
         return (std::filesystem::path(MORVEK_TEST_DATA_DIR).parent_path() / "screens" / "data" /

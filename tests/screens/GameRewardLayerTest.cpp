@@ -1,3 +1,4 @@
+#include "game/shell/ActivityCalls.h"
 #include "tests/screens/FirstLaunchFixture.h"
 
 #include "engine/services/ManualClock.h"
@@ -75,7 +76,7 @@ protected:
 TEST_F(GameRewardLayerTest, AFreshCalendarPagesThroughTodayTomorrowAndTheDayAfter) {
     GameRewardLayer* calendar = openCalendar();
     ASSERT_NE(calendar, nullptr);
-    EXPECT_TRUE(GlobalCommon::isRewardPopupOpen);
+    EXPECT_TRUE(session().isRewardPopupOpen);
     EXPECT_EQ(callsOf("showVistrelAds"), 1u);
     EXPECT_EQ(cardTexts(calendar), (Strings{"Firehead", "Pack of 3 Fireheads", "Claim"}));
     ASSERT_NE(calendar->getClaimButton(), nullptr);
@@ -137,7 +138,6 @@ TEST_F(GameRewardLayerTest, ClaimingCreditsTheDaysPackAndMarksItCollected) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        firstlaunch::resetGameGlobals();
         host.reset();
         launch();
         profile().setIntegerForKey("claim_Reward_Id", c.index);
@@ -147,7 +147,7 @@ TEST_F(GameRewardLayerTest, ClaimingCreditsTheDaysPackAndMarksItCollected) {
         EXPECT_EQ(cardPictures(calendar, c.picturePrefix).size(), c.pictures);
         ASSERT_TRUE(host->findByTag(HomeLayer::kRewardBadgeTag)->isVisible());
 
-        const double clockAtClaim = GlobalCommon::getElapsedTime();
+        const double clockAtClaim = ActivityCalls::getElapsedTime();
         const double timeOfDay = host->timeOfDay().timeOfDaySeconds();
         tapButton(calendar->getClaimButton());
         EXPECT_EQ(profile().getIntegerForKey(c.stockKey), 4 + c.amount);
@@ -269,7 +269,7 @@ TEST_F(GameRewardLayerTest, WhileOpenItTakesEveryTouchAndTheCrossClosesIt) {
     EXPECT_EQ(screen(), "HomeLayer");
     host->audio().clearCalls();
     close(calendar);
-    EXPECT_FALSE(GlobalCommon::isRewardPopupOpen);
+    EXPECT_FALSE(session().isRewardPopupOpen);
     EXPECT_EQ(effectsPlayed("button.mp3"), 1u);
     host->tap(0.45f, 0.06f);
     seconds(0.2);
@@ -278,7 +278,6 @@ TEST_F(GameRewardLayerTest, WhileOpenItTakesEveryTouchAndTheCrossClosesIt) {
 
 // The same days through `morvek play`, as a tester would script them.
 TEST(RewardCalendarPlayTest, AScriptClaimsThenFindsTheNextRewardADayLater) {
-    firstlaunch::resetGameGlobals();
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("morvek-reward-play-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -309,5 +308,4 @@ TEST(RewardCalendarPlayTest, AScriptClaimsThenFindsTheNextRewardADayLater) {
     EXPECT_NE(nextDay.find("\"Icehead\""), std::string::npos);
     EXPECT_NE(nextDay.find("\"Claim\""), std::string::npos);
     std::filesystem::remove_all(dir);
-    firstlaunch::resetGameGlobals();
 }

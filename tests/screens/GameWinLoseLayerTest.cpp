@@ -22,10 +22,10 @@ class GameWinLoseLayerTest : public MapResultsFixture {
 protected:
     // The hand-over of the battle's end, then the results screen.
     GameWinLoseLayer* finishBattle(const BattleEnd& end) {
-        Common::isGameOver = end.victory ? 1 : 0;
-        Common::currentLevel = end.victory ? end.day + 1 : end.day;
+        session().isGameOver = end.victory ? 1 : 0;
+        session().currentLevel = end.victory ? end.day + 1 : end.day;
         if (end.victory) {
-            Common::gameWinTimeRemain = end.secondsLeft;
+            session().gameWinTimeRemain = end.secondsLeft;
         }
         return open<GameWinLoseLayer>();
     }
@@ -76,7 +76,7 @@ TEST_F(GameWinLoseLayerTest, BonusAndLabelsByHowTheBattleEnded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setTotals(5000, 20);
-        Common::gameWinTimeRemain = 12; // a defeat leaves the last win's value behind
+        session().gameWinTimeRemain = 12; // a defeat leaves the last win's value behind
         ASSERT_NE(finishBattle(c.end), nullptr);
         EXPECT_EQ(shownPictures(c.title), 1u);
         EXPECT_EQ(isShownLabel("(By kill)"), std::string(c.how) == "(By kill)");
@@ -216,9 +216,9 @@ TEST_F(GameWinLoseLayerTest, ContinueAndReplayTargets) {
         finishBattle(c.end);
         tapAndSettle(button(c.tag));
         EXPECT_EQ(sceneClass(), c.scene);
-        EXPECT_EQ(Common::currentLevel, c.currentLevel);
+        EXPECT_EQ(session().currentLevel, c.currentLevel);
         // The map consumed the flag Continue set.
-        EXPECT_EQ(Common::isGameWinLoseContinueClick, c.continueFlag);
+        EXPECT_EQ(session().isGameWinLoseContinueClick, c.continueFlag);
         if (c.tag == GameWinLoseLayer::kContinueTag) {
             // The map opened on the day just played, with the menu tune after the results music.
             MapLayer* map = screen<MapLayer>();
@@ -305,7 +305,7 @@ TEST_F(GameWinLoseLayerTest, RateUsGoldIsPaidOnce) {
     finishBattle({true, 2, 0});
     tapAndSettle(button(GameWinLoseLayer::kRateUsSureTag));
     ASSERT_EQ(profile().getIntegerForKey("total_gold"), 1000);
-    EXPECT_FALSE(GlobalCommon::isBackgroundMusic) << "the victory tune does not follow onto the map";
+    EXPECT_FALSE(session().audio.isMusicStarted()) << "the victory tune does not follow onto the map";
 
     for (int day : {5, 9, 10, 14, 15}) {
         EXPECT_EQ(finishBattle({true, day, 0})->getRateUsLayer(), nullptr) << "day " << day;
@@ -316,13 +316,13 @@ TEST_F(GameWinLoseLayerTest, RateUsGoldIsPaidOnce) {
 TEST_F(GameWinLoseLayerTest, ResultsMusicFollowsTheSoundSetting) {
     finishBattle({true, 3, 0});
     EXPECT_THAT(musicStarts(), ElementsAre("playBackgroundMusic Tavrok_Battle_win.mp3 loop=1"));
-    EXPECT_TRUE(GlobalCommon::isBackgroundMusic);
+    EXPECT_TRUE(session().audio.isMusicStarted());
 
-    GlobalCommon::isBackgroundMusic = false;
-    GlobalCommon::isSoundOn = 0;
+    session().audio.setMusicStarted(false);
+    session().audio.setSoundSetting(0);
     finishBattle({false, 3, 0});
     EXPECT_TRUE(musicStarts().empty());
-    EXPECT_FALSE(GlobalCommon::isBackgroundMusic);
+    EXPECT_FALSE(session().audio.isMusicStarted());
 }
 
 } // namespace

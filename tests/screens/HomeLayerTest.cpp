@@ -73,12 +73,11 @@ TEST_F(HomeLayerTest, TheRewardBadgeShowsWhileARewardWaits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        firstlaunch::resetGameGlobals();
         launch(c.clock);
         if (c.lastClaim >= 0) {
             profile().setDoubleForKey("last_reward_time", c.lastClaim);
         }
-        host->director().replaceScene(HomeLayer::createScene());
+        host->director().replaceScene(HomeLayer::createScene(session()));
         host->stepFrame();
         ASSERT_NE(badge(), nullptr);
         EXPECT_EQ(badge()->isVisible(), c.shownAtOnce);
@@ -95,7 +94,7 @@ TEST_F(HomeLayerTest, PlaySignpostPressesThenOpensTheMapOrAtOnceOnASecondTap) {
     seconds(0.15);
     EXPECT_EQ(screen(), "MapLayer");
 
-    host->director().replaceScene(HomeLayer::createScene());
+    host->director().replaceScene(HomeLayer::createScene(session()));
     host->stepFrame();
     seconds(2.0);
     host->tap(kPlayPost.x, kPlayPost.y);
@@ -120,14 +119,14 @@ TEST_F(HomeLayerTest, LinksOpenTheSocialAndStorePages) {
 
 TEST_F(HomeLayerTest, TheMenuIgnoresTouchesForItsFirstFifthOfASecond) {
     launch();
-    host->director().replaceScene(HomeLayer::createScene());
+    host->director().replaceScene(HomeLayer::createScene(session()));
     host->stepFrames(6); // 0.1 s
     tapAt(kRewardButton);
     EXPECT_EQ(home()->getRewardLayer(), nullptr);
-    EXPECT_FALSE(GlobalCommon::isRewardPopupOpen);
+    EXPECT_FALSE(session().isRewardPopupOpen);
     tapAt(kRewardButton);
     ASSERT_NE(home()->getRewardLayer(), nullptr);
-    EXPECT_TRUE(GlobalCommon::isRewardPopupOpen);
+    EXPECT_TRUE(session().isRewardPopupOpen);
     EXPECT_EQ(home()->getRewardLayer()->getZOrder(), 5);
     EXPECT_EQ(effectsPlayed("button.mp3"), 1u);
 }
@@ -138,7 +137,7 @@ TEST_F(HomeLayerTest, ShopDropsInFromAboveAndSettles) {
     ShopLayer* shop = home()->getShopLayer();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getZOrder(), 100);
-    EXPECT_TRUE(GlobalCommon::isShopPopupOpen);
+    EXPECT_TRUE(session().isShopPopupOpen);
     seconds(0.35);
     EXPECT_NEAR(shop->getPositionY(), 0, 1e-3);
     // While it is open nothing beneath reacts.
@@ -155,20 +154,20 @@ TEST_F(HomeLayerTest, BackKeyClosesWhatIsOpenInOrderOrAsksToQuit) {
     openHome();
 
     tapAt(kRewardButton);
-    ASSERT_TRUE(GlobalCommon::isRewardPopupOpen);
+    ASSERT_TRUE(session().isRewardPopupOpen);
     host->audio().clearCalls();
     host->pressBack();
     host->stepFrame();
-    EXPECT_FALSE(GlobalCommon::isRewardPopupOpen);
+    EXPECT_FALSE(session().isRewardPopupOpen);
     EXPECT_EQ(firstlaunch::findUnder<GameRewardLayer>(home()), nullptr);
     EXPECT_EQ(effectsPlayed("button.mp3"), 0u); // silently
     EXPECT_EQ(host->findByClass("GenericPopUpLayer").size(), 0u);
 
     tapAt(kShopButton, 0.5);
-    ASSERT_TRUE(GlobalCommon::isShopPopupOpen);
+    ASSERT_TRUE(session().isShopPopupOpen);
     host->pressBack();
     host->stepFrame();
-    EXPECT_FALSE(GlobalCommon::isShopPopupOpen);
+    EXPECT_FALSE(session().isShopPopupOpen);
     EXPECT_EQ(firstlaunch::findUnder<ShopLayer>(home()), nullptr);
     EXPECT_EQ(host->findByClass("GenericPopUpLayer").size(), 0u);
 
@@ -176,7 +175,7 @@ TEST_F(HomeLayerTest, BackKeyClosesWhatIsOpenInOrderOrAsksToQuit) {
     host->stepFrame();
     auto popups = host->findByClass("GenericPopUpLayer");
     ASSERT_EQ(popups.size(), 1u);
-    EXPECT_TRUE(GlobalCommon::isQuitPopupOpen);
+    EXPECT_TRUE(session().isQuitPopupOpen);
     EXPECT_EQ(popups[0]->getZOrder(), 5);
     auto texts = shownTexts(popups[0]);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Really Quit ?"), texts.end());
@@ -189,7 +188,7 @@ TEST_F(HomeLayerTest, BackKeyClosesWhatIsOpenInOrderOrAsksToQuit) {
     host->pressBack();
     host->stepFrame();
     EXPECT_EQ(host->findByClass("GenericPopUpLayer").size(), 0u);
-    EXPECT_FALSE(GlobalCommon::isQuitPopupOpen);
+    EXPECT_FALSE(session().isQuitPopupOpen);
     EXPECT_FALSE(host->director().hasEnded());
     EXPECT_EQ(screen(), "HomeLayer");
 }
@@ -203,7 +202,6 @@ TEST_F(HomeLayerTest, QuitQuestionButtons) {
          {Case{GenericPopUpLayer::kCancelTag, false}, Case{GenericPopUpLayer::kCloseTag, false},
           Case{GenericPopUpLayer::kOkayTag, true}}) {
         SCOPED_TRACE(c.tag);
-        firstlaunch::resetGameGlobals();
         host.reset();
         openHome();
         host->pressBack();
@@ -213,7 +211,7 @@ TEST_F(HomeLayerTest, QuitQuestionButtons) {
         host->audio().clearCalls();
         tapButton(firstlaunch::findUnder<CustomMenuItemImage>(popup, c.tag));
         EXPECT_EQ(effectsPlayed("button.mp3"), 1u);
-        EXPECT_FALSE(GlobalCommon::isQuitPopupOpen);
+        EXPECT_FALSE(session().isQuitPopupOpen);
         EXPECT_EQ(host->director().hasEnded(), c.quits);
         if (!c.quits) {
             EXPECT_EQ(firstlaunch::findUnder<GenericPopUpLayer>(home()), nullptr);
@@ -227,11 +225,11 @@ TEST_F(HomeLayerTest, QuitQuestionButtons) {
 // A flag left set by another screen, whose overlay is not open here, does not swallow the key.
 TEST_F(HomeLayerTest, AStaleOverlayFlagDoesNotEatTheBackKey) {
     openHome();
-    GlobalCommon::isShopPopupOpen = true;
-    GlobalCommon::isRewardPopupOpen = true;
+    session().isShopPopupOpen = true;
+    session().isRewardPopupOpen = true;
     host->pressBack();
     host->stepFrame();
-    EXPECT_FALSE(GlobalCommon::isShopPopupOpen);
-    EXPECT_FALSE(GlobalCommon::isRewardPopupOpen);
+    EXPECT_FALSE(session().isShopPopupOpen);
+    EXPECT_FALSE(session().isRewardPopupOpen);
     EXPECT_NE(firstlaunch::findUnder<GenericPopUpLayer>(home()), nullptr);
 }

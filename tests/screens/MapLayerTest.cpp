@@ -66,7 +66,7 @@ protected:
     }
 };
 
-// Which page opens, which day is selected and what Common::currentLevel becomes, on several
+// Which page opens, which day is selected and what the session's currentLevel becomes, on several
 // unlock levels, with and without the flag a battle or the results screen leaves.
 TEST_F(MapLayerTest, OpensOnThePageAndDayTheSelectionRulesPick) {
     struct Case {
@@ -95,14 +95,14 @@ TEST_F(MapLayerTest, OpensOnThePageAndDayTheSelectionRulesPick) {
         SCOPED_TRACE("unlocked " + std::to_string(c.unlocked) +
                      (c.continueFlag ? " after a battle on day " : " day ") +
                      std::to_string(c.currentLevelBefore));
-        Common::isGameWinLoseContinueClick = c.continueFlag;
-        Common::currentLevel = c.currentLevelBefore;
+        session().isGameWinLoseContinueClick = c.continueFlag;
+        session().currentLevel = c.currentLevelBefore;
         MapLayer* map = openMap(c.unlocked);
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(map->getCurrentTheme(), c.theme);
         EXPECT_EQ(map->getSelectedDay(), c.selected);
-        EXPECT_EQ(Common::currentLevel, c.currentLevelAfter);
-        EXPECT_FALSE(Common::isGameWinLoseContinueClick) << "the page consumes the flag";
+        EXPECT_EQ(session().currentLevel, c.currentLevelAfter);
+        EXPECT_FALSE(session().isGameWinLoseContinueClick) << "the page consumes the flag";
         EXPECT_THAT(dayPictures(map), ElementsAreArray(c.pictures));
         std::vector<bool> enabled;
         for (const std::string& picture : c.pictures) {
@@ -151,19 +151,19 @@ TEST_F(MapLayerTest, PagingPreselectsByTheOrdinaryRule) {
     page("map_previous.png");
     EXPECT_EQ(map->getCurrentTheme(), 1);
     EXPECT_EQ(map->getSelectedDay(), 5);
-    EXPECT_EQ(Common::currentLevel, 5);
+    EXPECT_EQ(session().currentLevel, 5);
     EXPECT_THAT(dayPictures(map), ElementsAre(kOpen, kOpen, kOpen, kOpen, kSelected));
     EXPECT_EQ(shownPictures("map_title1_bg.png"), 1u);
 
     page("map_next.png");
     EXPECT_EQ(map->getCurrentTheme(), 2);
     EXPECT_EQ(map->getSelectedDay(), 2);
-    EXPECT_EQ(Common::currentLevel, 7);
+    EXPECT_EQ(session().currentLevel, 7);
 
     page("map_next.png");
     EXPECT_EQ(map->getCurrentTheme(), 3);
     EXPECT_EQ(map->getSelectedDay(), 0);
-    EXPECT_EQ(Common::currentLevel, 7);
+    EXPECT_EQ(session().currentLevel, 7);
     EXPECT_THAT(dayPictures(map), ElementsAre(kLocked, kLocked, kLocked, kLocked, kLocked));
     EXPECT_FALSE(arrow("map_next.png")->isEnabled());
 
@@ -176,17 +176,17 @@ TEST_F(MapLayerTest, PagingPreselectsByTheOrdinaryRule) {
 
 // The flag from a battle only decides the first page: paging away and back uses the ordinary rule.
 TEST_F(MapLayerTest, ContinueFlagOnlyDecidesTheFirstPage) {
-    Common::isGameWinLoseContinueClick = true;
-    Common::currentLevel = 3;
+    session().isGameWinLoseContinueClick = true;
+    session().currentLevel = 3;
     MapLayer* map = openMap(9);
     EXPECT_EQ(map->getSelectedDay(), 3);
 
     page("map_next.png");
     EXPECT_EQ(map->getSelectedDay(), 4);
-    EXPECT_EQ(Common::currentLevel, 9);
+    EXPECT_EQ(session().currentLevel, 9);
     page("map_previous.png");
     EXPECT_EQ(map->getSelectedDay(), 5);
-    EXPECT_EQ(Common::currentLevel, 5);
+    EXPECT_EQ(session().currentLevel, 5);
 }
 
 // Taps made while a page change is under way are not counted on the new page.
@@ -212,7 +212,7 @@ TEST_F(MapLayerTest, TheOutgoingPageTakesNoTaps) {
     EXPECT_EQ(sceneClass(), "MapLayer");
     seconds(1.0);
     EXPECT_EQ(map->getCurrentTheme(), 1);
-    EXPECT_EQ(Common::currentLevel, 5);
+    EXPECT_EQ(session().currentLevel, 5);
 }
 
 TEST_F(MapLayerTest, LockedDaysIgnoreTaps) {
@@ -221,7 +221,7 @@ TEST_F(MapLayerTest, LockedDaysIgnoreTaps) {
         tapAndSettle(dayButton(map, i));
     }
     EXPECT_EQ(sceneClass(), "MapLayer");
-    EXPECT_EQ(Common::currentLevel, 1);
+    EXPECT_EQ(session().currentLevel, 1);
     EXPECT_EQ(map->getSelectedDay(), 1);
     EXPECT_EQ(soundsPlayed("button.mp3"), 0u);
 }
@@ -231,7 +231,7 @@ TEST_F(MapLayerTest, TappingAnOpenDaySelectsItAndOpensThePreparation) {
     engine::Node* first = dayButton(map.get(), 1);
     host->tapNode(first);
     seconds(0.2);
-    EXPECT_EQ(Common::currentLevel, 6);
+    EXPECT_EQ(session().currentLevel, 6);
     EXPECT_EQ(map->getSelectedDay(), 1);
     EXPECT_EQ(pictureOf(first), kSelected);
     EXPECT_EQ(pictureOf(dayButton(map.get(), 2)), kOpen);
@@ -263,7 +263,7 @@ TEST_F(MapLayerTest, BottomButtonsAndTheBackKey) {
         }
         EXPECT_EQ(sceneClass(), c.scene);
         EXPECT_EQ(soundsPlayed("button.mp3"), c.buttonSounds);
-        EXPECT_EQ(Common::currentLevel, 4);
+        EXPECT_EQ(session().currentLevel, 4);
     }
 }
 
@@ -285,22 +285,22 @@ TEST_F(MapLayerTest, DailyTaskButtonOpensTheTasksOverTheMapOnce) {
 
 // Back from a battle the menu tune starts once, not looping; otherwise music only resumes.
 TEST_F(MapLayerTest, MusicRules) {
-    Common::isGameWinLoseContinueClick = true;
-    Common::currentLevel = 3;
+    session().isGameWinLoseContinueClick = true;
+    session().currentLevel = 3;
     openMap(9);
     EXPECT_THAT(musicStarts(), ElementsAre("playBackgroundMusic Tavrok_Menu_Loop.mp3 loop=0"));
-    EXPECT_TRUE(GlobalCommon::isBackgroundMusic);
+    EXPECT_TRUE(session().audio.isMusicStarted());
 
-    GlobalCommon::isBackgroundMusic = false;
+    session().audio.setMusicStarted(false);
     openMap(9);
     EXPECT_TRUE(musicStarts().empty());
 
     // With sound off nothing plays, but the map still counts the music as started.
-    GlobalCommon::isSoundOn = 0;
-    Common::isGameWinLoseContinueClick = true;
+    session().audio.setSoundSetting(0);
+    session().isGameWinLoseContinueClick = true;
     openMap(9);
     EXPECT_TRUE(musicStarts().empty());
-    EXPECT_TRUE(GlobalCommon::isBackgroundMusic);
+    EXPECT_TRUE(session().audio.isMusicStarted());
 }
 
 TEST_F(MapLayerTest, OpeningTheMapShowsTheCrossPromotionPanel) {

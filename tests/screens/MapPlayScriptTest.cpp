@@ -2,6 +2,8 @@
 
 #include "engine/base/Json.h"
 #include "engine/services/SqliteKeyValueStore.h"
+#include "game/main/AppEntry.h"
+#include "game/shell/GameSession.h"
 #include "hosts/headless/PlayCommand.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +16,6 @@ namespace {
 // The map played from the command line, as a tester's script would: `morvek play --start map`.
 class MapPlayScriptTest : public ::testing::Test {
 protected:
-    void SetUp() override { Common::isGameWinLoseContinueClick = false; }
-    void TearDown() override {
-        Common::isGameWinLoseContinueClick = false;
-        Common::currentLevel = 0;
-    }
-
     // A profile that has been through its first run, with the unlocked level given.
     std::string profileWithUnlockedLevel(int level) {
         std::string path = dir.path("profile.sqlite");
@@ -76,7 +72,8 @@ TEST_F(MapPlayScriptTest, PagingBackPreselectsTheLastDayAndContinueOpensThePrepa
     EXPECT_EQ(paged["map_previous_gray.png"], 1);
 
     EXPECT_EQ(dumps[2]["scene"].asString(), "PrepareForWarLayer");
-    EXPECT_EQ(Common::currentLevel, 5);
+    ASSERT_NE(AppEntry::session(), nullptr);
+    EXPECT_EQ(AppEntry::session()->currentLevel, 5) << "the day chosen is the one the launch played";
 }
 
 TEST_F(MapPlayScriptTest, ContinueDoesNothingOnALockedTheme) {

@@ -10,11 +10,8 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/MenuItemImage.h"
 #include "engine/widgets/Sprite.h"
-#include "game/shell/Common.h"
-#include "game/shell/GlobalCommon.h"
 #include "hosts/driver/HeadlessHost.h"
 #include "hosts/driver/SceneDump.h"
-#include "tests/support/GameGlobals.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +26,6 @@
 
 namespace screentest {
 
-using testsupport::resetGameGlobals;
 using testsupport::TempDir;
 
 // The picture a button shows in its normal state ("" when it has none).
@@ -42,20 +38,16 @@ inline std::string pictureOf(const engine::Node* node) {
 } // namespace screentest
 
 // The game launched headless at 1136x640 on a fresh in-memory profile (the first-run profile
-// written), with the game's flags reset. Tests change the profile and the flags as the screens
-// before would, then open a screen and play it with taps, the back key and frames.
+// written). Tests change the profile and the session as the screens before would, then open a
+// screen and play it with taps, the back key and frames.
 class MapResultsFixture : public ::testing::Test {
 protected:
     MapResultsFixture() { launch(1136, 640); }
-    ~MapResultsFixture() override {
-        host.reset();
-        screentest::resetGameGlobals();
-    }
+    ~MapResultsFixture() override { host.reset(); }
 
     // A fresh launch on a frame of that size (the first-run profile again).
     void launch(float width, float height) {
         host.reset();
-        screentest::resetGameGlobals();
         // A small level script of its own, so a Replay opens a battle whatever the campaign's
         // tuning: the tutorial line and fifteen days of one footman each.
         std::string levels;
@@ -71,16 +63,17 @@ protected:
         host = std::make_unique<HeadlessHost>(options);
         host->launchGame();
         host->stepFrame();
-        screentest::resetGameGlobals();
     }
 
     engine::KeyValueStore& profile() { return host->profile(); }
     engine::Director& director() { return host->director(); }
+    // The launched game's session, which the screens hand each other.
+    GameSession& session() { return host->session(); }
 
     // Replaces the running scene and runs the frame in which the new one enters.
     template <class Screen> Screen* open() {
         host->audio().clearCalls();
-        director().replaceScene(Screen::createScene());
+        director().replaceScene(Screen::createScene(session()));
         host->stepFrame();
         return screen<Screen>();
     }

@@ -14,12 +14,9 @@
 #include "game/screens/ItemCatalogue.h"
 #include "game/screens/PrepareForWarLayer.h"
 #include "game/screens/PrepareForWarPopUp.h"
-#include "game/shell/Common.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GenericPopUpLayer.h"
-#include "game/shell/GlobalCommon.h"
 #include "hosts/driver/HeadlessHost.h"
-#include "tests/support/GameGlobals.h"
 #include "tests/support/LogLines.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +29,6 @@
 
 namespace preparetest {
 
-using testsupport::resetGameGlobals;
 using testsupport::LogLines;
 
 } // namespace preparetest
@@ -45,18 +41,13 @@ protected:
     static constexpr double kClock = 1000000;
 
     PrepareForWarFixture() {
-        preparetest::resetGameGlobals();
         HeadlessOptions options;
         options.clockSeconds = kClock;
         host = std::make_unique<HeadlessHost>(options);
         host->launchGame();
         host->stepFrame();
-        preparetest::resetGameGlobals();
     }
-    ~PrepareForWarFixture() override {
-        host.reset();
-        preparetest::resetGameGlobals();
-    }
+    ~PrepareForWarFixture() override { host.reset(); }
 
     engine::KeyValueStore& profile() { return host->profile(); }
     engine::Director& director() { return host->director(); }
@@ -65,7 +56,7 @@ protected:
     // Opens a fresh preparation screen and runs the frame in which it enters.
     PrepareForWarLayer* openScreen() {
         host->audio().clearCalls();
-        director().replaceScene(PrepareForWarLayer::createScene());
+        director().replaceScene(PrepareForWarLayer::createScene(host->session()));
         host->stepFrame();
         return screen();
     }

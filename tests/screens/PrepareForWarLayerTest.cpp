@@ -208,7 +208,7 @@ TEST_F(PrepareForWarLayerTest, LockedItemsShowTheirUnlockMessage) {
         EXPECT_THAT(errorMessages(), ElementsAre(c.message));
         EXPECT_EQ(soundsPlayed("error.mp3"), 1u);
         EXPECT_EQ(popup(), nullptr);
-        EXPECT_EQ(Common::selectedPopUpType, 0);
+        EXPECT_EQ(host->session().selectedPopUpType, 0);
     }
 }
 
@@ -230,8 +230,8 @@ TEST_F(PrepareForWarLayerTest, OpenItemsOpenThePopUpOnThemselves) {
         ASSERT_NE(popup(), nullptr);
         EXPECT_EQ(popup()->getGroupType(), c.group);
         EXPECT_EQ(popup()->getItemNumber(), c.number);
-        EXPECT_EQ(Common::selectedPopUpType, c.group);
-        EXPECT_EQ(Common::selectedPopUpTypeNumber, c.number);
+        EXPECT_EQ(host->session().selectedPopUpType, c.group);
+        EXPECT_EQ(host->session().selectedPopUpTypeNumber, c.number);
         EXPECT_EQ(log.count(c.logLine), 1u);
         EXPECT_EQ(soundsPlayed("button.mp3"), 1u);
         EXPECT_TRUE(errorMessages().empty());

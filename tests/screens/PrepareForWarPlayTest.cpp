@@ -1,8 +1,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Json.h"
 #include "engine/services/SqliteKeyValueStore.h"
-#include "game/shell/Common.h"
-#include "game/shell/GlobalCommon.h"
 #include "hosts/headless/PlayCommand.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +28,6 @@ protected:
     ~PrepareForWarPlayTest() override {
         std::error_code error;
         std::filesystem::remove_all(root, error);
-        GlobalCommon::isBackgroundMusic = false;
-        Common::selectedPopUpType = 0;
-        Common::selectedPopUpTypeNumber = 0;
-        Common::currentLevel = 0;
     }
     std::string path(const std::string& name) const { return (root / name).string(); }
 

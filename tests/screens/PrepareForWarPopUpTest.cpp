@@ -1,3 +1,4 @@
+#include "game/shell/ActivityCalls.h"
 #include "tests/screens/PrepareForWarFixture.h"
 
 #include "engine/base/Array.h"
@@ -46,7 +47,7 @@ protected:
     }
     // Minutes ago, by the Java side's clock, that the daily tasks' day began.
     void dayBeganMinutesAgo(int minutes) {
-        profile().setDoubleForKey("DAILY_TASK_TIME", GlobalCommon::getElapsedTime() - minutes * 60.0);
+        profile().setDoubleForKey("DAILY_TASK_TIME", ActivityCalls::getElapsedTime() - minutes * 60.0);
     }
     // Taps next or previous and lets the two slides finish.
     void page(const char* picture) {
@@ -307,7 +308,7 @@ TEST_F(PrepareForWarPopUpTest, DailyCounterRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.secondsAgo);
-        profile().setDoubleForKey("DAILY_TASK_TIME", GlobalCommon::getElapsedTime() - c.secondsAgo + 0.75);
+        profile().setDoubleForKey("DAILY_TASK_TIME", ActivityCalls::getElapsedTime() - c.secondsAgo + 0.75);
         profile().setIntegerForKey("PERFORM_ANY_UPGRADE_DAILY", 5);
         EXPECT_EQ(PrepareForWarPopUp::bumpDailyCounter(&profile(), "PERFORM_ANY_UPGRADE_DAILY"), c.raised);
         EXPECT_EQ(profile().getIntegerForKey("PERFORM_ANY_UPGRADE_DAILY"), c.after);

@@ -36,7 +36,7 @@ protected:
 TEST_F(ShopLayerTest, EveryPackStartsThePurchaseOfItsSkuAndTheShopStaysOpen) {
     ShopLayer* shop = openShop();
     ASSERT_NE(shop, nullptr);
-    EXPECT_TRUE(GlobalCommon::isShopPopupOpen);
+    EXPECT_TRUE(session().isShopPopupOpen);
     EXPECT_EQ(callsOf("sendConsumptionRequestBeforePurchase"), 1u);
     host->audio().clearCalls();
     for (int pack = 1; pack <= ShopLayer::kPackCount; ++pack) {
@@ -65,10 +65,10 @@ TEST_F(ShopLayerTest, TheCrossClosesTheShopAfterItsThreeTenthsOfASecondSlide) {
     tapButtonOnce(cross);
     tapButtonOnce(cross); // a second tap while it goes changes nothing
     seconds(0.2);
-    EXPECT_TRUE(GlobalCommon::isShopPopupOpen);
+    EXPECT_TRUE(session().isShopPopupOpen);
     EXPECT_EQ(home()->getShopLayer(), shop);
     seconds(0.15);
-    EXPECT_FALSE(GlobalCommon::isShopPopupOpen);
+    EXPECT_FALSE(session().isShopPopupOpen);
     EXPECT_EQ(home()->getShopLayer(), nullptr);
     EXPECT_EQ(firstlaunch::findUnder<ShopLayer>(home()), nullptr);
     // Home works again.
@@ -96,7 +96,7 @@ TEST_F(ShopLayerTest, TheInfoButtonTurnsTheGridIntoTheOrderIdForm) {
     tapButtonOnce(button(shop, ShopLayer::kCancelTag));
     seconds(0.35);
     EXPECT_EQ(home()->getShopLayer(), nullptr);
-    EXPECT_FALSE(GlobalCommon::isShopPopupOpen);
+    EXPECT_FALSE(session().isShopPopupOpen);
     shop = openShop();
     ASSERT_NE(shop, nullptr);
     EXPECT_NE(shop->getPackMenu(), nullptr);
@@ -124,7 +124,6 @@ TEST_F(ShopLayerTest, SubmitSendsTheTypedOrderIdsThroughTheBridge) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        firstlaunch::resetGameGlobals();
         host.reset();
         firstlaunch::LogLines log;
         ShopLayer* shop = openShop();
@@ -150,7 +149,7 @@ TEST_F(ShopLayerTest, TheBackKeyClosesTheShopAtOnceEvenOnTheForm) {
     host->pressBack();
     host->stepFrame();
     EXPECT_EQ(home()->getShopLayer(), nullptr);
-    EXPECT_FALSE(GlobalCommon::isShopPopupOpen);
+    EXPECT_FALSE(session().isShopPopupOpen);
     EXPECT_EQ(host->findByClass("GenericPopUpLayer").size(), 0u);
 }
 
@@ -163,24 +162,24 @@ TEST_F(ShopLayerTest, ItClosesOutOfAnyOpener) {
     scene->addChild(opener);
     host->director().replaceScene(scene);
     host->stepFrame();
-    ShopLayer* shop = ShopLayer::create();
+    ShopLayer* shop = ShopLayer::create(session());
     ASSERT_NE(shop, nullptr);
     opener->addChild(shop, 100);
     host->stepFrame();
-    EXPECT_TRUE(GlobalCommon::isShopPopupOpen);
+    EXPECT_TRUE(session().isShopPopupOpen);
     tapButtonOnce(firstlaunch::findUnder<engine::MenuItemImage>(shop, ShopLayer::kCloseTag));
     seconds(0.35);
     EXPECT_EQ(opener->getChildrenCount(), 0u);
-    EXPECT_FALSE(GlobalCommon::isShopPopupOpen);
+    EXPECT_FALSE(session().isShopPopupOpen);
 
     // An opener that leaves with the shop still open (its back key replaces the screen) takes the
     // shop along: the flag does not outlive it, and home's back key asks the quit question.
-    opener->addChild(ShopLayer::create(), 100);
+    opener->addChild(ShopLayer::create(session()), 100);
     host->stepFrame();
-    ASSERT_TRUE(GlobalCommon::isShopPopupOpen);
+    ASSERT_TRUE(session().isShopPopupOpen);
     openHome();
-    EXPECT_FALSE(GlobalCommon::isShopPopupOpen);
+    EXPECT_FALSE(session().isShopPopupOpen);
     host->pressBack();
     host->stepFrame();
-    EXPECT_TRUE(GlobalCommon::isQuitPopupOpen);
+    EXPECT_TRUE(session().isQuitPopupOpen);
 }

@@ -62,13 +62,13 @@ TEST_F(FirstLaunchTest, FreshInstallShowsTheSplashFor17SecondsThenStartsTheTutor
     host->pressBack();
     seconds(1.7);
     EXPECT_EQ(screen(), "SplashLayer");
-    EXPECT_FALSE(Common::isTutorial);
+    EXPECT_FALSE(session().isTutorial);
     EXPECT_EQ(helpEvents(*host, "HELP_START"), 0u);
 
     seconds(0.2);
     EXPECT_EQ(screen(), "GamePlayLayer");
-    EXPECT_TRUE(Common::isTutorial);
-    EXPECT_EQ(Common::currentLevel, 0);
+    EXPECT_TRUE(session().isTutorial);
+    EXPECT_EQ(session().currentLevel, 0);
     EXPECT_EQ(helpEvents(*host, "HELP_START"), 1u);
     EXPECT_FALSE(profile().getBoolForKey("is_tutorial_show", true)); // set only when the tutorial ends
 }
@@ -80,7 +80,6 @@ TEST_F(FirstLaunchTest, AfterTheTutorialEveryLaunchGoesFromTheSplashToHome) {
     };
     for (const Case& c : {Case{"tutorial shown", true}, Case{"key missing counts as shown", false}}) {
         SCOPED_TRACE(c.name);
-        firstlaunch::resetGameGlobals();
         makeHost();
         host->profile().setIntegerForKey("is_userdefaults_set", 1);
         if (c.writeKey) {
@@ -89,7 +88,7 @@ TEST_F(FirstLaunchTest, AfterTheTutorialEveryLaunchGoesFromTheSplashToHome) {
         host->launchGame();
         seconds(17.1);
         EXPECT_EQ(screen(), "HomeLayer");
-        EXPECT_FALSE(Common::isTutorial);
+        EXPECT_FALSE(session().isTutorial);
         EXPECT_EQ(helpEvents(*host, "HELP_START"), 0u);
         host.reset();
     }
@@ -97,7 +96,6 @@ TEST_F(FirstLaunchTest, AfterTheTutorialEveryLaunchGoesFromTheSplashToHome) {
 
 // `morvek play` runs from the launch, so a script sees the splash and the route it takes.
 TEST(FirstLaunchPlayTest, PlayStartsAtTheSplashAndTakesTheFreshInstallRoute) {
-    firstlaunch::resetGameGlobals();
     TutorialScript levels;
     const std::string script = levels.path() + "/route.txt";
     std::ofstream(script) << "1 dump\n16.9 dump\n17.1 dump\n";
@@ -120,5 +118,4 @@ TEST(FirstLaunchPlayTest, PlayStartsAtTheSplashAndTakesTheFreshInstallRoute) {
         scenes.push_back(out.substr(begin, out.find('"', begin) - begin));
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"SplashLayer", "SplashLayer", "GamePlayLayer"}));
-    firstlaunch::resetGameGlobals();
 }

@@ -63,7 +63,6 @@ void PrintTo(const Frame& frame, std::ostream* out) { *out << frame.width << "x"
 class TextRoomTest : public ::testing::TestWithParam<Frame> {
 protected:
     TextRoomTest() {
-        preparetest::resetGameGlobals();
         HeadlessOptions options;
         options.frameWidth = GetParam().width;
         options.frameHeight = GetParam().height;
@@ -71,7 +70,6 @@ protected:
         host = std::make_unique<HeadlessHost>(options);
         host->launchGame();
         host->stepFrame();
-        preparetest::resetGameGlobals();
         // Everything open, the longest totals and stocks a player can reach.
         engine::KeyValueStore& store = host->profile();
         store.setIntegerForKey("total_gold", 1234567);
@@ -90,10 +88,7 @@ protected:
         store.setIntegerForKey(ItemCatalogue::levelKey(H, 1), 3);
         store.setIntegerForKey(ItemCatalogue::levelKey(H, 2), 2);
     }
-    ~TextRoomTest() override {
-        host.reset();
-        preparetest::resetGameGlobals();
-    }
+    ~TextRoomTest() override { host.reset(); }
 
     engine::Director& director() { return host->director(); }
     engine::Rect visibleRect() {
@@ -102,7 +97,7 @@ protected:
         return engine::Rect(origin.x, origin.y, size.width, size.height);
     }
     PrepareForWarLayer* openPreparation() {
-        director().replaceScene(PrepareForWarLayer::createScene());
+        director().replaceScene(PrepareForWarLayer::createScene(host->session()));
         host->stepFrame();
         engine::Scene* scene = director().getRunningScene();
         return scene && !scene->getChildren().empty()
@@ -201,9 +196,9 @@ TEST_P(TextRoomTest, BuyPopupKeepsEveryTextWholeInItsBoxInBothViews) {
         engine::AutoreleasePool pool;
         PrepareForWarLayer* screen = openPreparation();
         ASSERT_NE(screen, nullptr);
-        Common::selectedPopUpType = group;
-        Common::selectedPopUpTypeNumber = number;
-        PrepareForWarPopUp* popup = PrepareForWarPopUp::create();
+        host->session().selectedPopUpType = group;
+        host->session().selectedPopUpTypeNumber = number;
+        PrepareForWarPopUp* popup = PrepareForWarPopUp::create(host->session());
         ASSERT_NE(popup, nullptr);
         screen->addChild(popup);
         const std::string item = ItemCatalogue::displayName(group, number);
@@ -234,7 +229,7 @@ TEST_P(TextRoomTest, DailyTaskRowsKeepTheirTextsApart) {
         store.setIntegerForKey(key, 1);
     }
     ASSERT_NE(openPreparation(), nullptr);
-    DailyTaskLayer* tasks = DailyTaskLayer::create();
+    DailyTaskLayer* tasks = DailyTaskLayer::create(host->session());
     ASSERT_NE(tasks, nullptr);
     tasks->setContentSize(director().getVisibleSize());
     director().getRunningScene()->getChildren().front()->addChild(tasks, 10);
@@ -285,24 +280,25 @@ TEST_P(TextRoomTest, DailyTaskRowsKeepTheirTextsApart) {
 // The texts on the buttons of the home screen, the map, and the results of a victory and of a
 // defeat stay within their buttons once everything has slid in.
 TEST_P(TextRoomTest, ButtonTextsStayInsideTheirButtonsOnTheOtherScreens) {
+    GameSession& game = host->session();
     struct Visit {
         const char* name;
         std::function<engine::Scene*()> scene;
     } visits[] = {
-        {"home", [] { return HomeLayer::createScene(); }},
-        {"map", [] { return MapLayer::createScene(); }},
+        {"home", [&] { return HomeLayer::createScene(game); }},
+        {"map", [&] { return MapLayer::createScene(game); }},
         {"victory",
-         [] {
-             Common::isGameOver = 1;
-             Common::currentLevel = 4;
-             Common::gameWinTimeRemain = 12;
-             return GameWinLoseLayer::createScene();
+         [&] {
+             game.isGameOver = 1;
+             game.currentLevel = 4;
+             game.gameWinTimeRemain = 12;
+             return GameWinLoseLayer::createScene(game);
          }},
         {"defeat",
-         [] {
-             Common::isGameOver = 0;
-             Common::currentLevel = 4;
-             return GameWinLoseLayer::createScene();
+         [&] {
+             game.isGameOver = 0;
+             game.currentLevel = 4;
+             return GameWinLoseLayer::createScene(game);
          }},
     };
     for (const Visit& visit : visits) {

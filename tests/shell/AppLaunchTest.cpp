@@ -8,6 +8,7 @@
 #include "game/main/AppEntry.h"
 #include "game/screens/SplashLayer.h"
 #include "game/shell/AppDelegate.h"
+#include "game/shell/GameSession.h"
 
 #include <gmock/gmock.h>
 
@@ -111,9 +112,6 @@ std::vector<std::string> firstRunWrites(const std::string& dailyTaskTime) {
 
 class AppLaunchTest : public ::testing::Test {
 protected:
-    AppLaunchTest() { shelltest::resetGameGlobals(); }
-    ~AppLaunchTest() override { shelltest::resetGameGlobals(); }
-
     // A host whose profile records its writes.
     std::unique_ptr<HeadlessHost> hostWithRecordingStore(RecordingStore& store, double clock) {
         HeadlessOptions options = hostOptions(assets);
@@ -139,7 +137,7 @@ TEST_F(AppLaunchTest, FirstLaunchWritesTheFirstRunProfileInOrderAndFlushesOnce) 
 
     EXPECT_THAT(store.writes, ElementsAreArray(firstRunWrites("913600d")));
     EXPECT_EQ(launches(), 1u);
-    EXPECT_EQ(GlobalCommon::isSoundOn, 1);
+    EXPECT_EQ(host->session().audio.soundSetting(), 1);
     // Keys without a first-run value read as zero.
     EXPECT_EQ(store.getIntegerForKey("LEVEL_PLAYED_1", 0), 0);
     EXPECT_EQ(store.getIntegerForKey("claim_Reward_Id", 0), 0);
@@ -167,7 +165,7 @@ TEST_F(AppLaunchTest, ALaterLaunchRewritesNothingEvenWithKeysMissing) {
     EXPECT_EQ(store.getIntegerForKey("total_gold", 0), 777);
     EXPECT_FALSE(store.hasKey("PELLIX_VERSION_NUMBER"));
     EXPECT_FALSE(store.hasKey("NO_OF_DEFENCE_UNLOCKED"));
-    EXPECT_EQ(GlobalCommon::isSoundOn, 0); // the stored setting wins
+    EXPECT_EQ(host->session().audio.soundSetting(), 0); // the stored setting wins
 }
 
 TEST_F(AppLaunchTest, LaunchSetsUpSessionPathsLayoutAndFirstScene) {
@@ -213,7 +211,6 @@ TEST_F(AppLaunchTest, DesignResolutionFollowsTheFrameRatioWithBothBoundsInclusiv
         {1920, 1080, {1136, 640}}, // 16:9
     };
     for (const Case& c : cases) {
-        shelltest::resetGameGlobals();
         HeadlessHost host(hostOptions(assets, c.width, c.height));
         host.launchGame();
         EXPECT_EQ(host.director().getWinSize(), c.design) << c.width << "x" << c.height;
@@ -279,7 +276,7 @@ TEST_F(AppLaunchTest, MusicStartedBeforeTheBackgroundResumesOnReturn) {
     HeadlessHost host(hostOptions(assets));
     host.launchGame();
     host.stepFrame();
-    GlobalCommon::playBackGroundSound("menu_test.mp3", true);
+    host.session().audio.playMusic("menu_test.mp3", true);
     ASSERT_EQ(host.audio().musicState(), RecordingAudioEngine::MusicState::Playing);
 
     host.enterBackground();
@@ -295,10 +292,10 @@ TEST_F(AppLaunchTest, WithSoundOffNothingPlaysAcrossBackgroundAndForeground) {
     host.profile().setIntegerForKey("is_userdefaults_set", 1);
     host.profile().setIntegerForKey("soundkey", 0);
     host.launchGame();
-    GlobalCommon::playBackGroundSound("menu_test.mp3", true);
+    host.session().audio.playMusic("menu_test.mp3", true);
     host.enterBackground();
     host.enterForeground();
-    EXPECT_FALSE(GlobalCommon::isBackgroundMusic);
+    EXPECT_FALSE(host.session().audio.isMusicStarted());
     EXPECT_EQ(host.audio().musicState(), RecordingAudioEngine::MusicState::Stopped);
 }
 
@@ -313,13 +310,38 @@ TEST_F(AppLaunchTest, AProfileOnDiskKeepsItsValuesAcrossLaunches) {
         host.profile().setIntegerForKey("total_gold", 4321);
         host.stepFrame();
     }
-    shelltest::resetGameGlobals();
     HeadlessOptions options = hostOptions(assets);
     options.profilePath = path;
     HeadlessHost host(options);
     host.launchGame();
     EXPECT_EQ(host.profile().getIntegerForKey("total_gold"), 4321);
     EXPECT_EQ(host.profile().getIntegerForKey("PELLIX_VERSION_NUMBER"), 1);
+}
+
+// What the screens hand each other lives as long as one launch: the next launch starts from the
+// values a freshly loaded module has, its random numbers from the start of their sequence.
+TEST_F(AppLaunchTest, EveryLaunchStartsAFreshSession) {
+    int firstDraw = 0;
+    {
+        HeadlessHost host(hostOptions(assets));
+        host.launchGame();
+        GameSession& session = host.session();
+        firstDraw = session.random.next();
+        session.currentLevel = 7;
+        session.isTutorial = true;
+        session.isGameOver = 1;
+        session.isShopPopupOpen = true;
+        session.audio.setMusicStarted(true);
+    }
+    HeadlessHost host(hostOptions(assets));
+    host.launchGame();
+    const GameSession& session = host.session();
+    EXPECT_EQ(session.currentLevel, 0);
+    EXPECT_FALSE(session.isTutorial);
+    EXPECT_EQ(session.isGameOver, 2);
+    EXPECT_FALSE(session.isShopPopupOpen);
+    EXPECT_FALSE(session.audio.isMusicStarted());
+    EXPECT_EQ(host.session().random.next(), firstDraw);
 }
 
 } // namespace

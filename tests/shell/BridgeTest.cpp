@@ -1,3 +1,6 @@
+#include "game/shell/ActivityCalls.h"
+#include "game/shell/GameAnalytics.h"
+#include "game/shell/Purchases.h"
 #include "tests/shell/ShellFixture.h"
 
 #include "engine/base/String.h"
@@ -82,8 +85,8 @@ TEST_F(BridgeTest, ACreditNeverWrapsATotalNegative) {
 }
 
 TEST_F(BridgeTest, PurchasesCompletedOnTheStoresThreadReachTheProfile) {
-    GlobalCommon::startInAppPurchaseWithSku(8);
-    GlobalCommon::startInAppPurchaseWithSku(9);
+    Purchases::startInAppPurchaseWithSku(8);
+    Purchases::startInAppPurchaseWithSku(9);
     ASSERT_THAT(host->javaSide().pendingPurchases(), ElementsAre(8, 9));
 
     std::thread store([this] {
@@ -181,17 +184,17 @@ TEST_F(BridgeTest, TheIgnoredRewardNoticesChangeNothing) {
 
 TEST_F(BridgeTest, EachOutgoingCallUsesItsMethodAndSignatureAndReleasesTheLookup) {
     host->bridge().clearRecords();
-    GlobalCommon::loadVistrelAds();
-    GlobalCommon::registerOnVistrel();
-    GlobalCommon::showVistrelAds();
-    GlobalCommon::startInAppPurchaseWithSku(3);
-    GlobalCommon::sendConsumptionRequestBeforePurchase();
-    GlobalCommon::postOrderIdsOnUrl("GPA.1234");
-    GlobalCommon::setNotification(4);
-    const int seconds = GlobalCommon::getElapsedTime();
-    GlobalCommon::openFacebookLink();
-    GlobalCommon::openGooglePlayLink();
-    GlobalCommon::setApplicationIconBadgeNumber(0);
+    ActivityCalls::loadVistrelAds();
+    ActivityCalls::registerOnVistrel();
+    ActivityCalls::showVistrelAds();
+    Purchases::startInAppPurchaseWithSku(3);
+    Purchases::sendConsumptionRequestBeforePurchase();
+    Purchases::postOrderIdsOnUrl("GPA.1234");
+    ActivityCalls::setNotification(4);
+    const int seconds = ActivityCalls::getElapsedTime();
+    ActivityCalls::openFacebookLink();
+    ActivityCalls::openGooglePlayLink();
+    ActivityCalls::setApplicationIconBadgeNumber(0);
 
     std::vector<std::string> calls;
     for (const auto& record : host->bridge().records()) {
@@ -214,17 +217,17 @@ TEST_F(BridgeTest, EachOutgoingCallUsesItsMethodAndSignatureAndReleasesTheLookup
 TEST_F(BridgeTest, AMissingMethodMakesTheCallANoOp) {
     host->javaSide().removeMethod("getElapsedTime");
     host->javaSide().removeMethod("startInAppPurchaseWithSku");
-    EXPECT_EQ(GlobalCommon::getElapsedTime(), 0);
-    GlobalCommon::startInAppPurchaseWithSku(2);
+    EXPECT_EQ(ActivityCalls::getElapsedTime(), 0);
+    Purchases::startInAppPurchaseWithSku(2);
     EXPECT_TRUE(host->javaSide().pendingPurchases().empty());
 
     // Without any bridge at all, too.
     engine::Services services = host->director().getServices();
     services.javaBridge = nullptr;
     host->director().setServices(services);
-    EXPECT_EQ(GlobalCommon::getElapsedTime(), 0);
-    GlobalCommon::loadVistrelAds();
-    GlobalCommon::postOrderIdsOnUrl("x");
+    EXPECT_EQ(ActivityCalls::getElapsedTime(), 0);
+    ActivityCalls::loadVistrelAds();
+    Purchases::postOrderIdsOnUrl("x");
 }
 
 TEST_F(BridgeTest, OrderIdTextReachesJavaAsValidModifiedUtf8) {
@@ -236,7 +239,7 @@ TEST_F(BridgeTest, OrderIdTextReachesJavaAsValidModifiedUtf8) {
     };
     for (const std::string& text : typed) {
         host->bridge().clearRecords();
-        GlobalCommon::postOrderIdsOnUrl(text);
+        Purchases::postOrderIdsOnUrl(text);
         auto calls = host->bridge().callsOf("postOrderIdsOnUrl");
         ASSERT_EQ(calls.size(), 1u);
     }
@@ -250,8 +253,7 @@ TEST_F(BridgeTest, OrderIdTextReachesJavaAsValidModifiedUtf8) {
 }
 
 TEST_F(BridgeTest, AnalyticsEventsCarryOneParameterAndALogLine) {
-    GlobalCommon::logFlurryEventWithParameters("DAYS", engine::String::createWithFormat("DAY%d", 3),
-                                               "LEVELS_ANALYTICS");
+    GameAnalytics::logEvent("DAYS", engine::String::createWithFormat("DAY%d", 3), "LEVELS_ANALYTICS");
     EXPECT_EQ(log.count("KEY::DAYS,VAL::DAY3,EVENT NAME::LEVELS_ANALYTICS"), 1u);
     auto records = host->analytics().records();
     ASSERT_FALSE(records.empty());

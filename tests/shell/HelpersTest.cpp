@@ -1,3 +1,9 @@
+#include "game/shell/GameAudio.h"
+#include "game/shell/HitRects.h"
+#include "game/shell/Labels.h"
+#include "game/shell/NodeAnimations.h"
+#include "game/shell/RandomSource.h"
+#include "game/shell/TextHelpers.h"
 #include "tests/shell/ShellFixture.h"
 
 #include "engine/actions/MoveBy.h"
@@ -8,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <set>
 
 using engine::Node;
@@ -27,10 +34,11 @@ void expectNear(const Vec2& actual, const Vec2& expected, const char* what) {
     EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
 }
 
-TEST(GlobalCommonText, RandomNumbersStayBelowTheExclusiveUpperBoundAndCoverTheRange) {
+TEST(RandomSourceTest, RandomNumbersStayBelowTheExclusiveUpperBoundAndCoverTheRange) {
+    RandomSource random;
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
-        int n = GlobalCommon::getRandomNumber(10, 20);
+        int n = random.numberBetween(10, 20);
         ASSERT_GE(n, 10);
         ASSERT_LT(n, 20);
         seen.insert(n);
@@ -38,13 +46,29 @@ TEST(GlobalCommonText, RandomNumbersStayBelowTheExclusiveUpperBoundAndCoverTheRa
     EXPECT_EQ(seen.size(), 10u);
     // Ranges wider than half the int range do not overflow.
     for (int i = 0; i < 100; ++i) {
-        int n = GlobalCommon::getRandomNumber(-2000000000, 2000000000);
+        int n = random.numberBetween(-2000000000, 2000000000);
         ASSERT_GE(n, -2000000000);
         ASSERT_LT(n, 2000000000);
     }
 }
 
-TEST(GlobalCommonText, SplitStringReadsPiecesAsLines) {
+// Every launch draws what the C library's lrand48 draws in a process that never seeds it (the
+// state srand48(0x1234ABCD) sets), number for number.
+TEST(RandomSourceTest, DrawsTheSequenceOfTheUnseededCLibrary) {
+    RandomSource random;
+    srand48(0x1234ABCD);
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ(random.next(), lrand48()) << "draw " << i;
+    }
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(random.numberBetween(10, 20), 10 + lrand48() % 10) << "draw " << i;
+    }
+    RandomSource again;
+    srand48(0x1234ABCD);
+    EXPECT_EQ(again.next(), lrand48()) << "a new source starts the sequence over";
+}
+
+TEST(TextHelpersTest, SplitStringReadsPiecesAsLines) {
     struct Case {
         std::string text;
         std::vector<std::string> pieces;
@@ -54,11 +78,11 @@ TEST(GlobalCommonText, SplitStringReadsPiecesAsLines) {
         {"abc", {"abc"}},         {",,", {"", ""}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GlobalCommon::splitString(c.text, ','), c.pieces) << '"' << c.text << '"';
+        EXPECT_EQ(TextHelpers::splitString(c.text, ','), c.pieces) << '"' << c.text << '"';
     }
 }
 
-TEST(GlobalCommonText, LeadingIntegerReadsLikeAtoiAndSaturates) {
+TEST(TextHelpersTest, LeadingIntegerReadsLikeAtoiAndSaturates) {
     struct Case {
         std::string text;
         int value;
@@ -74,7 +98,7 @@ TEST(GlobalCommonText, LeadingIntegerReadsLikeAtoiAndSaturates) {
                           {"-2147483648", -2147483647 - 1},
                           {"-99999999999999999999", -2147483647 - 1}};
     for (const Case& c : cases) {
-        EXPECT_EQ(GlobalCommon::leadingInteger(c.text), c.value) << '"' << c.text << '"';
+        EXPECT_EQ(TextHelpers::leadingInteger(c.text), c.value) << '"' << c.text << '"';
     }
 }
 
@@ -95,9 +119,9 @@ TEST_F(HelpersTest, FileReaderSplitsAtLineFeedsAndKeepsCarriageReturns) {
     for (const Case& c : cases) {
         const std::string name = "reader_" + std::to_string(n++) + ".txt";
         assets.write(name, c.bytes);
-        EXPECT_EQ(GlobalCommon::fileReader(name), c.lines) << name;
+        EXPECT_EQ(TextHelpers::readAssetLines(name), c.lines) << name;
     }
-    EXPECT_THAT(GlobalCommon::fileReader("no_such_levels.txt"), IsEmpty());
+    EXPECT_THAT(TextHelpers::readAssetLines("no_such_levels.txt"), IsEmpty());
     EXPECT_EQ(log.countContaining("no_such_levels.txt"), 1u);
 }
 
@@ -105,27 +129,28 @@ TEST_F(HelpersTest, SoundCallsFollowTheSoundSetting) {
     assets.write("audio/loop_test.mp3", "ID3");
     assets.write("audio/click_test.mp3", "ID3");
     RecordingAudioEngine& audio = host->audio();
+    GameAudio sounds;
 
-    GlobalCommon::isSoundOn = 0;
-    GlobalCommon::playEffectSound("click_test.mp3");
-    GlobalCommon::playBackGroundSound("loop_test.mp3", true);
-    EXPECT_FALSE(GlobalCommon::isBackgroundMusic);
+    sounds.setSoundSetting(0);
+    sounds.playEffect("click_test.mp3");
+    sounds.playMusic("loop_test.mp3", true);
+    EXPECT_FALSE(sounds.isMusicStarted());
     EXPECT_THAT(audio.calls(), IsEmpty());
-    GlobalCommon::isBackgroundMusic = true; // a screen started music itself
-    GlobalCommon::resumeBackGroundMusic();
+    sounds.setMusicStarted(true); // a screen started music itself
+    sounds.resumeMusic();
     EXPECT_THAT(audio.calls(), IsEmpty());
-    GlobalCommon::stopBackGroundMusic(); // works whatever the setting
-    EXPECT_FALSE(GlobalCommon::isBackgroundMusic);
+    sounds.stopMusic(); // works whatever the setting
+    EXPECT_FALSE(sounds.isMusicStarted());
     EXPECT_THAT(audio.calls(), ElementsAre("stopBackgroundMusic release=1"));
 
     audio.clearCalls();
-    GlobalCommon::isSoundOn = 1;
-    GlobalCommon::playEffectSound("click_test.mp3");
-    GlobalCommon::playBackGroundSound("loop_test.mp3", true);
-    EXPECT_TRUE(GlobalCommon::isBackgroundMusic);
-    GlobalCommon::pauseBackGroundMusic();
-    GlobalCommon::resumeBackGroundMusic();
-    GlobalCommon::unloadEffectSound("click_test.mp3");
+    sounds.setSoundSetting(1);
+    sounds.playEffect("click_test.mp3");
+    sounds.playMusic("loop_test.mp3", true);
+    EXPECT_TRUE(sounds.isMusicStarted());
+    sounds.pauseMusic();
+    sounds.resumeMusic();
+    sounds.unloadEffect("click_test.mp3");
     EXPECT_THAT(audio.calls(), ElementsAre("playEffect click_test.mp3 loop=0 id=1",
                                            "playBackgroundMusic loop_test.mp3 loop=1", "pauseBackgroundMusic",
                                            "resumeBackgroundMusic", "unloadEffect click_test.mp3"));
@@ -133,9 +158,9 @@ TEST_F(HelpersTest, SoundCallsFollowTheSoundSetting) {
 
     // Only 1 means "on" for playing; anything but 0 allows resuming.
     audio.clearCalls();
-    GlobalCommon::isSoundOn = 2;
-    GlobalCommon::playEffectSound("click_test.mp3");
-    GlobalCommon::resumeBackGroundMusic();
+    sounds.setSoundSetting(2);
+    sounds.playEffect("click_test.mp3");
+    sounds.resumeMusic();
     EXPECT_THAT(audio.calls(), ElementsAre("resumeBackgroundMusic"));
 }
 
@@ -153,7 +178,7 @@ TEST_F(HelpersTest, BounceSlidesInAndOvershootsOnceInItsDirection) {
         Node* node = Node::create();
         node->setPosition(-500, -500);
         screen->addChild(node);
-        GlobalCommon::buttonBounceAnimation(node, target, c.direction, 0.5f, 0.25f);
+        NodeAnimations::buttonBounceAnimation(node, target, c.direction, 0.5f, 0.25f);
         std::string lower(c.direction);
         for (char& ch : lower)
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -178,7 +203,7 @@ TEST_F(HelpersTest, BounceWithAnUnknownDirectionDoesNothingAtAll) {
         Node* node = Node::create();
         screen->addChild(node);
         log.clear();
-        GlobalCommon::buttonBounceAnimation(node, Vec2(10, 10), direction, 0.5f, 0);
+        NodeAnimations::buttonBounceAnimation(node, Vec2(10, 10), direction, 0.5f, 0);
         EXPECT_EQ(node->numberOfRunningActions(), 0u) << direction;
         EXPECT_THAT(log.all(), IsEmpty()) << direction;
     }
@@ -193,9 +218,9 @@ TEST_F(HelpersTest, PopupSwellBezierDriftAndWobbleComeBackToWhereTheyStarted) {
     button->setPosition(100, 100);
     popup->setScale(0.3f);
 
-    GlobalCommon::openPopupAnimation(popup);
-    GlobalCommon::buttonBezierAnimation(1.0f, button);
-    Common::rotateScaleAnimation(spear);
+    NodeAnimations::openPopupAnimation(popup);
+    NodeAnimations::buttonBezierAnimation(1.0f, button);
+    NodeAnimations::rotateScaleAnimation(spear);
 
     step(6); // 0.1 s: swelling from 1.0 (set at once) towards 1.1 over 0.14 s
     EXPECT_NEAR(popup->getScale(), 1.0f + 0.1f * 0.1f / 0.14f, 1e-3);
@@ -230,13 +255,13 @@ TEST_F(HelpersTest, PausingATreeFreezesEveryDescendantUntilResumed) {
     host->director().getScheduler().schedule(
         grandchild, 7, [&ticks](float) { ++ticks; }, 0, engine::kRepeatForever, 0, false);
 
-    GlobalCommon::pauseActionsAndSchedulers(root);
+    NodeAnimations::pauseActionsAndSchedulers(root);
     step(10);
     for (Node* n : {root, child, grandchild})
         EXPECT_FLOAT_EQ(n->getPositionX(), 0);
     EXPECT_EQ(ticks, 0);
 
-    GlobalCommon::resumeActionsAndSchedulers(root);
+    NodeAnimations::resumeActionsAndSchedulers(root);
     step(10);
     for (Node* n : {root, child, grandchild})
         EXPECT_NEAR(n->getPositionX(), 10, 1e-3);
@@ -248,16 +273,16 @@ TEST_F(HelpersTest, RectanglesForHitTests) {
     node->setContentSize(engine::Size(40, 20));
     node->setPosition(100, 50);
     node->setScale(3); // ignored
-    EXPECT_EQ(Common::getRect(node), Rect(80, 40, 40, 20));
+    EXPECT_EQ(HitRects::getRect(node), Rect(80, 40, 40, 20));
 
     const Rect r(10, 20, 100, 50);
-    EXPECT_EQ(Common::resizeRect(r, 0, 0), r);
-    const Rect grown = Common::resizeRect(r, 0.2f, 0.4f);
+    EXPECT_EQ(HitRects::resizeRect(r, 0, 0), r);
+    const Rect grown = HitRects::resizeRect(r, 0.2f, 0.4f);
     EXPECT_NEAR(grown.origin.x, 0, 1e-4);
     EXPECT_NEAR(grown.origin.y, 10, 1e-4);
     EXPECT_NEAR(grown.size.width, 120, 1e-4);
     EXPECT_NEAR(grown.size.height, 70, 1e-4);
-    const Rect collapsed = Common::resizeRect(r, -1, -1);
+    const Rect collapsed = HitRects::resizeRect(r, -1, -1);
     EXPECT_FLOAT_EQ(collapsed.size.width, 0);
     EXPECT_FLOAT_EQ(collapsed.size.height, 0);
     EXPECT_FLOAT_EQ(collapsed.getMidX(), r.getMidX());
@@ -271,7 +296,7 @@ TEST_F(HelpersTest, GetRectAddsTheVisibleOrigin) {
     Node* node = Node::create();
     node->setContentSize(engine::Size(10, 10));
     node->setPosition(50, 50);
-    const Rect rect = Common::getRect(node);
+    const Rect rect = HitRects::getRect(node);
     EXPECT_FLOAT_EQ(rect.origin.x, 45 + origin.x);
     EXPECT_FLOAT_EQ(rect.origin.y, 45 + origin.y);
 }
@@ -281,16 +306,15 @@ TEST_F(HelpersTest, RemovalCallbackStopsTheNodesActions) {
     screen->addChild(spark);
     spark->runAction(engine::RepeatForever::create(engine::MoveBy::create(1.0f, Vec2(60, 0))));
     spark->retain();
-    Common::removeNodeFromParentWithCleanUp(spark);
+    NodeAnimations::removeNodeFromParentWithCleanUp(spark);
     EXPECT_EQ(spark->getParent(), nullptr);
     EXPECT_EQ(spark->numberOfRunningActions(), 0u);
     spark->release();
-    Common::removeNodeFromParentWithCleanUp(nullptr);
+    NodeAnimations::removeNodeFromParentWithCleanUp(nullptr);
 }
 
 TEST_F(HelpersTest, LabelFactoriesSetColourShadowAndStroke) {
-    engine::Label* plain =
-        GlobalCommon::makeLabel("Okay", "GROBOLD.ttf", 32, Vec2(5, 6), engine::Color3B(1, 2, 3), false);
+    engine::Label* plain = Labels::make("Okay", "GROBOLD.ttf", 32, Vec2(5, 6), engine::Color3B(1, 2, 3), false);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->getString(), "Okay");
     EXPECT_EQ(plain->getColor(), engine::Color3B(1, 2, 3));
@@ -298,9 +322,8 @@ TEST_F(HelpersTest, LabelFactoriesSetColourShadowAndStroke) {
     EXPECT_FALSE(plain->isShadowEnabled());
     EXPECT_EQ(plain->getParent(), nullptr);
 
-    engine::Label* stroked =
-        GlobalCommon::makeLabelWithStroke("START", "GROBOLD.ttf", 24, Vec2(1, 1), 2.5f,
-                                          engine::Color3B(255, 198, 0), engine::Color3B(0, 0, 0), true);
+    engine::Label* stroked = Labels::makeWithStroke("START", "GROBOLD.ttf", 24, Vec2(1, 1), 2.5f,
+                                                    engine::Color3B(255, 198, 0), engine::Color3B(0, 0, 0), true);
     ASSERT_NE(stroked, nullptr);
     EXPECT_EQ(stroked->getColor(), engine::Color3B(255, 198, 0));
     EXPECT_TRUE(stroked->isShadowEnabled());

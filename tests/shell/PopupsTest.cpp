@@ -44,7 +44,7 @@ protected:
     CustomMenuItemImage* findButton(int tag) const { return findButtonIn(scene, tag); }
 
     ErrorMessageLayer* addMessages() {
-        ErrorMessageLayer* layer = ErrorMessageLayer::create();
+        ErrorMessageLayer* layer = ErrorMessageLayer::create(host->session().audio);
         screen->addChild(layer);
         return layer;
     }

@@ -127,7 +127,6 @@ TEST(ProfileRules, TheLaunchRepairsTheStoredProfileOnceAndKeepsTheRest) {
     shelltest::LogLines log;
     for (int launch = 1; launch <= 2; ++launch) {
         SCOPED_TRACE("launch " + std::to_string(launch));
-        shelltest::resetGameGlobals();
         HeadlessOptions options = shelltest::hostOptions(assets);
         options.profilePath = path;
         HeadlessHost host(options);
@@ -141,7 +140,6 @@ TEST(ProfileRules, TheLaunchRepairsTheStoredProfileOnceAndKeepsTheRest) {
     EXPECT_EQ(log.countContaining("Profile: \"total_gold\" held -40 (int)"), 1u);
     EXPECT_EQ(log.countContaining("Profile: \"tipCounter\" held 1000 (int)"), 1u);
     EXPECT_EQ(log.countContaining("Profile: "), 2u) << "nothing is repaired on the second launch";
-    shelltest::resetGameGlobals();
 }
 
 } // namespace

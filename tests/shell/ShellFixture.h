@@ -6,10 +6,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
-#include "game/shell/Common.h"
-#include "game/shell/GlobalCommon.h"
 #include "hosts/driver/HeadlessHost.h"
-#include "tests/support/GameGlobals.h"
 #include "tests/support/LogLines.h"
 #include "tests/support/TempDir.h"
 
@@ -26,7 +23,6 @@
 
 namespace shelltest {
 
-using testsupport::resetGameGlobals;
 using testsupport::LogLines;
 using testsupport::TempDir;
 
@@ -47,7 +43,6 @@ inline HeadlessOptions hostOptions(const TempDir& assets, float width = 1136, fl
 class ShellFixture : public ::testing::Test {
 protected:
     ShellFixture() {
-        shelltest::resetGameGlobals();
         host = std::make_unique<HeadlessHost>(shelltest::hostOptions(assets));
         host->fileUtils().setSearchPaths({"fonts", "audio", "skeleton"});
         host->director().getOpenGLView().setDesignResolutionSize(1136, 640,
@@ -58,10 +53,7 @@ protected:
         host->director().runWithScene(scene);
         host->stepFrame();
     }
-    ~ShellFixture() override {
-        host.reset();
-        shelltest::resetGameGlobals();
-    }
+    ~ShellFixture() override { host.reset(); }
 
     void step(int frames = 1) { host->stepFrames(frames); }
 

@@ -100,7 +100,7 @@ TEST_F(TextFitTest, AButtonLabelStaysInsideItsButtonForEveryNewText) {
 // the size it was asked for.
 TEST_F(TextFitTest, AnErrorMessageWiderThanTheScreenIsDrawnSmaller) {
     engine::AutoreleasePool pool;
-    ErrorMessageLayer* messages = ErrorMessageLayer::create();
+    ErrorMessageLayer* messages = ErrorMessageLayer::create(host->session().audio);
     ASSERT_NE(messages, nullptr);
     screen->addChild(messages);
     const float width = host->director().getVisibleSize().width;

@@ -1,3 +1,4 @@
+#include "game/shell/NodeAnimations.h"
 #include "tests/shell/ShellFixture.h"
 
 #include "engine/input/TouchDispatcher.h"
@@ -267,7 +268,7 @@ TEST_F(WidgetsTest, SkeletonLayerCarriesItsNodeAndCallsBackAfterOnePlayThrough) 
 TEST_F(WidgetsTest, SkeletonFactoryStartsTheAnimationAtItsTimeScale) {
     assets.write("skeleton/fixture.json", skeletontest::kJson);
     assets.write("skeleton/fixture.atlas", skeletontest::kAtlas);
-    engine::SkeletonNode* node = Common::getSkeletonAnimationObject(
+    engine::SkeletonNode* node = NodeAnimations::getSkeletonAnimationObject(
         "fixture.json", "fixture.atlas", "walk", 1.5f, Vec2(10, 20), engine::Size(30, 40), true);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getParent(), nullptr);

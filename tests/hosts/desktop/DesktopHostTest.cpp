@@ -5,7 +5,8 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/services/SqliteKeyValueStore.h"
-#include "game/shell/Common.h"
+#include "game/main/AppEntry.h"
+#include "game/shell/GameSession.h"
 #include "hosts/desktop/DesktopScriptVerbs.h"
 #include "hosts/desktop/GameScreenOpener.h"
 #include "hosts/driver/AppJavaSide.h"
@@ -174,7 +175,7 @@ TEST_F(DesktopHostTest, StartScreensOpenOnTheGivenDay) {
     opener.setAvailable("map", [&](std::string&) { return finished = true; });
     ASSERT_TRUE(host.openStart(opener, "map", 3, why)) << why;
     EXPECT_TRUE(finished);
-    EXPECT_EQ(Common::currentLevel, 3);
+    EXPECT_EQ(AppEntry::session()->currentLevel, 3);
     host.stepFrame();
     EXPECT_EQ(SceneDump::screenClass(host.director()), "MapLayer");
 }

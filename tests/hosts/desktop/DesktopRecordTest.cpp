@@ -1,7 +1,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
-#include "game/shell/Common.h"
 #include "hosts/desktop/DesktopBattleRecorder.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/DesktopScriptVerbs.h"
@@ -32,8 +31,6 @@ protected:
         engine::setLogSink(previous);
         std::error_code error;
         std::filesystem::remove_all(dir, error);
-        Common::currentLevel = 0;
-        Common::isTutorial = false;
     }
 
     engine::LogSink previous;

@@ -1,0 +1,33 @@
+#include "game/battle/WallDamageLabel.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/Sequence.h"
+#include "engine/scene/Director.h"
+#include "engine/widgets/Label.h"
+#include "game/shell/NodeAnimations.h"
+
+#include <string>
+
+using engine::Vec2;
+
+void WallDamageLabel::show(const Vec2& at, engine::Node* parent, int damage) {
+    if (!parent) {
+        return;
+    }
+    engine::Director* director = engine::Director::current();
+    const float visibleHeight = director ? director->getVisibleSize().height : 640.0f;
+    engine::Label* label = engine::Label::create("-" + std::to_string(damage), "GROBOLD.ttf", 0.03f * visibleHeight);
+    if (!label) {
+        return;
+    }
+    label->setColor(engine::Color3B(255, 0, 0));
+    label->setPosition(at);
+    label->enableShadow(engine::Size(1, -5), 1.0f, 1.0f, true);
+    parent->addChild(label, 200);
+    label->runAction(engine::Sequence::create(
+        {engine::MoveBy::create(0.5f, Vec2(0, 0.05f * visibleHeight)), engine::DelayTime::create(0.2f),
+         engine::FadeOut::create(0.25f), engine::CallFuncN::create(&NodeAnimations::removeNodeFromParentWithCleanUp)}));
+}
