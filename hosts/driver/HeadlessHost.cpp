@@ -94,6 +94,9 @@ void HeadlessHost::stepFrame() {
         appSide->advanceClock(engine::Director::kFrameStep);
         timeOfDayClock->advance(engine::Director::kFrameStep);
     }
+    if (frameObserver) {
+        frameObserver();
+    }
 }
 
 void HeadlessHost::stepFrames(int frames) {

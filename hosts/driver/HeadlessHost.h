@@ -72,6 +72,10 @@ public:
     // One fixed 1/60 s frame; the Java side's clock and the time of day move with it.
     void stepFrame();
     void stepFrames(int frames);
+    // Told after every frame this host steps, once the frame is drawn (a camera watching the game).
+    // One observer; empty for none.
+    using FrameObserver = std::function<void()>;
+    void setFrameObserver(FrameObserver observer) { frameObserver = std::move(observer); }
     // Steps whole frames until `seconds` of game time have passed (rounded to the nearest frame).
     void advanceSeconds(double seconds);
     // Runs frames until the predicate holds or `maxSeconds` pass; true when it held.
@@ -122,4 +126,5 @@ private:
     engine::Director* previousDirector = nullptr; // restored when this host goes away
     int nextTouchId = 1;                          // a fresh finger per tap
     InputObserver inputObserver;                  // told of every input, may be empty
+    FrameObserver frameObserver;                  // told after every frame, may be empty
 };

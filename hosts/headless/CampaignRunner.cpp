@@ -169,12 +169,18 @@ engine::JsonValue CampaignRunner::run() {
     hostOptions.profilePath = options.profilePath;
     hostOptions.drawFrames = options.drawFrames;
     hostPtr = std::make_unique<HeadlessHost>(hostOptions);
+    if (options.onHostReady) {
+        options.onHostReady(*hostPtr);
+    }
     hostPtr->launchGame();
     hostPtr->stepFrame();
 
     engine::JsonValue report = engine::JsonValue::makeObject();
     report.set("seed", static_cast<double>(options.seed));
     report.set("tutorial", playTutorial());
+    if (options.onEntry) {
+        options.onEntry("tutorial", report["tutorial"]);
+    }
     engine::JsonValue days = engine::JsonValue::makeArray();
     wonAll = stopped.empty() && leaveHome();
     for (int day = options.firstDay; wonAll && day <= options.lastDay; ++day) {
@@ -220,6 +226,9 @@ engine::JsonValue CampaignRunner::run() {
         entry.set("totalGold", hostPtr->profile().getIntegerForKey("total_gold"));
         entry.set("totalGems", hostPtr->profile().getIntegerForKey("total_gems"));
         days.append(entry);
+        if (options.onEntry) {
+            options.onEntry("day", entry);
+        }
         if (result != "win") {
             wonAll = false;
             fail(stopped.empty() ? "day " + std::to_string(day) + " was lost at every attempt" : stopped);

@@ -26,6 +26,12 @@ struct CampaignOptions {
     std::string profilePath; // empty: a fresh install in memory; else go on from it
     bool trace = false;      // a progress line for every second of every battle
     bool drawFrames = false; // frames produce draw lists (nothing shows them here)
+    // Given the game's host as soon as it exists, before the game launches: a watcher sets its
+    // observers here.
+    std::function<void(HeadlessHost&)> onHostReady;
+    // Told of each entry of the report as soon as it is made: ("tutorial", its entry), then
+    // ("day", the entry of each day played).
+    std::function<void(const std::string& part, const engine::JsonValue& entry)> onEntry;
 };
 
 // Plays the game from a fresh install the way a player does, with the autopilot's taps: the

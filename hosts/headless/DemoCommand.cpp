@@ -1,52 +1,255 @@
 #include "hosts/headless/DemoCommand.h"
 
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/MoveBy.h"
-#include "engine/actions/RepeatForever.h"
-#include "engine/actions/Sequence.h"
-#include "engine/render/DrawList.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/scene/Scene.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "hosts/driver/CommandArgs.h"
+#include "hosts/driver/FrameCapture.h"
 #include "hosts/driver/HeadlessHost.h"
+#include "hosts/headless/CampaignRunner.h"
+#include "hosts/headless/DemoCamera.h"
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kFailure = 1;
+constexpr int kDefaultDays = 3;
+constexpr int kLastDay = 15;
+
+constexpr const char* kUsage =
+    "usage: morvek demo [--days N | --days FIRST-LAST] [--out DIR] [--frame WxH] [--profile FILE] [--log]\n";
+
+void help() {
+    std::printf("%s\n"
+                "Plays the game with no window: a fresh install through the tutorial and the first days of\n"
+                "the campaign, every tap the autopilot's, on the real screens. A line for each stage as it\n"
+                "happens, and PNG pictures of what a player would see (when built with the desktop renderer).\n\n"
+                "  --days N           the tutorial and days 1 to N (default %d); FIRST-LAST plays those days,\n"
+                "                     for a --profile that reached FIRST\n"
+                "  --out DIR          where the pictures go (made when missing; default a new folder in the\n"
+                "                     temporary directory)\n"
+                "  --frame WxH        the frame size of the game and its pictures (default 1136x640)\n"
+                "  --profile FILE     play on from this player profile (default a throw-away one)\n"
+                "  --log              keep the game's own log lines (standard error)\n",
+                kUsage, kDefaultDays);
+}
+
+int usageError(const std::string& problem) {
+    std::fprintf(stderr, "morvek demo: %s\n%s", problem.c_str(), kUsage);
+    return kUsageError;
+}
+
+// "N" is days 1 to N, "FIRST-LAST" those days; false when it is neither within 1-15.
+bool parseDays(const std::string& text, int& first, int& last) {
+    const size_t dash = text.find('-');
+    if (dash == std::string::npos) {
+        const auto count = parseInt(text);
+        if (!count || *count < 1 || *count > kLastDay) {
+            return false;
+        }
+        first = 1;
+        last = *count;
+        return true;
+    }
+    const auto from = parseInt(text.substr(0, dash));
+    const auto to = parseInt(text.substr(dash + 1));
+    if (!from || !to || *from < 1 || *to > kLastDay || *from > *to) {
+        return false;
+    }
+    first = *from;
+    last = *to;
+    return true;
+}
+
+std::string tutorialLine(const engine::JsonValue& tutorial) {
+    if (tutorial["skipped"].asBool()) {
+        return "tutorial: skipped, the profile finished it before";
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "tutorial: %s in %g s, %g taps through %zu prompts",
+                  tutorial["result"].asString().c_str(), tutorial["seconds"].asNumber(),
+                  tutorial["taps"].asNumber(), tutorial["prompts"].elements().size());
+    return line;
+}
+
+std::string dayLine(const engine::JsonValue& day) {
+    const int attempts = static_cast<int>(day["attempts"].asNumber());
+    char line[200];
+    if (day["result"].asString() != "win") {
+        std::snprintf(line, sizeof line, "day %g: lost at every one of %d attempts", day["day"].asNumber(), attempts);
+        return line;
+    }
+    const double wallMax = day["wallMaxHealth"].asNumber();
+    const long wall = wallMax > 0 ? std::lround(100 * day["wallHealth"].asNumber() / wallMax) : 0;
+    std::snprintf(line, sizeof line, "day %g: won by %s in %g s, %g of %g killed, wall %ld %%, %g gold earned",
+                  day["day"].asNumber(), day["endedBy"].asString().c_str(), day["elapsedSeconds"].asNumber(),
+                  day["killed"].asNumber(), day["spawnEntries"].asNumber(), wall, day["battleGold"].asNumber());
+    std::string text = line;
+    if (attempts > 1) {
+        text += " (attempt " + std::to_string(attempts) + ")";
+    }
+    return text;
+}
+
+// The runner's progress lines worth a player's eye: what was claimed, bought and rated, attempts
+// lost and why a run stopped. The tutorial's prompts and a won attempt are told by the stage lines.
+bool worthShowing(const std::string& line) {
+    if (line.rfind("tutorial:", 0) == 0) {
+        return false;
+    }
+    return !(line.rfind("day ", 0) == 0 && line.find(" attempt ") != std::string::npos &&
+             line.find(": win ") != std::string::npos);
+}
+
+// A new folder for the pictures in the temporary directory; "" when none can be made.
+std::string freshFolder() {
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "morvek-demo-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+} // namespace
 
 int DemoCommand::run(int argc, char** argv) {
-    CommandArgs args(argc, argv, 2, {{"seconds"}, {}, {}});
-    auto seconds = args.doubleValue("seconds");
+    CommandArgs args(argc, argv, 2, {{"days", "out", "frame", "profile"}, {}, {"help", "log"}});
+    if (args.has("help")) {
+        help();
+        return 0;
+    }
+    CampaignOptions options;
+    options.firstDay = 1;
+    options.lastDay = kDefaultDays;
+    args.sizeValue("frame", options.frameWidth, options.frameHeight);
     if (!args.ok()) {
-        std::fprintf(stderr, "morvek demo: %s\n", args.error().c_str());
-        return 2;
+        return usageError(args.error());
     }
-    HeadlessOptions options;
-    options.clockSeconds = 0;
-    HeadlessHost host(options);
-    engine::Director& director = host.director();
-
-    // A field of marching blocks, each reporting when it reaches the wall.
-    engine::Scene* scene = engine::Scene::create();
-    int arrivals = 0;
-    const engine::Size visible = director.getVisibleSize();
-    for (int lane = 0; lane < 5; ++lane) {
-        engine::LayerColor* unit = engine::LayerColor::create(engine::Color4B(90, 120, 200, 255), 20, 30);
-        unit->setPosition(visible.width, visible.height * (0.15f + 0.14f * static_cast<float>(lane)));
-        float duration = 2.0f + 0.5f * static_cast<float>(lane);
-        unit->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            {engine::MoveBy::create(duration, engine::Vec2(-0.8f * visible.width, 0)),
-             engine::CallFuncN::create([&arrivals, visible](engine::Node* n) {
-                 ++arrivals;
-                 n->setPositionX(visible.width);
-             })})));
-        scene->addChild(unit);
+    if (!args.positional().empty()) {
+        return usageError("unexpected argument \"" + args.positional().front() + "\"");
     }
-    director.runWithScene(scene);
-    host.advanceSeconds(seconds.value_or(5.0));
+    if (auto days = args.value("days")) {
+        if (!parseDays(*days, options.firstDay, options.lastDay)) {
+            return usageError("--days takes N or FIRST-LAST within 1-15, not \"" + *days + "\"");
+        }
+    }
+    options.profilePath = args.value("profile").value_or("");
 
-    std::printf("morvek demo: %.2f s of game time in %llu frames\n", director.getGameTime(),
-                static_cast<unsigned long long>(director.getTotalFrames()));
-    std::printf("  units reaching the wall: %d\n", arrivals);
-    std::printf("  draw commands in the last frame: %zu\n", director.getDrawList().getCommands().size());
-    return 0;
+    // Where the pictures go, and why there are none when there are none.
+    std::string noPictures;
+    std::string folder;
+#if MORVEK_FRAME_CAPTURE
+    if (auto out = args.value("out")) {
+        std::error_code error;
+        std::filesystem::create_directories(*out, error);
+        if (!std::filesystem::is_directory(*out)) {
+            std::fprintf(stderr, "morvek demo: cannot make the folder %s\n", out->c_str());
+            return kFailure;
+        }
+        folder = std::filesystem::absolute(*out, error).string();
+    } else {
+        folder = freshFolder();
+        if (folder.empty()) {
+            noPictures = "no folder could be made for them in the temporary directory";
+        }
+    }
+#else
+    noPictures = "this build has no frame renderer (the desktop host, built when SDL2, SDL2_image and "
+                 "SDL2_mixer are installed; scripts/setup installs them)";
+#endif
+    options.drawFrames = noPictures.empty();
+
+    const std::string frameSize = std::to_string(static_cast<int>(options.frameWidth)) + "x" +
+                                  std::to_string(static_cast<int>(options.frameHeight));
+    const std::string days = options.firstDay == options.lastDay
+                                 ? "day " + std::to_string(options.firstDay)
+                                 : "days " + std::to_string(options.firstDay) + " to " + std::to_string(options.lastDay);
+    std::error_code noFile;
+    const bool freshInstall = options.profilePath.empty() || !std::filesystem::exists(options.profilePath, noFile);
+    const std::string who = freshInstall ? "a fresh install" : "the profile " + options.profilePath;
+    std::printf("morvek demo: %s played by the autopilot at %s: the tutorial, then %s\n", who.c_str(),
+                frameSize.c_str(), days.c_str());
+    if (!noPictures.empty()) {
+        std::printf("no pictures: %s\n", noPictures.c_str());
+    }
+    std::fflush(stdout);
+
+    // The capture draws with the game's director, so both go before the runner (and its host) does.
+    std::unique_ptr<FrameCapture> capture;
+    std::unique_ptr<DemoCamera> camera;
+    options.onHostReady = [&](HeadlessHost& host) {
+#if MORVEK_FRAME_CAPTURE
+        if (!noPictures.empty()) {
+            return;
+        }
+        std::string whyNot;
+        capture = FrameCapture::open(host.director(), whyNot);
+        if (capture) {
+            camera = std::make_unique<DemoCamera>(host, *capture, folder);
+        } else {
+            noPictures = whyNot;
+            std::printf("no pictures: %s\n", whyNot.c_str());
+        }
+#else
+        (void)host;
+#endif
+    };
+    options.onEntry = [](const std::string& part, const engine::JsonValue& entry) {
+        std::printf("%s\n", (part == "tutorial" ? tutorialLine(entry) : dayLine(entry)).c_str());
+        std::fflush(stdout);
+    };
+
+    // The game's own log lines would bury the stage lines; --log keeps them.
+    engine::LogSink previous;
+    if (!args.has("log")) {
+        previous = engine::setLogSink([](const std::string&) {});
+    }
+    const auto started = std::chrono::steady_clock::now();
+    CampaignRunner runner(options, [](const std::string& line) {
+        if (worthShowing(line)) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        }
+    });
+    runner.run();
+    std::vector<DemoCamera::Picture> pictures;
+    int failures = 0;
+    if (camera) {
+        camera->finish();
+        pictures = camera->pictures();
+        failures = camera->failures();
+    }
+    camera.reset();
+    capture.reset();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!args.has("log")) {
+        engine::setLogSink(previous);
+    }
+
+    std::printf("\n%s: %.0f s of game time in %.1f s\n", runner.allWon() ? "all played" : "stopped early",
+                runner.simulatedSeconds(), seconds);
+    if (noPictures.empty()) {
+        std::printf("%zu pictures at %s in %s\n", pictures.size(), frameSize.c_str(), folder.c_str());
+        for (const DemoCamera::Picture& picture : pictures) {
+            std::printf("  %-22s %s\n", picture.file.c_str(), picture.caption.c_str());
+        }
+        if (failures > 0) {
+            std::printf("%d pictures could not be written (--log says why)\n", failures);
+        }
+    } else {
+        std::printf("no pictures: %s\n", noPictures.c_str());
+    }
+#if MORVEK_FRAME_CAPTURE
+    std::printf("To play in a window: morvek-desktop (build/hosts/desktop/), which scripts/run starts when a "
+                "display is there\n");
+#else
+    std::printf("To play in a window: install SDL2 (scripts/setup), build again, and run scripts/run where a "
+                "display is there\n");
+#endif
+    return runner.allWon() && failures == 0 ? 0 : kFailure;
 }

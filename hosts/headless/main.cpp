@@ -19,7 +19,7 @@ struct Verb {
 };
 
 const Verb kVerbs[] = {
-    {"demo", &DemoCommand::run, "run a few seconds of the game and report what happened"},
+    {"demo", &DemoCommand::run, "play the tutorial and the first days headless, with pictures of the screens"},
     {"launch", &LaunchCommand::run, "launch the game on a frame size and report its layout"},
     {"profile", &ProfileCommand::run, "show, read or change a player profile"},
     {"play", &PlayCommand::run, "run the game from launch and play a timed input script"},
