@@ -115,6 +115,23 @@ std::string freshFolder() {
     return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
+// The pictures are drawn by the desktop host's renderer, linked in when it is built.
+#if MORVEK_FRAME_CAPTURE
+constexpr bool kCanDraw = true;
+#else
+constexpr bool kCanDraw = false;
+#endif
+
+std::unique_ptr<FrameCapture> openCapture(engine::Director& director, std::string& whyNot) {
+#if MORVEK_FRAME_CAPTURE
+    return FrameCapture::open(director, whyNot);
+#else
+    (void)director;
+    whyNot = "this build has no frame renderer";
+    return nullptr;
+#endif
+}
+
 } // namespace
 
 int DemoCommand::run(int argc, char** argv) {
@@ -143,11 +160,13 @@ int DemoCommand::run(int argc, char** argv) {
     // Where the pictures go, and why there are none when there are none.
     std::string noPictures;
     std::string folder;
-#if MORVEK_FRAME_CAPTURE
-    if (auto out = args.value("out")) {
+    if (!kCanDraw) {
+        noPictures = "this build has no frame renderer (the desktop host's, built when SDL2, SDL2_image "
+                     "and SDL2_mixer are installed; scripts/setup installs them)";
+    } else if (auto out = args.value("out")) {
         std::error_code error;
         std::filesystem::create_directories(*out, error);
-        if (!std::filesystem::is_directory(*out)) {
+        if (!std::filesystem::is_directory(*out, error)) {
             std::fprintf(stderr, "morvek demo: cannot make the folder %s\n", out->c_str());
             return kFailure;
         }
@@ -158,10 +177,6 @@ int DemoCommand::run(int argc, char** argv) {
             noPictures = "no folder could be made for them in the temporary directory";
         }
     }
-#else
-    noPictures = "this build has no frame renderer (the desktop host, built when SDL2, SDL2_image and "
-                 "SDL2_mixer are installed; scripts/setup installs them)";
-#endif
     options.drawFrames = noPictures.empty();
 
     const std::string frameSize = std::to_string(static_cast<int>(options.frameWidth)) + "x" +
@@ -183,21 +198,15 @@ int DemoCommand::run(int argc, char** argv) {
     std::unique_ptr<FrameCapture> capture;
     std::unique_ptr<DemoCamera> camera;
     options.onHostReady = [&](HeadlessHost& host) {
-#if MORVEK_FRAME_CAPTURE
         if (!noPictures.empty()) {
             return;
         }
-        std::string whyNot;
-        capture = FrameCapture::open(host.director(), whyNot);
+        capture = openCapture(host.director(), noPictures);
         if (capture) {
             camera = std::make_unique<DemoCamera>(host, *capture, folder);
         } else {
-            noPictures = whyNot;
-            std::printf("no pictures: %s\n", whyNot.c_str());
+            std::printf("no pictures: %s\n", noPictures.c_str());
         }
-#else
-        (void)host;
-#endif
     };
     options.onEntry = [](const std::string& part, const engine::JsonValue& entry) {
         std::printf("%s\n", (part == "tutorial" ? tutorialLine(entry) : dayLine(entry)).c_str());
@@ -231,10 +240,10 @@ int DemoCommand::run(int argc, char** argv) {
         engine::setLogSink(previous);
     }
 
-    std::printf("\n%s: %.0f s of game time in %.1f s\n", runner.allWon() ? "all played" : "stopped early",
-                runner.simulatedSeconds(), seconds);
+    std::printf("\n%s: the tutorial, then %s; %.0f s of game time in %.1f s\n",
+                runner.allWon() ? "played" : "stopped early", days.c_str(), runner.simulatedSeconds(), seconds);
     if (noPictures.empty()) {
-        std::printf("%zu pictures at %s in %s\n", pictures.size(), frameSize.c_str(), folder.c_str());
+        std::printf("%zu pictures at %s in %s:\n", pictures.size(), frameSize.c_str(), folder.c_str());
         for (const DemoCamera::Picture& picture : pictures) {
             std::printf("  %-22s %s\n", picture.file.c_str(), picture.caption.c_str());
         }
@@ -244,12 +253,12 @@ int DemoCommand::run(int argc, char** argv) {
     } else {
         std::printf("no pictures: %s\n", noPictures.c_str());
     }
-#if MORVEK_FRAME_CAPTURE
-    std::printf("To play in a window: morvek-desktop (build/hosts/desktop/), which scripts/run starts when a "
-                "display is there\n");
-#else
-    std::printf("To play in a window: install SDL2 (scripts/setup), build again, and run scripts/run where a "
-                "display is there\n");
-#endif
+    if (kCanDraw) {
+        std::printf("To play in a window: scripts/run on a machine with a display starts morvek-desktop\n"
+                    "(build/hosts/desktop/); the mouse is a finger, Escape the back key.\n");
+    } else {
+        std::printf("To play in a window: install SDL2 (scripts/setup does), build again, and scripts/run on a\n"
+                    "machine with a display starts morvek-desktop.\n");
+    }
     return runner.allWon() && failures == 0 ? 0 : kFailure;
 }

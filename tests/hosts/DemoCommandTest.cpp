@@ -24,6 +24,13 @@ namespace {
 constexpr int kWidth = 568;
 constexpr int kHeight = 320;
 
+// Pictures come only from a build with the desktop host's renderer.
+#if MORVEK_FRAME_CAPTURE
+constexpr bool kCanDraw = true;
+#else
+constexpr bool kCanDraw = false;
+#endif
+
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -152,19 +159,19 @@ TEST(DemoCommand, PlaysTheFirstDayWithItsStageLinesAndPicturesThenGoesOnFromTheP
     const size_t home = lineStarting(lines, "home: daily reward claimed", tutorial);
     const size_t won = lineStarting(lines, expectedDay, home);
     EXPECT_LT(won, lines.size()) << "no \"" << expectedDay << "\" after the tutorial and home lines in\n" << first.out;
-    EXPECT_LT(lineStarting(lines, "all played: ", won), lines.size()) << first.out;
+    EXPECT_LT(lineStarting(lines, "played: the tutorial, then day 1;", won), lines.size()) << first.out;
     EXPECT_EQ(first.out.find("prompt "), std::string::npos) << "the tutorial's prompts are not stage lines";
 
-#if MORVEK_FRAME_CAPTURE
-    EXPECT_NE(first.out.find("6 pictures at " + frame + " in " + out), std::string::npos)
-        << first.out;
-    expectPictures(out, listedPictures(lines),
-                   {"01-tutorial.png", "02-home.png", "03-day1-map.png", "04-day1-prepare.png", "05-day1-battle.png",
-                    "06-day1-results.png"});
-#else
-    EXPECT_NE(first.out.find("no pictures: "), std::string::npos) << first.out;
-    EXPECT_TRUE(listedPictures(lines).empty()) << first.out;
-#endif
+    if (kCanDraw) {
+        EXPECT_NE(first.out.find("6 pictures at " + frame + " in " + out), std::string::npos) << first.out;
+        expectPictures(out, listedPictures(lines),
+                       {"01-tutorial.png", "02-home.png", "03-day1-map.png", "04-day1-prepare.png",
+                        "05-day1-battle.png", "06-day1-results.png"});
+    } else {
+        EXPECT_NE(first.out.find("no pictures: "), std::string::npos) << first.out;
+        EXPECT_TRUE(listedPictures(lines).empty()) << first.out;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
 
     const std::string later = dir.path("later");
     auto next =
@@ -173,11 +180,11 @@ TEST(DemoCommand, PlaysTheFirstDayWithItsStageLinesAndPicturesThenGoesOnFromTheP
     const std::vector<std::string> nextLines = linesOf(next.out);
     const size_t skipped = lineStarting(nextLines, "tutorial: skipped");
     EXPECT_LT(lineStarting(nextLines, "day 2: won by ", skipped), nextLines.size()) << next.out;
-#if MORVEK_FRAME_CAPTURE
-    expectPictures(later, listedPictures(nextLines),
-                   {"01-home.png", "02-day2-map.png", "03-day2-prepare.png", "04-day2-battle.png",
-                    "05-day2-results.png"});
-#endif
+    if (kCanDraw) {
+        expectPictures(later, listedPictures(nextLines),
+                       {"01-home.png", "02-day2-map.png", "03-day2-prepare.png", "04-day2-battle.png",
+                        "05-day2-results.png"});
+    }
 }
 
 // `--help` tells every option on standard output; a mistake is a usage error that plays nothing.
