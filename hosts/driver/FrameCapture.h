@@ -22,6 +22,7 @@ public:
     static std::unique_ptr<FrameCapture> open(engine::Director& director, std::string& whyNot);
 
     // Draws a frame of the director's (its draw list, or a copy kept from an earlier frame) on
-    // black and writes it as a PNG file; false (logged) when it cannot.
+    // black and writes it as a PNG file; false (logged) when it cannot. A kept copy may name nodes
+    // that are gone since, so the drawing goes by the list's vertices, pictures and text alone.
     virtual bool write(const engine::DrawList& frame, const std::string& pngPath) = 0;
 };

@@ -107,6 +107,8 @@ size_t DemoCamera::busyness() const {
 }
 
 void DemoCamera::hold() {
+    // A copy: drawn once the screen closes, by which time the frame's nodes may be gone (the
+    // capture draws from the list alone, its pictures stay in the director's texture cache).
     held = host.director().getDrawList();
     holding = true;
 }
