@@ -39,6 +39,10 @@ public:
     // thread), saturating at the int limits, and returns the new value. Currency and stock changes
     // use it: the purchase callback credits from another thread while the game may be spending.
     virtual int addToIntegerForKey(const std::string& key, int delta) = 0;
+    // A credit paid for outside the game (a purchase): added as addToIntegerForKey does, and a
+    // store that shares its file with other processes makes sure it is never lost, even when
+    // another process holds the profile. Callers flush right after.
+    virtual int creditIntegerForKey(const std::string& key, int delta) { return addToIntegerForKey(key, delta); }
 
     virtual bool hasKey(const std::string& key) = 0;
     virtual std::optional<ValueType> typeOf(const std::string& key) = 0;

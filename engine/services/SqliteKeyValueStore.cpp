@@ -4,10 +4,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace engine {
 
@@ -24,7 +29,14 @@ const char* const createSchemaSql =
     "PRAGMA application_id = 1297241680;"
     "PRAGMA user_version = 1;"
     "CREATE TABLE profile (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+    "CREATE TABLE credit (id INTEGER PRIMARY KEY, key BLOB NOT NULL, delta INTEGER NOT NULL);"
     "COMMIT;";
+// Credits left by a store that did not hold the profile; made by it when an older profile has none.
+const char* const createCreditTableSql =
+    "CREATE TABLE IF NOT EXISTS credit (id INTEGER PRIMARY KEY, key BLOB NOT NULL, delta INTEGER NOT NULL)";
+// How long a store that does not hold the profile waits for the holder's commit to end before it
+// writes its credit (the holder's transactions last milliseconds).
+constexpr int kCreditBusyMilliseconds = 5000;
 static_assert(profileApplicationId == 1297241680, "the schema text spells the id in decimal");
 
 // Codes that mean the file's content is not a usable database, as opposed to one that cannot be
@@ -71,6 +83,43 @@ int queryText(sqlite3* database, const char* sql, std::string& result) {
     return code;
 }
 
+// Why the first bytes of a file show it is not one of this game's profiles, or "" when they may be
+// one. Read without SQLite, so a reader never lets SQLite near a file that is not a profile.
+std::string headerProblem(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[100] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const std::streamsize got = in.gcount();
+    if (got == 0) {
+        return "the file is empty";
+    }
+    if (got < static_cast<std::streamsize>(sizeof header) ||
+        std::memcmp(header, "SQLite format 3\0", 16) != 0) {
+        return "not an SQLite database";
+    }
+    const auto bigEndian = [&](int offset) {
+        return (static_cast<long long>(header[offset]) << 24) | (header[offset + 1] << 16) |
+               (header[offset + 2] << 8) | header[offset + 3];
+    };
+    if (bigEndian(68) != profileApplicationId || bigEndian(60) != profileSchemaVersion) {
+        return "not a profile database (unknown application id or schema version)";
+    }
+    // A profile is always kept with a rollback journal (format 1 for reading and writing).
+    if (header[18] != 1 || header[19] != 1) {
+        return "the file format versions are not a profile's (" + std::to_string(header[18]) + ", " +
+               std::to_string(header[19]) + ")";
+    }
+    return "";
+}
+
+// Whether this process may write the file and create files beside it: when both hold and SQLite
+// still opens the file only to read, its content is what SQLite refuses to write.
+bool fileAndFolderWritable(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    return access(path.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 bool pathExists(const std::string& path) {
     std::error_code error;
     return fs::symlink_status(path, error).type() != fs::file_type::not_found;
@@ -79,15 +128,24 @@ bool pathExists(const std::string& path) {
 } // namespace
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::open(const std::string& path) {
+    return open(path, OpenOptions());
+}
+
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::open(const std::string& path, const OpenOptions& options) {
     std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore());
-    store->openFile(path);
+    store->openFile(path, options);
     return store;
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> guard(mutex);
     flushLocked();
+    if (!unrecordedCredits.empty()) {
+        log("Profile %s: %zu credit(s) could not be kept in the file and are lost with this run: %s",
+            path.c_str(), unrecordedCredits.size(), errorText.c_str());
+    }
     closeDatabase();
+    profileLock.release();
 }
 
 int SqliteKeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
@@ -115,15 +173,28 @@ void SqliteKeyValueStore::setIntegerForKey(const std::string& key, int value) {
 }
 
 int SqliteKeyValueStore::addToIntegerForKey(const std::string& key, int delta) {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> guard(mutex);
+    addLocked(key, delta);
+    return std::get<int>(values[key]);
+}
+
+int SqliteKeyValueStore::creditIntegerForKey(const std::string& key, int delta) {
+    std::lock_guard<std::mutex> guard(mutex);
+    addLocked(key, delta);
+    if (heldElsewhere) {
+        unrecordedCredits.push_back({0, key, delta});
+        recordCreditsInFile();
+    }
+    return std::get<int>(values[key]);
+}
+
+void SqliteKeyValueStore::addLocked(const std::string& key, int delta) {
     const auto found = values.find(key);
     const long long current = found == values.end() ? 0 : toInteger(found->second);
     const long long sum = std::clamp(current + delta, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX));
-    const int result = static_cast<int>(sum);
-    values[key] = Value(std::in_place_index<0>, result);
+    values[key] = Value(std::in_place_index<0>, static_cast<int>(sum));
     dirtyKeys.insert(key);
     writesSinceCommit.fetch_add(1, std::memory_order_relaxed);
-    return result;
 }
 
 void SqliteKeyValueStore::setBoolForKey(const std::string& key, bool value) {
@@ -139,12 +210,12 @@ void SqliteKeyValueStore::setStringForKey(const std::string& key, const std::str
 }
 
 bool SqliteKeyValueStore::hasKey(const std::string& key) {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> guard(mutex);
     return values.count(key) != 0;
 }
 
 std::optional<KeyValueStore::ValueType> SqliteKeyValueStore::typeOf(const std::string& key) {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> guard(mutex);
     const auto found = values.find(key);
     if (found == values.end()) {
         return std::nullopt;
@@ -153,7 +224,7 @@ std::optional<KeyValueStore::ValueType> SqliteKeyValueStore::typeOf(const std::s
 }
 
 std::vector<KeyValueStore::Entry> SqliteKeyValueStore::entries() {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> guard(mutex);
     std::vector<Entry> result;
     result.reserve(values.size());
     for (const auto& [key, value] : values) {
@@ -163,47 +234,97 @@ std::vector<KeyValueStore::Entry> SqliteKeyValueStore::entries() {
 }
 
 void SqliteKeyValueStore::flush() {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> guard(mutex);
     flushLocked();
 }
 
 void SqliteKeyValueStore::commitPending() {
     if (writesSinceCommit.load(std::memory_order_relaxed) == 0) {
+        // A clean frame costs nothing but, now and then, a look for credits another process left.
+        std::lock_guard<std::mutex> guard(mutex);
+        if (++checksSinceCredits >= kCreditChecksEvery) {
+            checksSinceCredits = 0;
+            if (!unrecordedCredits.empty()) {
+                recordCreditsInFile();
+            } else if (creditsArrived()) {
+                flushLocked(true);
+            }
+        }
         return;
     }
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> guard(mutex);
     flushLocked();
 }
 
 bool SqliteKeyValueStore::lastFlushFailed() {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> guard(mutex);
     return flushFailed;
 }
 
 std::string SqliteKeyValueStore::lastError() {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> guard(mutex);
     return errorText;
 }
 
 bool SqliteKeyValueStore::wasRecovered() {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> guard(mutex);
     return !recoveredFile.empty();
 }
 
 std::string SqliteKeyValueStore::recoveredPath() {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> guard(mutex);
     return recoveredFile;
 }
 
 bool SqliteKeyValueStore::isPersistent() {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> guard(mutex);
     return database != nullptr && !inMemoryByChoice;
 }
 
-void SqliteKeyValueStore::openFile(const std::string& filePath) {
-    std::lock_guard<std::mutex> lock(mutex);
+bool SqliteKeyValueStore::isHeldElsewhere() {
+    std::lock_guard<std::mutex> guard(mutex);
+    return heldElsewhere;
+}
+
+bool SqliteKeyValueStore::isReadOnly() {
+    std::lock_guard<std::mutex> guard(mutex);
+    return readOnlyView && errorText.empty();
+}
+
+bool SqliteKeyValueStore::foundNotAProfile() {
+    std::lock_guard<std::mutex> guard(mutex);
+    return foreignFile;
+}
+
+size_t SqliteKeyValueStore::unrecordedCreditCount() {
+    std::lock_guard<std::mutex> guard(mutex);
+    return unrecordedCredits.size();
+}
+
+void SqliteKeyValueStore::openFile(const std::string& filePath, const OpenOptions& options) {
+    std::lock_guard<std::mutex> guard(mutex);
     path = filePath;
     inMemoryByChoice = filePath == ":memory:";
+    if (options.readOnly && !inMemoryByChoice) {
+        readOnlyView = true;
+        const OpenOutcome read = readWithoutChanging(filePath);
+        foreignFile = read == OpenOutcome::NotAProfile;
+        if (read != OpenOutcome::Opened) {
+            values.clear();
+        }
+        return;
+    }
+    bool lockUnavailable = false;
+    if (!inMemoryByChoice && !filePath.empty()) {
+        const ProfileLock::Outcome locked = profileLock.acquire(filePath, options.waitMilliseconds);
+        if (locked == ProfileLock::Outcome::HeldElsewhere) {
+            openHeldElsewhere(filePath);
+            return;
+        }
+        // A folder where no lock file can be made cannot take the profile either; the store opens
+        // as it would without the lock and saves only once it holds it (takeLockLate).
+        lockUnavailable = locked == ProfileLock::Outcome::Unavailable;
+    }
     OpenOutcome outcome = tryOpen(filePath);
     if (outcome == OpenOutcome::NotAProfile && !inMemoryByChoice) {
         const std::string reason = errorText;
@@ -226,7 +347,85 @@ void SqliteKeyValueStore::openFile(const std::string& filePath) {
     if (sqlite3_db_readonly(database, "main") == 1) {
         errorText = "profile " + filePath + " is read-only";
         log("Profile %s is read-only: changes stay in memory", filePath.c_str());
+    } else if (lockUnavailable) {
+        errorText = "profile " + filePath + " cannot be locked for writing (" + profileLock.error() + ")";
+        log("Profile %s cannot be locked for writing (%s): changes stay in memory", filePath.c_str(),
+            profileLock.error().c_str());
     }
+    if (sqlite3_prepare_v2(database, "PRAGMA data_version", -1, &dataVersion, nullptr) == SQLITE_OK &&
+        sqlite3_step(dataVersion) == SQLITE_ROW) {
+        seenDataVersion = sqlite3_column_int64(dataVersion, 0);
+    }
+    sqlite3_reset(dataVersion);
+    if (profileLock.isHeld() && !creditsInFile().empty()) {
+        // Credits another process left while nobody held the profile count from the first frame.
+        flushLocked(true);
+    }
+}
+
+void SqliteKeyValueStore::openHeldElsewhere(const std::string& filePath) {
+    heldElsewhere = true;
+    const std::string holder = profileLock.error();
+    if (readWithoutChanging(filePath) != OpenOutcome::Opened) {
+        values.clear();
+        log("Profile %s is %s and cannot be read (%s): this run starts from an empty profile and saves nothing",
+            filePath.c_str(), holder.c_str(), errorText.c_str());
+    } else {
+        creditFileReadable = true;
+        log("Profile %s is %s: this run reads it as it is and saves nothing; credits are passed on to it",
+            filePath.c_str(), holder.c_str());
+    }
+    errorText = "profile " + filePath + " is " + holder;
+}
+
+SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::readWithoutChanging(const std::string& filePath) {
+    std::error_code statusError;
+    const fs::file_status status = fs::status(filePath, statusError);
+    if (!fs::exists(status)) {
+        errorText = "there is no file " + filePath;
+        return OpenOutcome::Unusable;
+    }
+    if (!fs::is_regular_file(status)) {
+        errorText = filePath + " is not a regular file";
+        return OpenOutcome::NotAProfile;
+    }
+    if (access(filePath.c_str(), R_OK) != 0) {
+        errorText = "cannot read " + filePath + ": " + std::strerror(errno);
+        return OpenOutcome::Unusable;
+    }
+    const std::string problem = headerProblem(filePath);
+    if (!problem.empty()) {
+        errorText = problem;
+        return OpenOutcome::NotAProfile;
+    }
+    int code = sqlite3_open_v2(filePath.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+    OpenOutcome outcome = OpenOutcome::Opened;
+    std::string check;
+    if (code == SQLITE_OK) {
+        sqlite3_busy_timeout(database, kCreditBusyMilliseconds);
+        code = queryText(database, "PRAGMA quick_check", check);
+    }
+    if (code != SQLITE_OK) {
+        errorText = "cannot read " + filePath + ": " + (database ? sqlite3_errmsg(database) : sqlite3_errstr(code));
+        // A save that was cut short is finished by the next launch that writes; a reader leaves it.
+        outcome = (code & 0xFF) == SQLITE_READONLY || (code & 0xFF) == SQLITE_BUSY || !meansNotADatabase(code)
+                      ? OpenOutcome::Unusable
+                      : OpenOutcome::NotAProfile;
+    } else if (check != "ok") {
+        errorText = "integrity check failed: " + check;
+        outcome = OpenOutcome::NotAProfile;
+    } else if (!loadRows()) {
+        outcome = OpenOutcome::NotAProfile;
+    } else {
+        // What the holder will count once it picks them up.
+        for (const Credit& credit : creditsInFile()) {
+            addLocked(credit.key, credit.delta);
+        }
+        dirtyKeys.clear();
+        writesSinceCommit.store(0, std::memory_order_relaxed);
+    }
+    closeDatabase();
+    return outcome;
 }
 
 SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::tryOpen(const std::string& filePath) {
@@ -264,6 +463,13 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::tryOpen(const std::string&
     }
     if (check != "ok") {
         errorText = "integrity check failed: " + check;
+        return OpenOutcome::NotAProfile;
+    }
+    // SQLite opens a file it can read but not write (a header asking for a newer write format) only
+    // to read. With the file and its folder writable, that is the file's fault: kept as it is, the
+    // profile would never be saved again.
+    if (!inMemoryByChoice && sqlite3_db_readonly(database, "main") == 1 && fileAndFolderWritable(filePath)) {
+        errorText = "SQLite can only read it, although the file and its folder are writable";
         return OpenOutcome::NotAProfile;
     }
     if (tableCount == 0) {
@@ -395,19 +601,21 @@ bool SqliteKeyValueStore::moveAside(const std::string& filePath) {
 void SqliteKeyValueStore::closeDatabase() {
     sqlite3_finalize(upsert);
     upsert = nullptr;
+    sqlite3_finalize(dataVersion);
+    dataVersion = nullptr;
     sqlite3_close_v2(database);
     database = nullptr;
 }
 
 void SqliteKeyValueStore::write(const std::string& key, Value value) {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> guard(mutex);
     values[key] = std::move(value);
     dirtyKeys.insert(key);
     writesSinceCommit.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::optional<KeyValueStore::Value> SqliteKeyValueStore::find(const std::string& key) {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> guard(mutex);
     const auto found = values.find(key);
     if (found == values.end()) {
         return std::nullopt;
@@ -415,17 +623,117 @@ std::optional<KeyValueStore::Value> SqliteKeyValueStore::find(const std::string&
     return found->second;
 }
 
-void SqliteKeyValueStore::flushLocked() {
-    if (dirtyKeys.empty()) {
+std::vector<SqliteKeyValueStore::Credit> SqliteKeyValueStore::creditsInFile() {
+    std::vector<Credit> credits;
+    sqlite3_stmt* select = nullptr;
+    // An older profile has no credit table: then nothing waits.
+    if (sqlite3_prepare_v2(database, "SELECT id, key, delta FROM credit ORDER BY id", -1, &select, nullptr) != SQLITE_OK) {
+        return credits;
+    }
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        Credit credit;
+        credit.id = sqlite3_column_int64(select, 0);
+        const void* key = sqlite3_column_blob(select, 1);
+        credit.key.assign(key ? static_cast<const char*>(key) : "", static_cast<size_t>(sqlite3_column_bytes(select, 1)));
+        const sqlite3_int64 delta = sqlite3_column_int64(select, 2);
+        if (sqlite3_column_type(select, 2) != SQLITE_INTEGER || delta < INT_MIN || delta > INT_MAX || credit.key.empty()) {
+            log("Profile %s: a malformed credit row was dropped", path.c_str());
+            credit.delta = 0;
+        } else {
+            credit.delta = static_cast<int>(delta);
+        }
+        credits.push_back(std::move(credit));
+    }
+    sqlite3_finalize(select);
+    return credits;
+}
+
+bool SqliteKeyValueStore::creditsArrived() {
+    if (database == nullptr || dataVersion == nullptr || !profileLock.isHeld()) {
+        return false;
+    }
+    // data_version changes only when another connection commits to the file: a credit left there.
+    long long version = seenDataVersion;
+    if (sqlite3_step(dataVersion) == SQLITE_ROW) {
+        version = sqlite3_column_int64(dataVersion, 0);
+    }
+    sqlite3_reset(dataVersion);
+    const bool changed = version != seenDataVersion;
+    seenDataVersion = version;
+    return changed;
+}
+
+bool SqliteKeyValueStore::takeLockLate() {
+    if (fileChangedElsewhere) {
+        return false;
+    }
+    const ProfileLock::Outcome outcome = profileLock.acquire(path);
+    if (outcome != ProfileLock::Outcome::Held) {
+        errorText = "profile " + path + (outcome == ProfileLock::Outcome::HeldElsewhere ? " is " : ": ") +
+                    profileLock.error();
+        return false;
+    }
+    // The values in memory were read without the lock: saving them over what another process wrote
+    // meanwhile would lose its progress.
+    if (creditsArrived()) {
+        profileLock.release();
+        fileChangedElsewhere = true;
+        errorText = "profile " + path + " was changed by another process since this run read it";
+        return false;
+    }
+    return true;
+}
+
+void SqliteKeyValueStore::flushLocked(bool lookForCredits) {
+    if (heldElsewhere) {
+        recordCreditsInFile();
+    }
+    if (dirtyKeys.empty() && !lookForCredits) {
+        return;
+    }
+    if (heldElsewhere || readOnlyView) {
+        if (!dirtyKeys.empty()) {
+            reportFlushFailure(readOnlyView ? "profile " + path + " was opened only to read" : errorText);
+        }
         return;
     }
     if (database == nullptr) {
-        reportFlushFailure(errorText.empty() ? "profile is not open" : errorText);
+        if (!dirtyKeys.empty()) {
+            reportFlushFailure(errorText.empty() ? "profile is not open" : errorText);
+        }
+        return;
+    }
+    if (!inMemoryByChoice && !profileLock.isHeld() && !takeLockLate()) {
+        if (!dirtyKeys.empty()) {
+            reportFlushFailure(errorText);
+        }
         return;
     }
     int code = sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (auto key = dirtyKeys.begin(); code == SQLITE_OK && key != dirtyKeys.end(); ++key) {
-        const Value& value = values.at(*key);
+    // Credits are added to copies, installed only once the commit that deletes them succeeded: a
+    // failed commit leaves them in the file, to be counted by the next one, and counted once.
+    std::vector<Credit> credits;
+    std::map<std::string, Value> credited;
+    if (code == SQLITE_OK && !inMemoryByChoice) {
+        credits = creditsInFile();
+        for (const Credit& credit : credits) {
+            auto current = credited.find(credit.key);
+            if (current == credited.end()) {
+                const auto held = values.find(credit.key);
+                current = credited.emplace(credit.key, held == values.end() ? Value(0) : Value(toInteger(held->second))).first;
+            }
+            const long long sum = std::clamp(static_cast<long long>(std::get<int>(current->second)) + credit.delta,
+                                             static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX));
+            current->second = Value(std::in_place_index<0>, static_cast<int>(sum));
+        }
+    }
+    std::set<std::string> keys = dirtyKeys;
+    for (const auto& [key, value] : credited) {
+        keys.insert(key);
+    }
+    for (auto key = keys.begin(); code == SQLITE_OK && key != keys.end(); ++key) {
+        const auto fromCredit = credited.find(*key);
+        const Value& value = fromCredit != credited.end() ? fromCredit->second : values.at(*key);
         sqlite3_bind_text(upsert, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
         sqlite3_bind_int(upsert, 2, static_cast<int>(typeOfValue(value)));
         switch (typeOfValue(value)) {
@@ -450,6 +758,10 @@ void SqliteKeyValueStore::flushLocked() {
         sqlite3_reset(upsert);
         sqlite3_clear_bindings(upsert);
     }
+    if (code == SQLITE_OK && !credits.empty()) {
+        const std::string remove = "DELETE FROM credit WHERE id <= " + std::to_string(credits.back().id);
+        code = sqlite3_exec(database, remove.c_str(), nullptr, nullptr, nullptr);
+    }
     if (code == SQLITE_OK) {
         code = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
     }
@@ -458,8 +770,21 @@ void SqliteKeyValueStore::flushLocked() {
         if (!sqlite3_get_autocommit(database)) {
             sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        reportFlushFailure(message);
+        if (!dirtyKeys.empty() || !credits.empty()) {
+            reportFlushFailure(message);
+        }
         return;
+    }
+    for (auto& [key, value] : credited) {
+        values[key] = std::move(value);
+    }
+    if (!credits.empty()) {
+        long long total = 0;
+        for (const Credit& credit : credits) {
+            total += credit.delta;
+        }
+        log("Profile %s: added %zu credit(s) another process left in it (%lld in all)", path.c_str(), credits.size(),
+            total);
     }
     dirtyKeys.clear();
     writesSinceCommit.store(0, std::memory_order_relaxed);
@@ -468,6 +793,65 @@ void SqliteKeyValueStore::flushLocked() {
     }
     flushFailed = false;
     errorText.clear();
+}
+
+void SqliteKeyValueStore::recordCreditsInFile() {
+    if (unrecordedCredits.empty()) {
+        return;
+    }
+    std::string problem;
+    if (!creditFileReadable) {
+        problem = "the profile could not be read";
+    } else {
+        sqlite3* file = nullptr;
+        // Never creates the file: credits go only into the profile that was read.
+        int code = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE, nullptr);
+        if (code == SQLITE_OK) {
+            sqlite3_busy_timeout(file, kCreditBusyMilliseconds);
+            code = sqlite3_exec(file, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        }
+        if (code == SQLITE_OK) {
+            code = sqlite3_exec(file, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        }
+        if (code == SQLITE_OK) {
+            code = sqlite3_exec(file, createCreditTableSql, nullptr, nullptr, nullptr);
+        }
+        sqlite3_stmt* insert = nullptr;
+        if (code == SQLITE_OK) {
+            code = sqlite3_prepare_v2(file, "INSERT INTO credit (key, delta) VALUES (?1, ?2)", -1, &insert, nullptr);
+        }
+        for (size_t i = 0; code == SQLITE_OK && i < unrecordedCredits.size(); ++i) {
+            const Credit& credit = unrecordedCredits[i];
+            sqlite3_bind_blob(insert, 1, credit.key.data(), static_cast<int>(credit.key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(insert, 2, credit.delta);
+            code = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        if (code == SQLITE_OK) {
+            code = sqlite3_exec(file, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        if (code != SQLITE_OK) {
+            problem = file ? sqlite3_errmsg(file) : sqlite3_errstr(code);
+            if (file && !sqlite3_get_autocommit(file)) {
+                sqlite3_exec(file, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+        }
+        sqlite3_close_v2(file);
+    }
+    if (!problem.empty()) {
+        // Tried again at every flush and, while the game runs, every kCreditChecksEvery frames.
+        if (!creditFailureLogged) {
+            log("Profile %s: %zu credit(s) cannot be passed on to the process holding it yet (%s); they are "
+                "kept and tried again",
+                path.c_str(), unrecordedCredits.size(), problem.c_str());
+        }
+        creditFailureLogged = true;
+        return;
+    }
+    log("Profile %s: %zu credit(s) passed on to the process holding it", path.c_str(), unrecordedCredits.size());
+    unrecordedCredits.clear();
+    creditFailureLogged = false;
 }
 
 void SqliteKeyValueStore::reportFlushFailure(const std::string& message) {

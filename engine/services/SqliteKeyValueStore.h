@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/services/KeyValueStore.h"
+#include "engine/services/ProfileLock.h"
 
 #include <atomic>
 #include <map>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -19,15 +21,40 @@ namespace engine {
 // rollback journal and full syncs, so a killed process leaves the file exactly as it was after
 // some flush. A mutex guards everything: the Java callbacks write from another thread.
 //
-// Opening never fails. A file that is not a profile (corrupt, not SQLite, another schema) is moved
-// aside to "<path>.corrupt-<n>" (never over an older one) and a fresh profile is started. A file
-// that cannot be opened at all leaves the store working in memory, with `lastError` saying why and
-// every flush reporting failure. A flush that fails keeps the values in memory and is retried by
-// the next flush or commitPending.
+// One writer per profile: a store opened to write holds the profile's lock (ProfileLock) for its
+// whole life, and only the holder ever writes the profile's values. A store that finds the lock
+// held elsewhere reads the values as they are, saves nothing (every flush reports why), and passes
+// its credits on (below).
+//
+// Opening to write never fails. A file that is not a profile (corrupt, not SQLite, another schema,
+// a header SQLite will only read although the file and its folder are writable) is moved aside to
+// "<path>.corrupt-<n>" (never over an older one) and a fresh profile is started. A file that cannot
+// be opened at all leaves the store working in memory, with `lastError` saying why and every flush
+// reporting failure. A flush that fails keeps the values in memory and is retried by the next flush
+// or commitPending.
+//
+// Opening to read (`OpenOptions::readOnly`) changes nothing, ever: no lock, no repair, nothing moved
+// aside, nothing written; a file that is not a profile is only reported.
+//
+// Credits: a credit (creditIntegerForKey: a purchase paid for outside the game) must never be lost.
+// A store that does not hold the profile appends it, durably, to the profile's "credit" table, in
+// a short transaction of its own; the holder adds the credits it finds there to its values and
+// deletes them in one of its commits (so each is counted once), at its next save, at the latest
+// within kCreditChecksEvery commit checks, and when it opens the profile. Readers show the values
+// with the credits still waiting added.
 class SqliteKeyValueStore : public KeyValueStore {
 public:
+    struct OpenOptions {
+        bool readOnly = false;    // only look: no lock, no repair, no write
+        int waitMilliseconds = 0; // how long to wait while another store holds the profile
+    };
+    // How many commitPending calls (one a frame) may pass before the holder looks for credits
+    // another process left in the file.
+    static constexpr int kCreditChecksEvery = 30;
+
     // ":memory:" gives a throw-away profile.
     static std::unique_ptr<SqliteKeyValueStore> open(const std::string& path);
+    static std::unique_ptr<SqliteKeyValueStore> open(const std::string& path, const OpenOptions& options);
     // Commits what is still pending.
     ~SqliteKeyValueStore() override;
 
@@ -41,6 +68,7 @@ public:
 
     void setIntegerForKey(const std::string& key, int value) override;
     int addToIntegerForKey(const std::string& key, int delta) override;
+    int creditIntegerForKey(const std::string& key, int delta) override;
     void setBoolForKey(const std::string& key, bool value) override;
     void setDoubleForKey(const std::string& key, double value) override;
     void setStringForKey(const std::string& key, const std::string& value) override;
@@ -57,33 +85,65 @@ public:
     // True when the file found at open was not a profile and was moved aside to `recoveredPath`.
     bool wasRecovered();
     std::string recoveredPath();
-    // False when the profile lives only in memory (":memory:", or a file that could not be opened).
+    // False when the profile lives only in memory (":memory:", a file that could not be opened, a
+    // profile held by another store, a store opened to read).
     bool isPersistent();
+    // Another store held the profile at open: this one saves nothing; lastError says who holds it.
+    bool isHeldElsewhere();
+    // Opened to read and the profile was read.
+    bool isReadOnly();
+    // Opened to read and the file is not a profile (lastError says why); it was left as it is.
+    bool foundNotAProfile();
+    // Credits this store holds that are not yet in the file.
+    size_t unrecordedCreditCount();
     // Writes made since the last successful commit.
     size_t pendingWriteCount() const { return writesSinceCommit.load(); }
 
 private:
     enum class OpenOutcome { Opened, NotAProfile, Unusable };
+    struct Credit {
+        long long id = 0; // row in the credit table, 0 while only in memory
+        std::string key;
+        int delta = 0;
+    };
 
     SqliteKeyValueStore() = default;
-    void openFile(const std::string& filePath);
+    void openFile(const std::string& filePath, const OpenOptions& options);
+    void openHeldElsewhere(const std::string& filePath);
     OpenOutcome tryOpen(const std::string& filePath);
+    OpenOutcome readWithoutChanging(const std::string& filePath);
     bool moveAside(const std::string& filePath);
     void closeDatabase();
     bool loadRows();
+    std::vector<Credit> creditsInFile();
+    void addLocked(const std::string& key, int delta);
     void write(const std::string& key, Value value);
     std::optional<Value> find(const std::string& key);
-    void flushLocked();
+    bool takeLockLate();
+    bool creditsArrived();
+    void flushLocked(bool lookForCredits = false);
+    void recordCreditsInFile();
     void reportFlushFailure(const std::string& message);
 
     std::mutex mutex;                       // guards every member below but writesSinceCommit
     sqlite3* database = nullptr;            // the open profile, null when working in memory only
     sqlite3_stmt* upsert = nullptr;         // prepared statement that writes one row
+    sqlite3_stmt* dataVersion = nullptr;    // prepared "PRAGMA data_version": did another connection commit?
     std::string path;                       // where the profile lives
     bool inMemoryByChoice = false;          // ":memory:": no file was wanted
+    bool readOnlyView = false;              // opened to read: never writes
+    bool heldElsewhere = false;             // another store held the profile at open
+    bool foreignFile = false;               // opened to read, and the file is not a profile
+    bool creditFileReadable = false;        // held elsewhere, and the profile read as one: credits may go there
+    bool fileChangedElsewhere = false;      // saving without the lock is refused for good
+    ProfileLock profileLock;                // the right to write the profile
+    long long seenDataVersion = 0;          // data_version when last looked at
+    int checksSinceCredits = 0;             // commitPending calls since the last look for credits
     std::map<std::string, Value> values;    // every key, sorted; the truth that reads see
     std::set<std::string> dirtyKeys;        // keys written since the last successful commit
     std::atomic<size_t> writesSinceCommit{0}; // read without the lock so a clean frame costs nothing
+    std::vector<Credit> unrecordedCredits;  // credits of a store that does not hold the profile, not yet in the file
+    bool creditFailureLogged = false;       // recording them failed and was logged
     bool flushFailed = false;               // the last attempt to commit failed
     std::string errorText;                  // why the store cannot persist, empty when it can
     std::string recoveredFile;              // where a file that was not a profile was moved

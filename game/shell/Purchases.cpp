@@ -48,15 +48,16 @@ void Purchases::creditPurchase(int pack) {
         return;
     }
     // Each credit is one atomic add: this runs on the store's callback thread while the game
-    // thread may be changing the same totals.
+    // thread may be changing the same totals. A credit, not a plain add: paid for, it must reach
+    // the profile even when another process holds it.
     const PackCredit& credit = kPackCredits[pack - 1];
     if (credit.gold > 0) {
-        store->addToIntegerForKey("total_gold", credit.gold);
+        store->creditIntegerForKey("total_gold", credit.gold);
     }
     if (credit.gems > 0) {
-        store->addToIntegerForKey("total_gems", credit.gems);
+        store->creditIntegerForKey("total_gems", credit.gems);
     }
     if (credit.lifeSavers > 0) {
-        store->addToIntegerForKey("life_saver_count", credit.lifeSavers);
+        store->creditIntegerForKey("life_saver_count", credit.lifeSavers);
     }
 }

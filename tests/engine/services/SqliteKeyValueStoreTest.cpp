@@ -42,6 +42,13 @@ void store(KeyValueStore& kv, const std::string& key, const KeyValueStore::Value
     }
 }
 
+// What is on disk now, read beside the store that holds the profile.
+std::unique_ptr<SqliteKeyValueStore> openToRead(const std::string& path) {
+    SqliteKeyValueStore::OpenOptions options;
+    options.readOnly = true;
+    return SqliteKeyValueStore::open(path, options);
+}
+
 // Values at the edges of each type, kept exactly across a reopen.
 std::vector<std::pair<std::string, KeyValueStore::Value>> edgeValues() {
     return {
@@ -189,7 +196,7 @@ TEST(SqliteKeyValueStore, CommitPendingPersistsWritesAndIsANoOpWhenClean) {
     EXPECT_EQ(kv->pendingWriteCount(), 3u);
     kv->commitPending();
     EXPECT_EQ(kv->pendingWriteCount(), 0u);
-    EXPECT_EQ(SqliteKeyValueStore::open(path)->getIntegerForKey("total_gold"), 600);
+    EXPECT_EQ(openToRead(path)->getIntegerForKey("total_gold"), 600);
 
     // With the profile's folder gone no commit can succeed, so a clean commitPending that still
     // reports no failure did not touch SQLite at all.
@@ -311,6 +318,19 @@ void writeDamagedProfile(const std::string& path) {
     file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
 }
 
+// A good profile whose header byte `offset` (18: the format SQLite must know to write the file, 19:
+// to read it) is set to `value`: SQLite then opens it only to read, or not at all.
+void writeProfileWithHeaderByte(const std::string& path, int offset, char value) {
+    {
+        auto kv = SqliteKeyValueStore::open(path);
+        kv->setIntegerForKey("total_gold", 1200);
+        kv->flush();
+    }
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(offset);
+    file.put(value);
+}
+
 TEST(SqliteKeyValueStore, AFileThatIsNotAProfileIsKeptAsideAndAFreshOneStarted) {
     const struct {
         const char* name;
@@ -325,6 +345,9 @@ TEST(SqliteKeyValueStore, AFileThatIsNotAProfileIsKeptAsideAndAFreshOneStarted) 
          [](const std::string& p) { std::ofstream(p, std::ios::binary) << kUnreadableHeader; }},
         {"a header SQLite answers with out of memory",
          [](const std::string& p) { std::ofstream(p, std::ios::binary) << kHeaderAnsweredOutOfMemory; }},
+        {"a header asking for a newer write format (opened only to read)",
+         [](const std::string& p) { writeProfileWithHeaderByte(p, 18, 3); }},
+        {"a header asking for a newer read format", [](const std::string& p) { writeProfileWithHeaderByte(p, 19, 3); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -415,7 +438,7 @@ TEST(SqliteKeyValueStore, ASecondThreadCanWriteWhileTheMainThreadReads) {
     writer.join();
     kv->commitPending();
     EXPECT_FALSE(kv->lastFlushFailed());
-    auto reopened = SqliteKeyValueStore::open(path);
+    auto reopened = openToRead(path);
     EXPECT_EQ(reopened->getIntegerForKey("total_gems"), writes);
     EXPECT_EQ(reopened->getStringForKey("RN_KEY"), "gems_" + std::to_string(writes));
 }

@@ -33,7 +33,9 @@ TEST_F(ServicesWiringTest, EveryFrameEndsByCommittingTheProfileAfterThePoolIsDra
     EXPECT_EQ(store->pendingWriteCount(), 0u);
 
     // What the frame committed is on disk for the next run.
-    auto reopened = SqliteKeyValueStore::open((root / "profile.db").string());
+    SqliteKeyValueStore::OpenOptions reading;
+    reading.readOnly = true;
+    auto reopened = SqliteKeyValueStore::open((root / "profile.db").string(), reading);
     EXPECT_EQ(reopened->getIntegerForKey("total_gold"), 500);
     EXPECT_EQ(reopened->getIntegerForKey("written_on_release"), 1);
     services.userDefault = nullptr;

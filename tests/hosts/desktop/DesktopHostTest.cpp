@@ -120,7 +120,10 @@ TEST_F(DesktopHostTest, WindowLoopFollowsTheWindowAndQuitsCleanly) {
     EXPECT_FALSE(host.director().isAnimating()); // quitting passes through the background
     EXPECT_GT(host.javaSide().getClock(), static_cast<double>(std::time(nullptr)) + 86400 - 5);
     EXPECT_EQ(host.profile().pendingWriteCount(), 0u);
-    auto reopened = engine::SqliteKeyValueStore::open((dir / "profile.sqlite").string());
+    // Read beside the window, which still holds the profile.
+    engine::SqliteKeyValueStore::OpenOptions reading;
+    reading.readOnly = true;
+    auto reopened = engine::SqliteKeyValueStore::open((dir / "profile.sqlite").string(), reading);
     EXPECT_EQ(reopened->getIntegerForKey("marker"), 7);
 }
 
