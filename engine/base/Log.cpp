@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/PrintableText.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -37,6 +39,8 @@ void log(const char* fmt, ...) {
         line.assign(big.data(), static_cast<size_t>(needed));
     }
     va_end(args);
+    // Whatever the arguments held, the line stays one printable line of bounded length.
+    line = PrintableText::escapeBounded(line, kMaxLineBytes);
 
     std::lock_guard<std::mutex> lock(sinkMutex());
     if (currentSink()) {

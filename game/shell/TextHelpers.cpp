@@ -1,6 +1,7 @@
 #include "game/shell/TextHelpers.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/PrintableText.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/ModifiedUtf8.h"
@@ -66,19 +67,5 @@ int TextHelpers::leadingInteger(const std::string& text) {
 }
 
 std::string TextHelpers::printableText(const std::string& text) {
-    static const char hex[] = "0123456789abcdef";
-    std::string valid = engine::toValidUtf8(text);
-    std::string out;
-    out.reserve(valid.size());
-    for (char ch : valid) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xf];
-        } else {
-            out += ch;
-        }
-    }
-    return out;
+    return engine::PrintableText::escape(engine::toValidUtf8(text));
 }

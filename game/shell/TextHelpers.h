@@ -20,7 +20,8 @@ public:
     // The leading decimal integer of a text, read as C's atoi reads it (leading white space, an
     // optional sign, then digits; 0 when there are none), saturating at the int range.
     static int leadingInteger(const std::string& text);
-    // The text made safe to put in a log line: invalid UTF-8 replaced by U+FFFD and control
-    // characters written as \xNN, so a hostile text cannot forge or break log lines.
+    // The text made safe to put in a log line: invalid UTF-8 replaced by U+FFFD, then escaped as
+    // engine::PrintableText does (control characters as \xNN, C1 controls and bidi overrides as
+    // \u{NNNN}), so a hostile text cannot forge or break log lines.
     static std::string printableText(const std::string& text);
 };

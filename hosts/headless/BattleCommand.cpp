@@ -122,6 +122,7 @@ int BattleCommand::run(int argc, char** argv) {
         return kFailure;
     }
     case BattleSession::StartResult::NoStart:
+    case BattleSession::StartResult::ProfileInUse:
         std::fprintf(stderr, "morvek battle: %s\n", error.c_str());
         return kFailure;
     }

@@ -194,6 +194,10 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
     hostOptions.drawFrames = options.drawFrames;
     hostPtr = std::make_unique<HeadlessHost>(hostOptions);
     HeadlessHost& h = *hostPtr;
+    if (h.profile().isHeldElsewhere()) {
+        error = h.profile().lastError() + "; the battle was not started";
+        return StartResult::ProfileInUse;
+    }
     h.launchGame();
     h.stepFrame();
     if (options.replay) {

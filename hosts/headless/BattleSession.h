@@ -62,6 +62,7 @@ public:
         BadSetting,   // a --set names no profile key or its value does not fit the key's type
         LevelRefused, // the level script has no line for the level: no battle
         NoStart,      // the loading panel's START never became tappable
+        ProfileInUse, // another process holds the profile: nothing was played
     };
     using VerbRun = std::function<void(BattleSession&, const Script::Line&)>;
     using FrameHook = std::function<void(BattleSession&)>;

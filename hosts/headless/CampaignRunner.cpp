@@ -169,6 +169,16 @@ engine::JsonValue CampaignRunner::run() {
     hostOptions.profilePath = options.profilePath;
     hostOptions.drawFrames = options.drawFrames;
     hostPtr = std::make_unique<HeadlessHost>(hostOptions);
+    if (hostPtr->profile().isHeldElsewhere()) {
+        // A second writer would lose one side's progress: nothing is played.
+        wonAll = false;
+        engine::JsonValue refused = engine::JsonValue::makeObject();
+        refused.set("seed", static_cast<double>(options.seed));
+        refused.set("days", engine::JsonValue::makeArray());
+        refused.set("stoppedBecause", hostPtr->profile().lastError());
+        say("campaign: " + hostPtr->profile().lastError() + "; nothing was played");
+        return refused;
+    }
     if (options.onHostReady) {
         options.onHostReady(*hostPtr);
     }

@@ -34,6 +34,10 @@ int LaunchCommand::run(int argc, char** argv) {
     options.clockSeconds = clock;
 
     HeadlessHost host(options);
+    if (host.profile().isHeldElsewhere()) {
+        std::fprintf(stderr, "morvek launch: %s; the game was not launched\n", host.profile().lastError().c_str());
+        return 1;
+    }
     if (host.profile().wasRecovered()) {
         std::fprintf(
             stderr,

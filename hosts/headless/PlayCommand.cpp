@@ -89,6 +89,10 @@ int PlayCommand::run(int argc, char** argv) {
         options.extraAssetDirs.push_back(*dir);
     }
     HeadlessHost host(options);
+    if (host.profile().isHeldElsewhere()) {
+        std::fprintf(stderr, "morvek play: %s; the script was not played\n", host.profile().lastError().c_str());
+        return 1;
+    }
     host.launchGame();
     if (start) {
         if (level) {

@@ -1,11 +1,13 @@
 #include "hosts/headless/ProfileCommand.h"
 
 #include "engine/base/Json.h"
+#include "engine/base/PrintableText.h"
 #include "engine/services/ModifiedUtf8.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/shell/ProfileKeys.h"
 #include "hosts/driver/CommandArgs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -26,7 +28,7 @@ int usage(const std::string& problem) {
     std::fprintf(stderr,
                  "usage: morvek profile show [--json] --profile FILE\n"
                  "       morvek profile get KEY --profile FILE\n"
-                 "       morvek profile set KEY VALUE [--type int|bool|double|string] --profile FILE\n");
+                 "       morvek profile set KEY VALUE [--type int|bool|double|string] [--wait SECONDS] --profile FILE\n");
     return kUsageError;
 }
 
@@ -45,15 +47,27 @@ engine::JsonValue toJson(const Value& value) {
     return engine::JsonValue();
 }
 
-// The value as one line of text: numbers as JSON writes them, strings quoted and escaped.
+// The value as one line of text: numbers as JSON writes them, strings quoted and escaped (the
+// controls JSON leaves as they are, C1 and bidi overrides, too).
 std::string displayText(const Value& value) {
-    return toJson(value).dump();
+    return engine::PrintableText::escape(toJson(value).dump());
 }
 
-// The value as `get` prints it: strings as they are (made valid UTF-8), the rest as displayText.
+// A key as `show` lists it: a plain name as it is, any other quoted and escaped like a value, so
+// no key can end its line, pass for another key or forge an entry.
+std::string displayKey(const std::string& key) {
+    const bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == '.';
+    });
+    return plain ? key : displayText(Value(key));
+}
+
+// The value as `get` prints it: strings as they are (made valid UTF-8, control characters
+// escaped, so a value cannot steer the terminal or add lines), the rest as displayText.
 std::string plainText(const Value& value) {
     if (const auto* text = std::get_if<std::string>(&value)) {
-        return engine::toValidUtf8(*text);
+        return engine::PrintableText::escape(engine::toValidUtf8(*text));
     }
     return displayText(value);
 }
@@ -128,8 +142,8 @@ int show(Store& profile, bool json) {
         return 0;
     }
     for (const auto& entry : entries) {
-        std::printf("%s (%s) = %s\n", engine::toValidUtf8(entry.key).c_str(),
-                    ProfileKeys::typeName(entry.type), displayText(entry.value).c_str());
+        std::printf("%s (%s) = %s\n", displayKey(entry.key).c_str(), ProfileKeys::typeName(entry.type),
+                    displayText(entry.value).c_str());
     }
     return 0;
 }
@@ -137,7 +151,8 @@ int show(Store& profile, bool json) {
 int get(Store& profile, const std::string& key) {
     std::optional<Value> value = find(profile, key);
     if (!value) {
-        std::fprintf(stderr, "morvek profile: the profile has no key \"%s\"\n", key.c_str());
+        std::fprintf(stderr, "morvek profile: the profile has no key \"%s\"\n",
+                     engine::PrintableText::escape(engine::toValidUtf8(key)).c_str());
         return kFailure;
     }
     std::printf("%s\n", plainText(*value).c_str());
@@ -165,7 +180,8 @@ int set(Store& profile, const std::string& key, const std::string& text, Type ty
 } // namespace
 
 int ProfileCommand::run(int argc, char** argv) {
-    CommandArgs args(argc, argv, 2, {{"profile", "type"}, {}, {"json"}});
+    CommandArgs args(argc, argv, 2, {{"profile", "type", "wait"}, {}, {"json"}});
+    const std::optional<double> waitSeconds = args.doubleValue("wait");
     if (!args.ok()) {
         return usage(args.error());
     }
@@ -188,6 +204,12 @@ int ProfileCommand::run(int argc, char** argv) {
     }
     if (args.has("type") && action != "set") {
         return usage("--type goes with set");
+    }
+    if (args.has("wait") && action != "set") {
+        return usage("--wait goes with set: show and get read beside the game");
+    }
+    if (waitSeconds && (*waitSeconds < 0 || *waitSeconds > 86400)) {
+        return usage("--wait needs a number of seconds from 0 to 86400");
     }
     std::optional<std::string> path = args.value("profile");
     if (!path || path->empty()) {
@@ -224,14 +246,35 @@ int ProfileCommand::run(int argc, char** argv) {
         }
         type = known ? *known : *given;
     } else {
+        // Reading beside a running game: nothing is locked, repaired, moved or written.
         std::error_code error;
         if (!std::filesystem::exists(*path, error)) {
             std::fprintf(stderr, "morvek profile: there is no profile at %s\n", path->c_str());
             return kFailure;
         }
+        Store::OpenOptions reading;
+        reading.readOnly = true;
+        std::unique_ptr<Store> profile = Store::open(*path, reading);
+        if (profile->foundNotAProfile()) {
+            std::fprintf(stderr, "morvek profile: %s is not a profile (%s); it was left as it is\n", path->c_str(),
+                         profile->lastError().c_str());
+            return kFailure;
+        }
+        if (!profile->isReadOnly()) {
+            std::fprintf(stderr, "morvek profile: cannot read %s: %s\n", path->c_str(), profile->lastError().c_str());
+            return kFailure;
+        }
+        return action == "show" ? show(*profile, args.has("json")) : get(*profile, words[1]);
     }
 
-    std::unique_ptr<Store> profile = Store::open(*path);
+    Store::OpenOptions writing;
+    writing.waitMilliseconds = static_cast<int>(waitSeconds.value_or(0) * 1000);
+    std::unique_ptr<Store> profile = Store::open(*path, writing);
+    if (profile->isHeldElsewhere()) {
+        std::fprintf(stderr, "morvek profile: %s; nothing was changed (--wait SECONDS waits for it)\n",
+                     profile->lastError().c_str());
+        return kFailure;
+    }
     if (profile->wasRecovered()) {
         std::fprintf(
             stderr,
@@ -242,12 +285,6 @@ int ProfileCommand::run(int argc, char** argv) {
         std::fprintf(stderr, "morvek profile: cannot open %s: %s\n", path->c_str(),
                      profile->lastError().c_str());
         return kFailure;
-    }
-    if (action == "show") {
-        return show(*profile, args.has("json"));
-    }
-    if (action == "get") {
-        return get(*profile, words[1]);
     }
     return set(*profile, words[1], words[2], type);
 }

@@ -6,7 +6,12 @@
 
 #include <gmock/gmock.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 using hosttest::CommandResult;
 using hosttest::runVerb;
@@ -153,13 +158,114 @@ TEST_F(ProfileCommandTest, TheProfileOptionIsRequiredAndAMissingFileIsReported) 
     EXPECT_EQ(engine::SqliteKeyValueStore::open(missing)->getIntegerForKey("total_gold"), 9);
 }
 
-TEST_F(ProfileCommandTest, ACorruptProfileIsReportedAndKeptAside) {
+TEST_F(ProfileCommandTest, SetOnACorruptProfileKeepsItAsideAndStartsAFreshOne) {
     std::ofstream(path, std::ios::trunc) << "garbage that is certainly not an SQLite database, for sure";
-    CommandResult result = profile({"show", "--json"});
+    CommandResult result = profile({"set", "total_gold", "5"});
+    EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_NE(result.err.find("was not a readable profile"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(path + ".corrupt-1"), std::string::npos) << result.err;
     EXPECT_TRUE(std::filesystem::exists(path + ".corrupt-1"));
-    EXPECT_EQ(result.out, "{}\n");
+    EXPECT_EQ(reopen()->getIntegerForKey("total_gold"), 5);
+}
+
+// Everything in the profile's folder with its bytes.
+std::map<std::string, std::string> folderContents(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files[entry.path().filename().string()] =
+            entry.is_regular_file() ? hosttest::TempDir::read(entry.path().string()) : "<folder>";
+    }
+    return files;
+}
+
+TEST_F(ProfileCommandTest, ReadingSomethingThatIsNotAProfileSaysSoAndLeavesItAsItIs) {
+    const struct {
+        const char* name;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"another program's SQLite file",
+         [](const std::string& p) {
+             std::filesystem::remove(p);
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');", nullptr, nullptr,
+                          nullptr);
+             sqlite3_close(db);
+         }},
+        {"garbage", [](const std::string& p) { std::ofstream(p, std::ios::trunc) << std::string(4000, '\x9b'); }},
+        {"a folder",
+         [](const std::string& p) {
+             std::filesystem::remove(p);
+             std::filesystem::create_directories(p + "/inside");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(path);
+        const auto before = folderContents(dir.path());
+        for (std::vector<std::string> command : {std::vector<std::string>{"show"}, {"show", "--json"}, {"get", "total_gold"}}) {
+            CommandResult result = profile(command);
+            EXPECT_EQ(result.code, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_NE(result.err.find("is not a profile"), std::string::npos) << result.err;
+            EXPECT_NE(result.err.find("left as it is"), std::string::npos) << result.err;
+        }
+        EXPECT_EQ(folderContents(dir.path()), before) << "a read command changed the folder";
+        std::filesystem::remove_all(path);
+    }
+}
+
+TEST_F(ProfileCommandTest, KeysAndValuesThatCouldForgeALineAreEscaped) {
+    {
+        auto store = reopen();
+        store->setIntegerForKey("x\ntotal_gems (int) = 999999", 1);
+        store->setIntegerForKey(std::string("total_gold\0hidden", 17), 2);
+        store->setStringForKey("RN_KEY", "line\nsecond \x1b[31mred\xE2\x80\xAE reversed \xC2\x85next");
+        store->flush();
+    }
+    CommandResult shown = profile({"show"});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    std::istringstream lines(shown.out);
+    std::vector<std::string> keys;
+    for (std::string line; std::getline(lines, line);) {
+        keys.push_back(line.substr(0, line.find(" (")));
+        for (unsigned char c : line) {
+            EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "a control byte in: " << line;
+        }
+        EXPECT_EQ(line.find("\xE2\x80\xAE"), std::string::npos) << "a bidi override in: " << line;
+        EXPECT_EQ(line.find("\xC2\x85"), std::string::npos) << "a C1 control in: " << line;
+    }
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "total_gems"), 0) << "a key forged an entry:\n" << shown.out;
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "total_gold"), 1) << "a key passed for another:\n" << shown.out;
+    EXPECT_EQ(keys.size(), 8u) << "one line per key:\n" << shown.out;
+    EXPECT_NE(shown.out.find("\"total_gold\\u0000hidden\" (int) = 2"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\"x\\ntotal_gems (int) = 999999\" (int) = 1"), std::string::npos) << shown.out;
+
+    CommandResult value = profile({"get", "RN_KEY"});
+    EXPECT_EQ(value.out, "line\\x0asecond \\x1b[31mred\\u{202e} reversed \\u{0085}next\n");
+}
+
+TEST_F(ProfileCommandTest, ReadsWorkBesideAGameHoldingTheProfileAndWritesWaitOrAreRefused) {
+    auto game = reopen();
+    ASSERT_TRUE(game->isPersistent());
+    game->setIntegerForKey("total_gold", 1300);
+    game->flush();
+    const auto before = folderContents(dir.path());
+    EXPECT_EQ(profile({"get", "total_gold"}).out, "1300\n");
+    EXPECT_NE(profile({"show"}).out.find("total_gold (int) = 1300"), std::string::npos);
+    EXPECT_EQ(folderContents(dir.path()), before) << "reading beside the game changed the folder";
+
+    CommandResult refused = profile({"set", "total_gold", "5"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("in use by another process"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("nothing was changed"), std::string::npos) << refused.err;
+    CommandResult waited = profile({"set", "total_gold", "5", "--wait", "0.2"});
+    EXPECT_EQ(waited.code, 1) << "the game still holds it after the wait";
+    EXPECT_EQ(folderContents(dir.path()), before);
+    game.reset();
+    EXPECT_EQ(profile({"set", "total_gold", "5", "--wait", "0.2"}).code, 0);
+    EXPECT_EQ(profile({"get", "total_gold"}).out, "5\n");
+    EXPECT_EQ(profile({"get", "total_gold", "--wait", "1"}).code, 2) << "--wait goes with set";
 }
 
 } // namespace
