@@ -94,6 +94,11 @@ std::optional<std::vector<uint8_t>> FileUtils::getFileData(const std::string& na
     return std::vector<uint8_t>(text->begin(), text->end());
 }
 
+void FileUtils::mapFile(const std::string& name, const std::string& fullPath) {
+    std::lock_guard<std::mutex> lock(mutex);
+    mappedFiles[name] = fullPath;
+}
+
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
     return readWholeFile(name);
 }
@@ -109,6 +114,9 @@ std::string FileUtils::resolveLocked(const std::string& name) const {
     if (!isAcceptableRelativeName(name)) {
         log("FileUtils: rejected asset name \"%s\"", name.c_str());
         return "";
+    }
+    if (auto mapped = mappedFiles.find(name); mapped != mappedFiles.end()) {
+        return isRegularFile(mapped->second) ? mapped->second : "";
     }
     if (auto cached = pathCache.find(name); cached != pathCache.end()) {
         // The file may have gone since it was found; look again rather than hand out a dead path.

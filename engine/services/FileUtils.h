@@ -26,6 +26,10 @@ public:
     void setSearchPaths(std::vector<std::string> paths);
     std::vector<std::string> getSearchPaths() const;
 
+    // Makes the asset `name` resolve to the file at `fullPath`, before every root: a host gives
+    // the game one file of its own (a replay's level script) without a folder to clean up.
+    void mapFile(const std::string& name, const std::string& fullPath);
+
     // The full path of the first regular file that matches the name, or "" when there is none.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
@@ -41,6 +45,7 @@ private:
     mutable std::mutex mutex;                                       // guards every member below
     std::vector<std::string> resourceRoots;                         // asset tree roots, in search order
     std::vector<std::string> searchPaths;                           // sub-folders tried in each root
+    std::unordered_map<std::string, std::string> mappedFiles;       // name -> file given by mapFile
     mutable std::unordered_map<std::string, std::string> pathCache; // name -> resolved path (hits only)
 };
 

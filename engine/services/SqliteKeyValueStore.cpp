@@ -305,6 +305,13 @@ void SqliteKeyValueStore::openFile(const std::string& filePath, const OpenOption
     std::lock_guard<std::mutex> guard(mutex);
     path = filePath;
     inMemoryByChoice = filePath == ":memory:";
+    if (filePath.find('\0') != std::string::npos) {
+        // The file system would see only the part before the NUL: another file than the one named.
+        errorText = "the profile path holds a NUL byte";
+        log("Profile path %s holds a NUL byte: the profile is kept in memory only", filePath.c_str());
+        readOnlyView = options.readOnly;
+        return;
+    }
     if (options.readOnly && !inMemoryByChoice) {
         readOnlyView = true;
         const OpenOutcome read = readWithoutChanging(filePath);

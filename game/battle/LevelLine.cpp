@@ -60,6 +60,12 @@ LevelLine LevelLine::parse(const std::string& line, int level) {
             out.scoreValue = TextHelpers::leadingInteger(value);
         } else if (name == "game_time") {
             out.gameTime = TextHelpers::leadingInteger(value);
+            if (out.gameTime > kMaxGameTime) {
+                engine::log("levels.txt: level %d, field %zu: game_time %d is longer than a day of game time (%d s), "
+                            "taken as %d",
+                            level, f, out.gameTime, kMaxGameTime, kMaxGameTime);
+                out.gameTime = kMaxGameTime;
+            }
         } else if (name.empty()) {
             engine::log("levels.txt: level %d, field %zu has no enemy name, skipped", level, f);
         } else {

@@ -15,8 +15,12 @@
 // Bad pieces never stop the reading: a field without '@', an empty field, an empty kind name or a
 // pair without ':' is skipped with a log line and the rest of the line still counts; a lane outside
 // 1 to 5 is logged and clamped to the nearest lane, so every entry keeps its index.
+//
+// A game_time beyond a day of game time (kMaxGameTime) is no battle anyone plays: it is logged and
+// taken as a day, so a damaged script cannot keep a battle running for ever.
 struct LevelLine {
     static constexpr int kLaneCount = 5;
+    static constexpr int kMaxGameTime = 86400;
 
     // The parallel spawn lists, in the order the line gives them.
     std::vector<std::string> spawnNames;

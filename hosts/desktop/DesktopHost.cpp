@@ -103,6 +103,11 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : offscreen(options.offs
     services.clock = timeOfDayClock.get();
     directorPtr->setServices(services);
 
+    if (store->isHeldElsewhere()) {
+        // Two games on one profile would each save what it holds, and the last would win.
+        problem = store->lastError() + "; close the other game first";
+        return;
+    }
     if ((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & (IMG_INIT_PNG | IMG_INIT_JPG)) != (IMG_INIT_PNG | IMG_INIT_JPG)) {
         engine::log("DesktopHost: picture decoding incomplete (%s)", IMG_GetError());
     }

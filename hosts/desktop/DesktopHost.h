@@ -64,7 +64,8 @@ public:
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
-    // False when the window or the surface could not be made; `error` says why.
+    // False when the window or the surface could not be made or another process holds the
+    // profile; `error` says why.
     bool ok() const { return problem.empty(); }
     const std::string& error() const { return problem; }
 

@@ -1,6 +1,7 @@
 #include "hosts/driver/BattleRecording.h"
 
 #include "engine/services/ModifiedUtf8.h"
+#include "hosts/driver/InputFile.h"
 
 #include <cmath>
 #include <fstream>
@@ -200,7 +201,13 @@ bool BattleRecording::fromJson(const engine::JsonValue& json, BattleRecording& o
         const engine::JsonValue& item = json["inputs"][i];
         Input input;
         const std::string where = "input " + std::to_string(i + 1);
-        if (!item.isArray() || item.size() < 2 || !wholeNumber(item[0], 0, 1e15, number) ||
+        if (item.isArray() && item.size() >= 2 && wholeNumber(item[0], 0, 1e300, number) &&
+            number > static_cast<double>(kMaxFrames)) {
+            error = where + " comes at frame " + item[0].dump() + ", more than a day of game time (" +
+                    std::to_string(kMaxFrames) + " frames)";
+            return false;
+        }
+        if (!item.isArray() || item.size() < 2 || !wholeNumber(item[0], 0, static_cast<double>(kMaxFrames), number) ||
             !kindOf(item[1].asString(), input.kind)) {
             error = where +
                     " is not [frame, kind, ...] with a kind of began, moved, ended, cancelled, back or start";
@@ -228,8 +235,13 @@ bool BattleRecording::fromJson(const engine::JsonValue& json, BattleRecording& o
         r.inputs.push_back(input);
     }
     if (json.contains("endFrame")) {
-        if (!wholeNumber(json["endFrame"], 0, 1e15, number)) {
+        if (!wholeNumber(json["endFrame"], 0, 1e300, number)) {
             error = "\"endFrame\" is not a frame count";
+            return false;
+        }
+        if (number > static_cast<double>(kMaxFrames)) {
+            error = "\"endFrame\" " + json["endFrame"].dump() + " is more than a day of game time (" +
+                    std::to_string(kMaxFrames) + " frames)";
             return false;
         }
         r.endFrame = static_cast<uint64_t>(number);
@@ -257,16 +269,13 @@ bool BattleRecording::save(const std::string& path, std::string& error) const {
 }
 
 bool BattleRecording::load(const std::string& path, BattleRecording& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read " + path;
+    std::string text;
+    if (!InputFile::read(path, kMaxBytes, text, error)) {
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
     engine::JsonValue json;
     engine::JsonError problem;
-    if (!engine::JsonValue::parse(text.str(), json, &problem)) {
+    if (!engine::JsonValue::parse(text, json, &problem)) {
         error = path + " is not JSON: " + problem.describe();
         return false;
     }

@@ -40,6 +40,10 @@ struct BattleRecording {
 
     static constexpr const char* kFormat = "morvek-battle-recording";
     static constexpr int kVersion = 1;
+    // Frames in a day of game time: no battle is longer, so later frames are refused.
+    static constexpr uint64_t kMaxFrames = 86400ULL * 60;
+    // A recording is read only from a regular file of at most this size.
+    static constexpr size_t kMaxBytes = 256 << 20;
 
     int level = 1;           // the day played (0: the tutorial)
     std::string levelLine;   // its line of "levels.txt" ("": not known; the installed one is played)

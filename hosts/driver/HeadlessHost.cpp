@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #ifndef MORVEK_DEFAULT_ASSET_DIR
 #define MORVEK_DEFAULT_ASSET_DIR "assets"
@@ -139,20 +140,27 @@ void HeadlessHost::give(Input input, int id, const Vec2& world) {
     case Input::Cancelled: touches.touchCancelled(id, world); break;
     case Input::Back: directorPtr->handleBackKey(); break;
     }
-    // A replayed touch keeps its id; fresh fingers come after every id seen.
+    // A replayed touch keeps its id; fresh fingers come after every id seen. Past the largest id
+    // they start again from 1: by then the early fingers are long lifted.
     if (input != Input::Back && id >= nextTouchId) {
-        nextTouchId = id + 1;
+        nextTouchId = id == std::numeric_limits<int>::max() ? 1 : id + 1;
     }
 }
 
+int HeadlessHost::freshTouchId() {
+    const int id = nextTouchId;
+    nextTouchId = id == std::numeric_limits<int>::max() ? 1 : id + 1;
+    return id;
+}
+
 void HeadlessHost::tapAt(const Vec2& world) {
-    int id = nextTouchId++;
+    const int id = freshTouchId();
     give(Input::Began, id, world);
     give(Input::Ended, id, world);
 }
 
 void HeadlessHost::dragAt(const Vec2& from, const Vec2& to, int steps) {
-    int id = nextTouchId++;
+    const int id = freshTouchId();
     give(Input::Began, id, from);
     steps = steps < 1 ? 1 : steps;
     for (int i = 1; i <= steps; ++i) {

@@ -113,6 +113,9 @@ public:
     static bool isShown(const engine::Node* node);
 
 private:
+    // The id of a new finger; wraps to 1 after the largest int rather than overflowing.
+    int freshTouchId();
+
     std::unique_ptr<engine::FileUtils> files;
     std::unique_ptr<engine::SqliteKeyValueStore> store;
     std::unique_ptr<engine::RecordingAudioEngine> audioEngine;

@@ -1,6 +1,7 @@
 #include "hosts/driver/Script.h"
 
 #include "hosts/driver/CommandArgs.h"
+#include "hosts/driver/InputFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -70,6 +71,9 @@ bool Script::parse(const std::string& text, const VerbTable& verbs, Script& out,
         if (!seconds || *seconds < 0) {
             return fail("\"" + words[0] + "\" is not a time in seconds");
         }
+        if (*seconds > kMaxSeconds) {
+            return fail("\"" + words[0] + "\" seconds is more than a day (86400 s), longer than any run");
+        }
         if (words.size() < 2) {
             return fail("a verb is missing after the time");
         }
@@ -105,14 +109,12 @@ bool Script::parse(const std::string& text, const VerbTable& verbs, Script& out,
 }
 
 bool Script::load(const std::string& path, const VerbTable& verbs, Script& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read the script \"" + path + "\"";
+    std::string text;
+    if (!InputFile::read(path, kMaxBytes, text, error)) {
+        error = "cannot read the script: " + error;
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), verbs, out, error);
+    return parse(text, verbs, out, error);
 }
 
 void Script::runDue(double now, const std::function<void(const Line&)>& run) {

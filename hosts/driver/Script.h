@@ -10,8 +10,15 @@
 // since START for `morvek battle`). Blank lines and lines starting with '#' are skipped. Lines run
 // in time order (lines with the same time in file order). A quoted argument ("...") may hold
 // blanks; \" and \\ escape inside it.
+//
+// Times beyond a day (kMaxSeconds) are refused: no run of the game is that long, and a line so far
+// ahead would keep the run going for ever. A script is read only from a regular file of at most
+// kMaxBytes.
 class Script {
 public:
+    static constexpr double kMaxSeconds = 86400;
+    static constexpr size_t kMaxBytes = 16 << 20;
+
     struct Line {
         int lineNumber = 0;            // 1-based, in the file
         double seconds = 0;            // when it runs

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/ModifiedUtf8.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/battle/GamePlayLayer.h"
@@ -24,6 +25,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 using Type = engine::KeyValueStore::ValueType;
 using Value = engine::KeyValueStore::Value;
@@ -49,18 +55,52 @@ BattleRecording::Input::Kind recordedKind(HeadlessHost::Input input) {
     return Kind::Back;
 }
 
-// A folder whose levels.txt holds the line at its level's index (the lines before it are empty
-// levels), so a replay plays the recorded line whatever the installed script says.
-std::string writeLevelFolder(int level, const std::string& line) {
+// A levels.txt holding the line at its level's index (the lines before it are empty levels), so a
+// replay plays the recorded line whatever the installed script says.
+std::string levelScriptFor(int level, const std::string& line) {
+    std::string text;
+    for (int i = 0; i < level; ++i) {
+        text += "Level " + std::to_string(i) + "#game_time@0\n";
+    }
+    return text + line + "\n";
+}
+
+// The script as a file that lives only in this process's memory: nothing is left on disk however
+// the process ends (a signal, a kill). -1 where the system has no such files.
+int memoryFileWith(const std::string& text) {
+#ifdef __linux__
+    const int fd = memfd_create("morvek-replay-levels", MFD_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n <= 0) {
+            close(fd);
+            return -1;
+        }
+        written += static_cast<size_t>(n);
+    }
+    // Its name in /proc must lead to it for the asset lookup.
+    if (!std::filesystem::is_regular_file("/proc/self/fd/" + std::to_string(fd))) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+#else
+    (void)text;
+    return -1;
+#endif
+}
+
+// Elsewhere: a folder holding the script, removed when the session ends.
+std::string writeLevelFolder(const std::string& text) {
     char pattern[] = "/tmp/morvek-replay-XXXXXX";
     if (!mkdtemp(pattern)) {
         return "";
     }
-    std::ofstream out(std::filesystem::path(pattern) / "levels.txt");
-    for (int i = 0; i < level; ++i) {
-        out << "Level " << i << "#game_time@0\n";
-    }
-    out << line << "\n";
+    std::ofstream(std::filesystem::path(pattern) / "levels.txt") << text;
     return pattern;
 }
 
@@ -110,7 +150,11 @@ BattleSession::BattleSession(BattleOptions settings) : options(std::move(setting
         options.clockSeconds = options.replay->clockSeconds;
         options.profileSets.clear();
         if (!options.replay->levelLine.empty()) {
-            replayAssets = writeLevelFolder(options.level, options.replay->levelLine);
+            const std::string levels = levelScriptFor(options.level, options.replay->levelLine);
+            replayLevelFile = memoryFileWith(levels);
+            if (replayLevelFile < 0) {
+                replayAssets = writeLevelFolder(levels);
+            }
             if (!replayAssets.empty()) {
                 options.extraAssetDirs.insert(options.extraAssetDirs.begin(), replayAssets);
             }
@@ -137,6 +181,9 @@ BattleSession::~BattleSession() {
     if (!replayAssets.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(replayAssets, ignored);
+    }
+    if (replayLevelFile >= 0) {
+        close(replayLevelFile);
     }
 }
 
@@ -194,6 +241,9 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
     hostOptions.drawFrames = options.drawFrames;
     hostPtr = std::make_unique<HeadlessHost>(hostOptions);
     HeadlessHost& h = *hostPtr;
+    if (replayLevelFile >= 0) {
+        h.fileUtils().mapFile("levels.txt", "/proc/self/fd/" + std::to_string(replayLevelFile));
+    }
     if (h.profile().isHeldElsewhere()) {
         error = h.profile().lastError() + "; the battle was not started";
         return StartResult::ProfileInUse;

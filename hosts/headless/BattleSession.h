@@ -149,5 +149,6 @@ private:
     std::unique_ptr<BattleRecorder> recorder;     // with `record`
     uint64_t buildFrame = 0;                      // director frame when the battle's scene was built
     size_t nextReplayInput = 0;                   // with `replay`: the first input not given yet
-    std::string replayAssets;                     // with `replay`: a folder holding its level line
+    int replayLevelFile = -1;                     // with `replay`: its level script in memory, or -1
+    std::string replayAssets;                     // with `replay`, where there are no memory files: a folder holding it
 };

@@ -46,6 +46,12 @@ JvmHost::JvmHost(JavaVM* javaVm) : vm(javaVm) {
 
 bool JvmHost::setPaths(const std::string& assetFolder, const std::string& profileFile) {
     std::lock_guard<std::mutex> lock(pathsMutex);
+    if (assetFolder.find('\0') != std::string::npos || profileFile.find('\0') != std::string::npos) {
+        // A Java string holding U+0000 would name a shorter path than the app meant.
+        engine::log("JvmHost: a path holding U+0000 was refused; the asset folder and profile stay \"%s\" and \"%s\"",
+                    assetDir.c_str(), profileFilePath.c_str());
+        return false;
+    }
     if (isStarted()) {
         engine::log("JvmHost: the game has started; the asset folder and profile stay \"%s\" and \"%s\"",
                     assetDir.c_str(), profileFilePath.c_str());

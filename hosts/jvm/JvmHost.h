@@ -46,7 +46,7 @@ public:
     JniJavaBridge& bridge() { return *javaBridge; }
 
     // Where the asset tree and the profile file are. Accepted until start; afterwards the profile
-    // is open and the call is refused (false, with a log line).
+    // is open and the call is refused (false, with a log line), as is a path holding U+0000.
     bool setPaths(const std::string& assetFolder, const std::string& profileFile);
 
     // Opens the services and makes the director, on the renderer thread. True on the first call;

@@ -64,10 +64,12 @@ const LineCase lineCases[] = {
      {{"footman", 4, 1}, {"footman", 0, 2}, {"footman", 4, 3}, {"footman", 4, 4}},
      2,
      0},
-    {"huge numbers saturate", "Day#game_time@99999999999#footman@99999999999:-99999999999",
+    {"huge numbers saturate; a battle longer than a day is a day", "Day#game_time@99999999999#footman@99999999999:-99999999999",
      {{"footman", 0, INT_MIN}},
      0,
-     INT_MAX},
+     LevelLine::kMaxGameTime},
+    {"a day of game time is kept", "Day#game_time@86400", {}, 0, 86400},
+    {"two billion seconds is a day", "Day#game_time@2000000000", {}, 0, LevelLine::kMaxGameTime},
     {"an empty line", "", {}, 0, 0},
 };
 
