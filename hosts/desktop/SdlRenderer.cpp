@@ -1,5 +1,7 @@
 #include "hosts/desktop/SdlRenderer.h"
 
+#include "hosts/desktop/PictureDecoder.h"
+
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/events/NotificationCenter.h"
@@ -337,13 +339,21 @@ SDL_Texture* SdlRenderer::pictureTexture(engine::TextureId id) {
     if (info.found && files) {
         std::optional<std::vector<uint8_t>> bytes = files->getFileData(info.path);
         if (bytes && !bytes->empty()) {
-            SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-            SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
-            // One 32-bit format for every picture: the software renderer's textured triangles
-            // need four bytes a pixel (a JPEG decodes to three), and blending then works alike.
-            SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-            if (loaded) {
-                SDL_FreeSurface(loaded);
+            // Four bytes a pixel for every picture (a JPEG decodes to three): the software
+            // renderer's textured triangles need them, and blending then works alike. A damaged
+            // picture gives the placeholder and this one line, in time bounded by its size.
+            std::string problem;
+            const std::optional<PictureDecoder::Picture> decoded =
+                PictureDecoder::decode(bytes->data(), bytes->size(), problem);
+            SDL_Surface* pixels =
+                decoded ? SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(decoded->rgba.data()), decoded->width,
+                                                             decoded->height, 32, decoded->width * 4,
+                                                             SDL_PIXELFORMAT_RGBA32)
+                        : nullptr;
+            // Textures made from ARGB surfaces, as the software renderer draws them best.
+            SDL_Surface* surface = pixels ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+            if (pixels) {
+                SDL_FreeSurface(pixels);
             }
             if (surface) {
                 picture.texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -352,9 +362,12 @@ SDL_Texture* SdlRenderer::pictureTexture(engine::TextureId id) {
             if (picture.texture) {
                 SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
+            } else if (decoded) {
+                engine::log("SdlRenderer: cannot make a texture of picture %s (%s); drawing a placeholder",
+                            info.path.c_str(), SDL_GetError());
             } else {
                 engine::log("SdlRenderer: cannot decode picture %s (%s); drawing a placeholder", info.path.c_str(),
-                            SDL_GetError());
+                            problem.c_str());
             }
         }
     }

@@ -1,4 +1,6 @@
 #include "tests/hosts/desktop/RendererFixture.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/TempDir.h"
 
 #include "engine/events/NotificationCenter.h"
 #include "engine/render/RenderContext.h"
@@ -7,6 +9,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
 
+#include <fstream>
 #include <set>
 #include <tuple>
 
@@ -225,6 +228,60 @@ TEST_F(RendererFixture, MissingPictureDrawsTheCheckerPlaceholder) {
     EXPECT_EQ(colours, (std::set<std::tuple<int, int, int>>{{255, 0, 255}, {0, 0, 0}}));
     EXPECT_TRUE(colorNear(at(300 - half + 1, 300), SDL_Color{255, 0, 255, 255})); // the frame
     EXPECT_TRUE(colorNear(at(300 + half - 2, 300 + half - 2), SDL_Color{255, 0, 255, 255}));
+}
+
+// A picture damaged on disk (cut short, a garbled chunk, a header claiming more than any picture,
+// a JPEG cut short) draws the placeholder and says so in one log line, as a missing one does; it
+// once made the picture loader spin for ever.
+TEST_F(RendererFixture, DamagedPicturesDrawThePlaceholderWithOneLogLine) {
+    writePicture("good.png", 40, 24, [](int x, int) { return SDL_Color{static_cast<Uint8>(x * 6), 200, 40, 255}; });
+    const std::string good = testsupport::TempDir::read((root / "good.png").string());
+    SDL_Surface* photo = SDL_CreateRGBSurfaceWithFormat(0, 40, 24, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(photo, nullptr, SDL_MapRGB(photo->format, 30, 160, 90));
+    ASSERT_EQ(IMG_SaveJPG(photo, (root / "photo.jpg").string().c_str(), 90), 0) << IMG_GetError();
+    SDL_FreeSurface(photo);
+    const std::string jpeg = testsupport::TempDir::read((root / "photo.jpg").string());
+    const size_t idat = good.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    std::string garbled = good;
+    for (size_t i = idat + 4; i < idat + 24 && i < garbled.size(); ++i) {
+        garbled[i] = static_cast<char>(garbled[i] ^ 0x5A);
+    }
+    std::string huge = good; // IHDR: 100000 x 100000 pixels, its CRC left as it was
+    huge.replace(16, 8, std::string("\x00\x01\x86\xA0\x00\x01\x86\xA0", 8));
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut.png", good.substr(0, 44)},
+        {"garbled.png", garbled},
+        {"huge.png", huge},
+        {"cut.jpg", jpeg.substr(0, jpeg.size() / 2)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        std::ofstream((root / name).string(), std::ios::binary) << bytes;
+        scene->removeAllChildren();
+        engine::Sprite* sprite = engine::Sprite::create(name);
+        sprite->setPosition(300, 300);
+        // Whatever size the header claims, the sprite covers a known square on screen.
+        const engine::Size claimed = sprite->getContentSize();
+        sprite->setScale(32 / std::max(claimed.width, 1.0f), 32 / std::max(claimed.height, 1.0f));
+        scene->addChild(sprite);
+        testsupport::LogLines log;
+        draw();
+        draw();
+        std::set<std::tuple<int, int, int>> colours;
+        for (int y = -8; y < 8; ++y) {
+            for (int x = -8; x < 8; ++x) {
+                SDL_Color c = at(300.0f + static_cast<float>(x), 300.0f + static_cast<float>(y));
+                colours.insert({c.r, c.g, c.b});
+            }
+        }
+        for (const auto& [r, g, b] : colours) {
+            EXPECT_TRUE((r > 200 && g < 60 && b > 200) || (r < 60 && g < 60 && b < 60))
+                << "not the placeholder's magenta or black: " << r << "," << g << "," << b;
+        }
+        EXPECT_EQ(log.countContaining("cannot decode picture"), 1u);
+        EXPECT_EQ(log.countContaining(name), 1u) << "one line, naming the picture";
+    }
 }
 
 TEST_F(RendererFixture, ScaledPicturesShowNoSeamAlongTheirDiagonal) {
