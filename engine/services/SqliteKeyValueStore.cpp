@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <unistd.h>
@@ -84,16 +83,33 @@ int queryText(sqlite3* database, const char* sql, std::string& result) {
 }
 
 // Why the first bytes of a file show it is not one of this game's profiles, or "" when they may be
-// one. Read without SQLite, so a reader never lets SQLite near a file that is not a profile.
+// one. Read before SQLite opens the file as a database, so a reader never lets SQLite near a file
+// that is not a profile. Read through SQLite's own file layer all the same: closing a file this
+// process has open elsewhere would drop the record locks SQLite holds on it, and SQLite's layer
+// knows to keep the file open while they are held.
 std::string headerProblem(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
     unsigned char header[100] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    const std::streamsize got = in.gcount();
+    long long got = 0;
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    std::vector<char> handle(vfs ? static_cast<size_t>(vfs->szOsFile) : 0);
+    sqlite3_file* file = reinterpret_cast<sqlite3_file*>(handle.data());
+    int flags = 0;
+    if (vfs && vfs->xOpen(vfs, path.c_str(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags) == SQLITE_OK) {
+        sqlite3_int64 size = 0;
+        if (file->pMethods->xFileSize(file, &size) == SQLITE_OK) {
+            got = std::min<sqlite3_int64>(size, static_cast<sqlite3_int64>(sizeof header));
+            if (got > 0 && file->pMethods->xRead(file, header, static_cast<int>(got), 0) != SQLITE_OK) {
+                got = -1;
+            }
+        }
+        file->pMethods->xClose(file);
+    } else {
+        return "cannot be opened";
+    }
     if (got == 0) {
         return "the file is empty";
     }
-    if (got < static_cast<std::streamsize>(sizeof header) ||
+    if (got < static_cast<long long>(sizeof header) ||
         std::memcmp(header, "SQLite format 3\0", 16) != 0) {
         return "not an SQLite database";
     }
@@ -807,8 +823,12 @@ void SqliteKeyValueStore::recordCreditsInFile() {
         return;
     }
     std::string problem;
+    // A holder that had not yet made the profile when this store opened may have made it since.
+    if (!creditFileReadable && headerProblem(path).empty()) {
+        creditFileReadable = true;
+    }
     if (!creditFileReadable) {
-        problem = "the profile could not be read";
+        problem = "the profile could not be read as one";
     } else {
         sqlite3* file = nullptr;
         // Never creates the file: credits go only into the profile that was read.

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -157,6 +158,20 @@ JNIEXPORT jstring JNICALL Java_com_quendral_engine_NativeProbe_storedProfileValu
     }
     sqlite3_close(database);
     return resultString(env, value);
+}
+
+JNIEXPORT jint JNICALL Java_com_quendral_engine_NativeProbe_launchProfileInt(JNIEnv* env, jclass, jstring file,
+                                                                            jstring key) {
+    if (!file || !key) {
+        return -1;
+    }
+    // Opened as the next launch opens it: it takes the profile when nobody holds it, counting the
+    // credits other processes left, and is closed again at once.
+    std::unique_ptr<engine::SqliteKeyValueStore> store = engine::SqliteKeyValueStore::open(jniUtf8(env, file));
+    if (!store->isPersistent()) {
+        return -1;
+    }
+    return store->getIntegerForKey(jniUtf8(env, key));
 }
 
 JNIEXPORT jstring JNICALL Java_com_quendral_engine_NativeProbe_bridgeCall(JNIEnv* env, jclass, jstring classPath,

@@ -19,6 +19,11 @@ JNIEXPORT jstring JNICALL Java_com_quendral_engine_NativeProbe_profileString(JNI
 // own (read only): null when the key is not in the file or the file cannot be read.
 JNIEXPORT jstring JNICALL Java_com_quendral_engine_NativeProbe_storedProfileValue(JNIEnv* env, jclass caller,
                                                                                       jstring key);
+// Opens the profile file as the next launch would (taking it when nobody holds it, counting the
+// credits other processes left) and reads the value as an integer; -1 when the file cannot be
+// taken (held, unreadable) or an argument is null. Closes it again before returning.
+JNIEXPORT jint JNICALL Java_com_quendral_engine_NativeProbe_launchProfileInt(JNIEnv* env, jclass caller, jstring file,
+                                                                            jstring key);
 // Calls a static method through the module's bridge `times` times in this native frame; string
 // parameters get `text`, int parameters `number`, boolean parameters `number != 0`. The last
 // result as text (void, 42, true, "text"), or null when the method was not found.

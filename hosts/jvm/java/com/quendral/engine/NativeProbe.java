@@ -22,6 +22,13 @@ public final class NativeProbe {
     public static native String storedProfileValue(String key);
 
     /**
+     * Opens the profile file as the next launch would (it takes the profile when nobody holds it,
+     * counting the credits other processes left), reads the value as an integer and closes it; -1
+     * when the file cannot be taken or an argument is null. Any thread.
+     */
+    public static native int launchProfileInt(String profileFile, String key);
+
+    /**
      * Calls a static method through the module's bridge `times` times within one native call;
      * string parameters get `text`, int parameters `number`, boolean ones `number != 0`. Returns
      * the last result as text ("void", "42", "true", a quoted string) or null when the method was
