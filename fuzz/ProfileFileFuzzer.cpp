@@ -1,6 +1,9 @@
 // The profile file as the store finds it at launch, whatever is in it: the store must open, a file
 // that is not a profile must be moved aside untouched and replaced by a fresh profile, and a
-// profile it accepts must read, take a write, flush and reopen with nothing lost.
+// profile it accepts must read, take a write, flush and reopen with nothing lost. The folder is
+// writable, so whatever the file held, this launch and the next one can save: a file that stops
+// every save (a header SQLite will only read) counts as a finding. A reader opened first must
+// change nothing.
 
 #include "engine/services/SqliteKeyValueStore.h"
 #include "fuzz/FuzzSupport.h"
@@ -62,6 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(original.data(), static_cast<std::streamsize>(original.size()));
     }
 
+    {
+        engine::SqliteKeyValueStore::OpenOptions reading;
+        reading.readOnly = true;
+        std::unique_ptr<engine::SqliteKeyValueStore> reader = engine::SqliteKeyValueStore::open(path, reading);
+        FUZZ_CHECK("profile_file", !reader->isPersistent(), "a reader can write");
+        FUZZ_CHECK("profile_file", reader->isReadOnly() || !reader->lastError().empty(),
+                   "a reader that read nothing gave no reason");
+        reader.reset();
+        FUZZ_CHECK("profile_file", fileBytes(path) == original, "reading changed the file");
+        FUZZ_CHECK("profile_file", !fs::exists(path + ".corrupt-1"), "reading moved the file aside");
+    }
+
     std::vector<engine::KeyValueStore::Entry> kept;
     bool flushed = false;
     {
@@ -89,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store->setStringForKey("fuzz_written", std::string("after\0open", 10));
         store->flush();
         flushed = !store->lastFlushFailed();
-        FUZZ_CHECK("profile_file", flushed || !store->lastError().empty(), "a failed flush gave no reason");
+        FUZZ_CHECK("profile_file", flushed, "a profile in a writable folder could not be saved: " + store->lastError());
         kept = store->entries();
     }
 
@@ -106,6 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        reread[i].key == kept[i].key && sameValue(reread[i].value, kept[i].value),
                        "the reopened profile differs at \"" + kept[i].key + "\"");
         }
+        store->setIntegerForKey("fuzz_second_launch", 2);
+        store->flush();
+        FUZZ_CHECK("profile_file", !store->lastFlushFailed(), "the next launch could not save: " + store->lastError());
     }
     fs::remove_all(folder, error);
     return 0;
