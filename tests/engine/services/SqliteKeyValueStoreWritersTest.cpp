@@ -2,7 +2,7 @@
 // nothing; its credits reach the holder, counted once; readers never change a file.
 #include "engine/services/SqliteKeyValueStore.h"
 
-#include "ServicesTestSupport.h"
+#include "tests/engine/services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
