@@ -271,6 +271,7 @@ bool BattleRecording::save(const std::string& path, std::string& error) const {
 bool BattleRecording::load(const std::string& path, BattleRecording& out, std::string& error) {
     std::string text;
     if (!InputFile::read(path, kMaxBytes, text, error)) {
+        error = path + " " + error;
         return false;
     }
     engine::JsonValue json;

@@ -9,22 +9,23 @@
 
 bool InputFile::read(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
     const auto fail = [&](const std::string& why) {
-        error = path + ": " + why;
+        error = why;
         return false;
     };
     if (path.find('\0') != std::string::npos) {
-        return fail("the path holds a NUL byte");
+        return fail("cannot be read: the path holds a NUL byte");
     }
     // Opened without waiting, so a FIFO without a writer cannot hang the command; checked on the
     // open file, so what is read is what was checked.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return fail(std::strerror(errno));
+        return fail(std::string("cannot be read: ") + std::strerror(errno));
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        return fail(S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file");
+        return fail(S_ISDIR(info.st_mode) ? "is a folder, not a file"
+                                          : "is not a regular file (a device, a FIFO or a socket)");
     }
     if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
         close(fd);
@@ -40,7 +41,7 @@ bool InputFile::read(const std::string& path, size_t maxBytes, std::string& text
         if (got < 0) {
             const int reason = errno;
             close(fd);
-            return fail(std::strerror(reason));
+            return fail(std::string("cannot be read: ") + std::strerror(reason));
         }
         if (got == 0) {
             break;

@@ -10,7 +10,7 @@ class InputFile {
 public:
     InputFile() = delete;
 
-    // False with "PATH: why" in `error` when the file is missing, unreadable, not a regular file
-    // or larger than `maxBytes`.
+    // False with the reason in `error`, worded to follow the file's name ("is a folder, not a
+    // file"), when the file is missing, unreadable, not a regular file or larger than `maxBytes`.
     static bool read(const std::string& path, size_t maxBytes, std::string& text, std::string& error);
 };

@@ -111,7 +111,7 @@ bool Script::parse(const std::string& text, const VerbTable& verbs, Script& out,
 bool Script::load(const std::string& path, const VerbTable& verbs, Script& out, std::string& error) {
     std::string text;
     if (!InputFile::read(path, kMaxBytes, text, error)) {
-        error = "cannot read the script: " + error;
+        error = "cannot read the script: " + path + " " + error;
         return false;
     }
     return parse(text, verbs, out, error);

@@ -62,17 +62,18 @@ TEST(InputBoundsTest, ScriptsAndRecordingsAreReadOnlyFromRegularFiles) {
         {dir.path("a-folder"), "is a folder, not a file"},
         {"/dev/zero", "is not a regular file"},
         {fifo, "is not a regular file"}, // opened without waiting for a writer
-        {dir.path("missing.txt"), "No such file"},
+        {dir.path("missing.txt"), "cannot be read: No such file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         for (const CommandResult& result : {play(c.path), battle(c.path)}) {
             EXPECT_EQ(result.code, 2);
-            EXPECT_NE(result.err.find(c.path + ": " + c.why), std::string::npos) << result.err;
+            EXPECT_NE(result.err.find("cannot read the script: " + c.path + " " + c.why), std::string::npos)
+                << result.err;
         }
         const CommandResult replay = runVerb(&ReplayCommand::run, "replay", {c.path});
         EXPECT_EQ(replay.code, 1);
-        EXPECT_NE(replay.err.find(c.path + ": " + c.why), std::string::npos) << replay.err;
+        EXPECT_NE(replay.err.find(c.path + " " + c.why), std::string::npos) << replay.err;
     }
 }
 
