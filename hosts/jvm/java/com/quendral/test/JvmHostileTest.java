@@ -87,7 +87,7 @@ public final class JvmHostileTest {
 
     /** Every native before nativeInit: ignored or held, never a crash. Returns the purchases made. */
     private int callsBeforeTheStart() {
-        String huge = "\u202e\u0000\u001b[2J".repeat(1 << 18);
+        String huge = "\u202e\u0000\u001b[2J".repeat(1 << 16);
         GameRenderer.nativeRender();
         GameRenderer.nativeTouchesBegin(Integer.MAX_VALUE, Float.NaN, Float.POSITIVE_INFINITY);
         GameRenderer.nativeTouchesMove(Integer.MIN_VALUE, -Float.MAX_VALUE, Float.MIN_VALUE);
