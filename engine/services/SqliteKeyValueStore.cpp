@@ -50,7 +50,8 @@ bool meansNotADatabase(int code) {
         sqlite3_free(probe);
         return probe != nullptr;
     }
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
+    // A damaged schema is answered with "string or blob too big" too (found by fuzzing).
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR || primary == SQLITE_TOOBIG;
 }
 
 int queryInteger(sqlite3* database, const char* sql, sqlite3_int64& result) {
