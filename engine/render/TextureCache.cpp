@@ -20,7 +20,7 @@ TextureId TextureCache::textureForName(const std::string& name) {
         entry = *resolved;
         entry.found = true;
     } else {
-        log("Warning: picture \"%s\" not found; drawing a placeholder", name.c_str());
+        logWarning("Warning: picture \"%s\" not found; drawing a placeholder", name.c_str());
         entry.size = Size(kMissingPictureSize, kMissingPictureSize);
         entry.found = false;
     }

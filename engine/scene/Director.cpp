@@ -120,7 +120,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
-        log("Director: replaceScene with no scene ignored");
+        logWarning("Director: replaceScene with no scene ignored");
         return;
     }
     nextScene = scene;

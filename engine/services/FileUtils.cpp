@@ -105,14 +105,14 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& name)
 
 std::string FileUtils::resolveLocked(const std::string& name) const {
     if (name.find('\0') != std::string::npos) {
-        log("FileUtils: rejected an asset name holding a NUL byte");
+        logWarning("FileUtils: rejected an asset name holding a NUL byte");
         return "";
     }
     if (!name.empty() && fs::path(name).is_absolute()) {
         return isRegularFile(name) ? name : "";
     }
     if (!isAcceptableRelativeName(name)) {
-        log("FileUtils: rejected asset name \"%s\"", name.c_str());
+        logWarning("FileUtils: rejected asset name \"%s\"", name.c_str());
         return "";
     }
     if (auto mapped = mappedFiles.find(name); mapped != mappedFiles.end()) {
@@ -144,17 +144,17 @@ std::string FileUtils::resolveLocked(const std::string& name) const {
 std::optional<std::string> FileUtils::readWholeFile(const std::string& name) const {
     const std::string path = fullPathForFilename(name);
     if (path.empty()) {
-        log("FileUtils: asset \"%s\" not found", name.c_str());
+        logWarning("FileUtils: asset \"%s\" not found", name.c_str());
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        log("FileUtils: cannot open \"%s\"", path.c_str());
+        logWarning("FileUtils: cannot open \"%s\"", path.c_str());
         return std::nullopt;
     }
     std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        log("FileUtils: read error in \"%s\"", path.c_str());
+        logWarning("FileUtils: read error in \"%s\"", path.c_str());
         return std::nullopt;
     }
     return contents;

@@ -180,7 +180,7 @@ void JsonLinesAnalytics::append(Record record) {
         const std::string line = toJsonLine(record) + "\n";
         if (!file || std::fwrite(line.data(), 1, line.size(), file.get()) != line.size() ||
             std::fflush(file.get()) != 0) {
-            log("Analytics: cannot write %s; events are kept in memory only", path.c_str());
+            logWarning("Analytics: cannot write %s; events are kept in memory only", path.c_str());
             fileFailed = true;
             file.reset();
         }

@@ -14,7 +14,7 @@ RecordingAudioEngine::RecordingAudioEngine(const FileUtils* fileUtils) : files(f
 void RecordingAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     std::string line = "playBackgroundMusic " + file + " loop=" + (loop ? "1" : "0");
     if (!exists(file)) {
-        log("Audio: background music \"%s\" not found", file.c_str());
+        logWarning("Audio: background music \"%s\" not found", file.c_str());
         recorded.push_back(line + " missing");
         return;
     }
@@ -54,7 +54,7 @@ bool RecordingAudioEngine::isBackgroundMusicPlaying() {
 unsigned RecordingAudioEngine::playEffect(const std::string& file, bool loop) {
     std::string line = "playEffect " + file + " loop=" + (loop ? "1" : "0");
     if (!exists(file)) {
-        log("Audio: effect \"%s\" not found", file.c_str());
+        logWarning("Audio: effect \"%s\" not found", file.c_str());
         recorded.push_back(line + " missing");
         return 0;
     }

@@ -36,6 +36,19 @@ struct StandInJavaBridge::State {
     std::map<MethodKey, Registration> methods;    // registered methods by (class, name, signature)
     std::vector<Record> records;                  // every lookup and call, in order
     size_t liveMethods = 0;                       // methods handed out and not yet destroyed
+    std::shared_ptr<const CallObserver> observer; // told of calls, null for none
+
+    // Tells the observer, outside the lock (it may call into the bridge).
+    void observe(const Call& call) {
+        std::shared_ptr<const CallObserver> current;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            current = observer;
+        }
+        if (current) {
+            (*current)(call);
+        }
+    }
 };
 
 class StandInJavaBridge::Method : public StaticMethod {
@@ -56,8 +69,8 @@ public:
         std::vector<JavaValue> checked = args;
         for (size_t i = 0; i < checked.size(); ++i) {
             if (checked[i].isString() && !isValidModifiedUtf8(std::get<std::string>(checked[i].value))) {
-                log("JavaBridge: argument %zu of %s.%s is not modified UTF-8; converted", i + 1,
-                    classPath.c_str(), methodName.c_str());
+                logWarning("JavaBridge: argument %zu of %s.%s is not modified UTF-8; converted", i + 1,
+                           classPath.c_str(), methodName.c_str());
                 assert(false && "strings must pass through toModifiedUtf8 before they reach Java");
                 checked[i] = JavaValue(toModifiedUtf8(std::get<std::string>(checked[i].value)));
             }
@@ -72,21 +85,27 @@ public:
             state->records.push_back(
                 {Record::Kind::Call, classPath, methodName, signatureText, describeArguments(checked), true});
         }
+        auto observed = [&](const JavaValue& returned) {
+            state->observe(Call{classPath, methodName, signatureText, checked, returned, true});
+            return returned;
+        };
         if (!matches) {
-            log("JavaBridge: arguments %s do not match %s.%s%s; the call is skipped",
-                describeArguments(checked).c_str(), classPath.c_str(), methodName.c_str(), signatureText.c_str());
+            logWarning("JavaBridge: arguments %s do not match %s.%s%s; the call is skipped",
+                       describeArguments(checked).c_str(), classPath.c_str(), methodName.c_str(),
+                       signatureText.c_str());
             assert(false && "the arguments of a Java call must match its signature");
-            return JavaSignature::zeroOf(signature.result);
+            return observed(JavaSignature::zeroOf(signature.result));
         }
         // The handler runs without the lock: it may call back into the bridge.
         JavaValue result = (*registration.handler)(checked);
         if (!JavaSignature::hasType(result, signature.result)) {
-            log("JavaBridge: %s.%s%s returned %s; using the zero of its result type", classPath.c_str(),
-                methodName.c_str(), signatureText.c_str(), result.toString().c_str());
+            logWarning("JavaBridge: %s.%s%s returned %s; using the zero of its result type",
+                       classPath.c_str(), methodName.c_str(), signatureText.c_str(),
+                       result.toString().c_str());
             assert(false && "a stand-in Java method must return its signature's result type");
-            return JavaSignature::zeroOf(signature.result);
+            return observed(JavaSignature::zeroOf(signature.result));
         }
-        return result;
+        return observed(result);
     }
 
 private:
@@ -103,8 +122,8 @@ bool StandInJavaBridge::registerStaticMethod(const std::string& classPath, const
                                              const std::string& signature, Handler handler) {
     const std::optional<JavaSignature> parsed = JavaSignature::parse(signature);
     if (!parsed || !handler) {
-        log("JavaBridge: cannot register %s.%s%s: %s", classPath.c_str(), methodName.c_str(), signature.c_str(),
-            parsed ? "no handler" : "unsupported signature");
+        logWarning("JavaBridge: cannot register %s.%s%s: %s", classPath.c_str(), methodName.c_str(),
+                   signature.c_str(), parsed ? "no handler" : "unsupported signature");
         return false;
     }
     std::lock_guard<std::mutex> lock(state->mutex);
@@ -133,9 +152,15 @@ std::unique_ptr<StaticMethod> StandInJavaBridge::findStaticMethod(const std::str
         state->records.push_back({Record::Kind::Lookup, classPath, methodName, signature, "", found.has_value()});
     }
     if (!found) {
+        state->observe(Call{classPath, methodName, signature, {}, JavaValue(), false});
         return nullptr;
     }
     return std::make_unique<Method>(state, std::move(key), std::move(*found));
+}
+
+void StandInJavaBridge::setCallObserver(CallObserver observer) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->observer = observer ? std::make_shared<const CallObserver>(std::move(observer)) : nullptr;
 }
 
 std::vector<StandInJavaBridge::Record> StandInJavaBridge::records() const {

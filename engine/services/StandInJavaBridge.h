@@ -31,6 +31,22 @@ public:
         bool found;            // a lookup found the method (calls are always of found methods)
     };
 
+    // One call the module made, as an observer hears it: a call of a registered method with its
+    // result (void for a void method, the zero of the result type for a call that was skipped),
+    // or a lookup that found nothing, which makes the module's call a no-op (`found` false, no
+    // arguments, no result).
+    struct Call {
+        std::string classPath;
+        std::string methodName;
+        std::string signature;
+        std::vector<JavaValue> arguments; // as the method received them
+        JavaValue result;                 // what the call returned
+        bool found = true;                // false: the lookup found no such method
+    };
+    // Told of every call after it returns, and of every lookup that finds nothing, on the thread
+    // that made it. One observer; empty for none.
+    using CallObserver = std::function<void(const Call& call)>;
+
     StandInJavaBridge();
     ~StandInJavaBridge() override;
 
@@ -45,6 +61,8 @@ public:
 
     std::unique_ptr<StaticMethod> findStaticMethod(const std::string& classPath, const std::string& methodName,
                                                    const std::string& signature) override;
+
+    void setCallObserver(CallObserver observer);
 
     std::vector<Record> records() const;
     // The recorded calls of one method name, in order.

@@ -26,7 +26,7 @@ SkeletonAnimationState::SkeletonAnimationState(SkeletonData* skeletonData) : dat
 SkeletonAnimationState::Track* SkeletonAnimationState::trackAt(int track, bool create) {
     assert(track >= 0 && track < kMaxTracks && "skeleton track index out of range");
     if (track < 0 || track >= kMaxTracks) {
-        log("skeleton %s: track %d is out of range", data ? data->getName().c_str() : "?", track);
+        logWarning("skeleton %s: track %d is out of range", data ? data->getName().c_str() : "?", track);
         return nullptr;
     }
     if (static_cast<size_t>(track) >= tracks.size()) {

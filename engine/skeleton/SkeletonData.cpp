@@ -166,8 +166,8 @@ SkeletonData* SkeletonData::load(std::string_view skeletonJson, std::string_view
     SkeletonAtlas atlas;
     std::string error;
     if (!atlas.parse(atlasText, &error)) {
-        log("skeleton %.*s: the atlas does not parse: %s", static_cast<int>(sourceName.size()),
-            sourceName.data(), error.c_str());
+        logWarning("skeleton %.*s: the atlas does not parse: %s", static_cast<int>(sourceName.size()),
+                   sourceName.data(), error.c_str());
         return nullptr;
     }
     return load(skeletonJson, std::move(atlas), sourceName, scale);
@@ -186,7 +186,7 @@ SkeletonData* SkeletonData::load(std::string_view skeletonJson, SkeletonAtlas at
         data->read(skeletonJson, scale, error);
     }
     if (!error.empty()) {
-        log("skeleton %s: %s", data->name.c_str(), error.c_str());
+        logWarning("skeleton %s: %s", data->name.c_str(), error.c_str());
         data->release();
         return nullptr;
     }
@@ -553,8 +553,8 @@ void SkeletonData::reportMissingAnimation(std::string_view animationName) const 
         return;
     }
     reportedMissing.emplace(animationName);
-    log("skeleton %s: no animation named '%.*s'", name.c_str(), static_cast<int>(animationName.size()),
-        animationName.data());
+    logWarning("skeleton %s: no animation named '%.*s'", name.c_str(), static_cast<int>(animationName.size()),
+               animationName.data());
 }
 
 } // namespace engine

@@ -18,9 +18,9 @@ SkeletonData* SkeletonDataCache::get(const std::string& skeletonFile, const std:
     std::string json, atlas;
     RefPtr<SkeletonData> data;
     if (!loader || !loader(skeletonFile, json)) {
-        log("skeleton %s: cannot read the file", skeletonFile.c_str());
+        logWarning("skeleton %s: cannot read the file", skeletonFile.c_str());
     } else if (!loader(atlasFile, atlas)) {
-        log("skeleton %s: cannot read the atlas %s", skeletonFile.c_str(), atlasFile.c_str());
+        logWarning("skeleton %s: cannot read the atlas %s", skeletonFile.c_str(), atlasFile.c_str());
     } else {
         data = SkeletonData::load(json, atlas, skeletonFile, scale);
     }

@@ -42,7 +42,7 @@ FontLibrary::FontLibrary(FontResolver fontResolver, std::vector<std::string> fal
     : resolver(std::move(fontResolver)), fallbackFonts(std::move(fallbacks)), layouts(layoutCacheCapacity) {
     FT_Library ft = nullptr;
     if (FT_Init_FreeType(&ft) != 0) {
-        log("FreeType did not start; text sizes are estimated and labels are not drawn");
+        logWarning("FreeType did not start; text sizes are estimated and labels are not drawn");
         ft = nullptr;
     }
     library = ft;
@@ -100,10 +100,11 @@ FontFace* FontLibrary::faceFor(const std::string& fontName) {
         const std::string why = path.empty() ? "not found" : "does not load from " + path;
         face = fallbackFace();
         if (face) {
-            log("Font \"%s\" %s; drawing it with %s", fontName.c_str(), why.c_str(), face->getPath().c_str());
+            logWarning("Font \"%s\" %s; drawing it with %s", fontName.c_str(), why.c_str(),
+                       face->getPath().c_str());
         } else {
-            log("Font \"%s\" %s and no fallback font loads; its text sizes are estimated", fontName.c_str(),
-                why.c_str());
+            logWarning("Font \"%s\" %s and no fallback font loads; its text sizes are estimated",
+                       fontName.c_str(), why.c_str());
         }
     }
     facesByName.emplace(fontName, face);

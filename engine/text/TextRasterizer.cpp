@@ -150,7 +150,8 @@ TextImage TextRasterizer::render(const TextLayout& layout, const TextStyle& styl
     const float pixelsPerEm = style.fontSize * pixelsPerPoint;
     if (!(pixelsPerEm > 0)) return {};
     if (pixelsPerEm > maxPixelsPerEm) {
-        log("Text at %.1f pixels per em is too large to draw; label left blank", static_cast<double>(pixelsPerEm));
+        logWarning("Text at %.1f pixels per em is too large to draw; label left blank",
+                   static_cast<double>(pixelsPerEm));
         return {};
     }
     // Refuse before drawing a glyph: the lines' own extent already tells the picture's size.
@@ -165,8 +166,8 @@ TextImage TextRasterizer::render(const TextLayout& layout, const TextStyle& styl
         const float wide = (right - left + 2 * style.fontSize) * pixelsPerPoint;
         const float tall = (top - bottom + 2 * style.fontSize) * pixelsPerPoint;
         if (!(wide <= maxImageSide && tall <= maxImageSide && wide * tall <= static_cast<float>(maxImagePixels))) {
-            log("Text of %.0fx%.0f pixels is too large to draw; label left blank", static_cast<double>(wide),
-                static_cast<double>(tall));
+            logWarning("Text of %.0fx%.0f pixels is too large to draw; label left blank",
+                       static_cast<double>(wide), static_cast<double>(tall));
             return {};
         }
     }
@@ -244,7 +245,8 @@ TextImage TextRasterizer::render(const TextLayout& layout, const TextStyle& styl
     }
     if (canvas.width() > maxImageSide || canvas.height() > maxImageSide ||
         static_cast<long long>(canvas.width()) * canvas.height() > maxImagePixels) {
-        log("Text image of %dx%d pixels is too large to draw; label left blank", canvas.width(), canvas.height());
+        logWarning("Text image of %dx%d pixels is too large to draw; label left blank", canvas.width(),
+                   canvas.height());
         return {};
     }
 

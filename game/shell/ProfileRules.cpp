@@ -189,9 +189,9 @@ std::vector<ProfileRules::Repair> ProfileRules::repair(KeyValueStore& store) {
         }
         write(store, entry.key, value);
         repairs.push_back({entry.key, describe(entry.value), describe(value)});
-        engine::log("Profile: \"%s\" held %s, outside what the game keeps there; it is now %s",
-                    TextHelpers::printableText(entry.key).c_str(), repairs.back().was.c_str(),
-                    repairs.back().now.c_str());
+        engine::logWarning("Profile: \"%s\" held %s, outside what the game keeps there; it is now %s",
+                           TextHelpers::printableText(entry.key).c_str(), repairs.back().was.c_str(),
+                           repairs.back().now.c_str());
     }
     if (!repairs.empty()) {
         store.flush();
