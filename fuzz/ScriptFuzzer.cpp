@@ -1,12 +1,11 @@
-// Timed input scripts of the headless host, read against the verb tables of `morvek play` and
-// `morvek battle`: any text must parse or be refused with "line N: why", and a parsed script must
-// hold only known verbs with checked arguments at finite, non-negative times in order, whose
-// fractions read as the floats the verbs tap with.
+// Timed input scripts, read against the one verb table of the script language (`morvek play`,
+// `morvek battle`, `morvek replay --script`, `morvek-desktop --script`): any text must parse or be
+// refused with "line N: why", and a parsed script must hold only known verbs with checked arguments
+// at finite, non-negative times in order, whose coordinates read as the points the verbs tap at.
 
 #include "fuzz/FuzzSupport.h"
 #include "hosts/driver/Script.h"
-#include "hosts/headless/BattleSession.h"
-#include "hosts/headless/PlayCommand.h"
+#include "hosts/driver/ScriptRunner.h"
 
 #include <cmath>
 #include <string>
@@ -41,11 +40,13 @@ void checkScript(const char* table, const std::string& text, const Script::VerbT
         }
         using Check = std::string (*)(const std::vector<std::string>&);
         const Check* check = verb->second.check.target<Check>();
-        if (check && *check == &Script::checkFractions) {
+        if (check && *check == &Script::checkCoordinates) {
             for (const std::string& arg : line.args) {
-                const float value = Script::fraction(arg);
-                FUZZ_CHECK("script", value >= 0 && value <= 1,
-                           std::string(table) + ": an accepted fraction does not read as one: " + arg);
+                // On a 640-point axis: a fraction lands on it, points are finite and not negative.
+                const float value = Script::coordinate(arg, 640);
+                FUZZ_CHECK("script",
+                           std::isfinite(value) && value >= 0 && (Script::isPoints(arg) || value <= 640),
+                           std::string(table) + ": an accepted coordinate does not read as one: " + arg);
             }
         }
         FUZZ_CHECK("script", line.lineNumber >= 1, std::string(table) + ": a line without its number");
@@ -61,11 +62,8 @@ void checkScript(const char* table, const std::string& text, const Script::VerbT
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const Script::VerbTable playVerbs = PlayCommand::verbs();
-    // The session only fills its table when made; the game is launched by start(), never here.
-    static const Script::VerbTable battleVerbs = BattleSession(BattleOptions()).verbTable();
+    static const Script::VerbTable verbs = ScriptRunner::verbTable();
     const std::string text(reinterpret_cast<const char*>(data), size);
-    checkScript("play", text, playVerbs);
-    checkScript("battle", text, battleVerbs);
+    checkScript("script", text, verbs);
     return 0;
 }

@@ -124,9 +124,9 @@ void DesktopBattleRecorder::save(engine::Director& director, engine::KeyValueSto
     const std::string file = nextPath();
     if (recorder.result().save(file, error)) {
         ++saved;
-        engine::log("DesktopHost: battle recorded to %s", file.c_str());
+        engine::logAt(engine::LogLevel::Info, "DesktopHost: battle recorded to %s", file.c_str());
     } else {
-        engine::log("DesktopHost: the battle could not be recorded: %s", error.c_str());
+        engine::logError("DesktopHost: the battle could not be recorded: %s", error.c_str());
     }
     battleScene.reset();
     battle.reset();

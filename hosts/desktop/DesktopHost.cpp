@@ -13,13 +13,14 @@
 #include "hosts/desktop/DesktopBattleRecorder.h"
 #include "hosts/desktop/DesktopDemo.h"
 #include "hosts/desktop/ScreenOpener.h"
-#include "hosts/desktop/ScriptLineRunner.h"
 #include "hosts/desktop/SdlAudioEngine.h"
 #include "hosts/desktop/SdlInputRouter.h"
 #include "hosts/desktop/SdlRenderer.h"
 #include "hosts/driver/AppJavaSide.h"
+#include "hosts/driver/BridgeLog.h"
+#include "hosts/driver/CommandHelp.h"
 #include "hosts/driver/HeadlessHost.h"
-#include "hosts/driver/Script.h"
+#include "hosts/driver/ScriptRunner.h"
 
 #include <SDL_image.h>
 
@@ -58,6 +59,14 @@ std::string DesktopHost::userDataDir() {
     return dir;
 }
 
+std::string DesktopHost::profileFileFor(const DesktopOptions& options) {
+    if (!options.profilePath.empty() || options.offscreen) {
+        return options.profilePath;
+    }
+    const std::string dir = userDataDir();
+    return dir.empty() ? "" : (std::filesystem::path(dir) / "profile.sqlite").string();
+}
+
 DesktopHost::DesktopHost(const DesktopOptions& options) : offscreen(options.offscreen), demo(options.demo) {
     files = std::make_unique<engine::FileUtils>();
     for (const auto& dir : options.extraAssetDirs) {
@@ -65,18 +74,14 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : offscreen(options.offs
     }
     files->addResourceRoot(HeadlessHost::defaultAssetDir());
 
-    profileFile = options.profilePath;
+    profileFile = profileFileFor(options);
     if (profileFile.empty() && !offscreen) {
-        const std::string dir = userDataDir();
-        if (dir.empty()) {
-            engine::log("DesktopHost: no user data directory (%s); the profile stays in memory", SDL_GetError());
-        } else {
-            profileFile = (std::filesystem::path(dir) / "profile.sqlite").string();
-        }
+        engine::logWarning("DesktopHost: no user data directory (%s); the profile stays in memory",
+                           SDL_GetError());
     }
     store = engine::SqliteKeyValueStore::open(profileFile.empty() ? ":memory:" : profileFile);
     if (!profileFile.empty()) {
-        engine::log("DesktopHost: profile %s", profileFile.c_str());
+        engine::logAt(engine::LogLevel::Info, "DesktopHost: profile %s", profileFile.c_str());
     }
     const std::string analyticsFile =
         profileFile.empty() ? std::string()
@@ -102,6 +107,12 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : offscreen(options.offs
     services.javaBridge = javaBridge.get();
     services.clock = timeOfDayClock.get();
     directorPtr->setServices(services);
+    if (!options.bridgeLogPath.empty()) {
+        bridgeCalls = std::make_unique<BridgeLog>(*javaBridge, *directorPtr, options.bridgeLogPath);
+        if (!bridgeCalls->ok()) {
+            engine::logError("DesktopHost: %s", bridgeCalls->error().c_str());
+        }
+    }
 
     if (store->isHeldElsewhere()) {
         // Two games on one profile would each save what it holds, and the last would win.
@@ -109,7 +120,7 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : offscreen(options.offs
         return;
     }
     if ((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & (IMG_INIT_PNG | IMG_INIT_JPG)) != (IMG_INIT_PNG | IMG_INIT_JPG)) {
-        engine::log("DesktopHost: picture decoding incomplete (%s)", IMG_GetError());
+        engine::logWarning("DesktopHost: picture decoding incomplete (%s)", IMG_GetError());
     }
     if (!(offscreen ? createSurface(options) : createWindow(options))) {
         return;
@@ -144,6 +155,7 @@ DesktopHost::~DesktopHost() {
     }
     router.reset();
     sdlRenderer.reset();
+    bridgeCalls.reset();
     directorPtr.reset();
     engine::AutoreleasePool::current().drain();
     engine::Director::setCurrent(previousDirector);
@@ -182,7 +194,7 @@ bool DesktopHost::createWindow(const DesktopOptions& options) {
     }
     sdlRendererHandle = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRendererHandle) {
-        engine::log("DesktopHost: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        engine::logWarning("DesktopHost: no accelerated renderer (%s); drawing in software", SDL_GetError());
         sdlRendererHandle = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!sdlRendererHandle) {
@@ -191,8 +203,8 @@ bool DesktopHost::createWindow(const DesktopOptions& options) {
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(sdlRendererHandle, &info) == 0) {
-        engine::log("DesktopHost: renderer %s%s", info.name,
-                    (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? " with vsync" : "");
+        engine::logAt(engine::LogLevel::Info, "DesktopHost: renderer %s%s", info.name,
+                      (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? " with vsync" : "");
     }
     return true;
 }
@@ -268,9 +280,26 @@ bool DesktopHost::openStart(ScreenOpener& opener, const std::string& start, std:
     return opened;
 }
 
-void DesktopHost::setScript(Script* lines, ScriptLineRunner* runner) {
-    script = lines;
+void DesktopHost::setScript(ScriptRunner* runner) {
     scriptRunner = runner;
+}
+
+void DesktopHost::give(Input input, int id, const engine::Vec2& world) {
+    if (input == Input::Back) {
+        router->backKey();
+        return;
+    }
+    // Through frame pixels, as a finger on the window would come.
+    const engine::Vec2 pixel = directorPtr->getOpenGLView().convertWorldPointToFrame(world);
+    router->touch(input, id, pixel.x, pixel.y);
+}
+
+bool DesktopHost::scriptFailed() const {
+    if (!scriptRunner || !scriptRunner->failed()) {
+        return false;
+    }
+    engine::logError("DesktopHost: %s; the run was stopped there", scriptRunner->failure().c_str());
+    return true;
 }
 
 void DesktopHost::updateJavaClock() {
@@ -283,10 +312,11 @@ void DesktopHost::updateJavaClock() {
 }
 
 void DesktopHost::stepFrame() {
-    if (script && scriptRunner) {
-        const double now = static_cast<double>(framesSinceLaunch) * kStep;
-        scriptRunner->beforeFrame();
-        script->runDue(now, [this](const Script::Line& line) { scriptRunner->run(line); });
+    if (scriptRunner) {
+        scriptRunner->beforeFrame(static_cast<double>(framesSinceLaunch) * kStep);
+        if (scriptRunner->failed()) {
+            return; // the run stops at the failed line
+        }
     }
     updateJavaClock();
     directorPtr->mainLoop();
@@ -347,13 +377,14 @@ void DesktopHost::surfaceRecreated() {
 void DesktopHost::advanceClock(double seconds) {
     clockOffset += seconds;
     updateJavaClock();
-    engine::log("DesktopHost: the Java side's clock moved %.0f s on (%.1f hours ahead of real time)", seconds,
-                clockOffset / 3600);
+    engine::logAt(engine::LogLevel::Info,
+                  "DesktopHost: the Java side's clock moved %.0f s on (%.1f hours ahead of real time)",
+                  seconds, clockOffset / 3600);
 }
 
 bool DesktopHost::completePendingPurchase() {
     if (appSide->pendingPurchases().empty()) {
-        engine::log("DesktopHost: no purchase is pending");
+        engine::logAt(engine::LogLevel::Info, "DesktopHost: no purchase is pending");
         return false;
     }
     return appSide->completePurchase();
@@ -378,7 +409,7 @@ std::string DesktopHost::writeDeveloperScreenshot() {
     if (!sdlRenderer->saveScreenshot(file.string())) {
         return "";
     }
-    engine::log("DesktopHost: screenshot written to %s", file.string().c_str());
+    engine::logAt(engine::LogLevel::Info, "DesktopHost: screenshot written to %s", file.string().c_str());
     return file.string();
 }
 
@@ -426,7 +457,7 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
 
 int DesktopHost::runWindow() {
     if (!ok() || !window) {
-        engine::log("DesktopHost: %s", ok() ? "no window to run" : problem.c_str());
+        engine::logError("DesktopHost: %s", ok() ? "no window to run" : problem.c_str());
         return 1;
     }
     launch();
@@ -434,6 +465,9 @@ int DesktopHost::runWindow() {
     Clock::time_point last = Clock::now();
     double due = 0; // real seconds not yet stepped
     while (!quitRequested && !directorPtr->hasEnded()) {
+        if (scriptRunner && scriptRunner->failed()) {
+            break;
+        }
         SDL_Event event;
         if (inBackground) {
             // Nothing runs in the background; wait for the window to come back.
@@ -472,26 +506,34 @@ int DesktopHost::runWindow() {
         }
     }
     quit();
-    return 0;
+    return scriptFailed() ? CommandHelp::kScriptFailed : CommandHelp::kOk;
 }
 
 int DesktopHost::runScreenshot(double seconds, const std::string& pngPath) {
     if (!ok()) {
-        engine::log("DesktopHost: %s", problem.c_str());
+        engine::logError("DesktopHost: %s", problem.c_str());
         return 1;
     }
     launch();
     const long frames = std::lround(seconds / kStep);
-    for (long i = 0; i < frames && !directorPtr->hasEnded(); ++i) {
+    for (long i = 0; i < frames && !directorPtr->hasEnded() && !(scriptRunner && scriptRunner->failed());
+         ++i) {
         stepFrame();
+    }
+    if (scriptRunner && !scriptRunner->failed()) {
+        scriptRunner->finish(directorPtr->hasEnded() ? "the game ended" : "the screenshot was taken");
+    }
+    if (scriptFailed()) {
+        quit();
+        return CommandHelp::kScriptFailed;
     }
     renderFrame();
     const bool saved = sdlRenderer->saveScreenshot(pngPath);
     if (saved) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(sdlRendererHandle, &w, &h);
-        engine::log("DesktopHost: %dx%d frame after %.2f s written to %s", w, h, directorPtr->getGameTime(),
-                    pngPath.c_str());
+        engine::logAt(engine::LogLevel::Info, "DesktopHost: %dx%d frame after %.2f s written to %s", w, h,
+                      directorPtr->getGameTime(), pngPath.c_str());
     }
     quit();
     return saved ? 0 : 1;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "hosts/driver/ScriptTarget.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,9 +20,9 @@ class SystemClock;
 } // namespace engine
 
 class AppJavaSide;
+class BridgeLog;
 class DesktopBattleRecorder;
-class Script;
-class ScriptLineRunner;
+class ScriptRunner;
 class ScreenOpener;
 class SdlInputRouter;
 class SdlRenderer;
@@ -37,6 +39,8 @@ struct DesktopOptions {
     // Record every battle for `morvek replay` (the first into this file, the next ones numbered
     // beside it); the Java side's clock then moves with the frames, as a replay's does.
     std::string recordPath;
+    // Every call to the Java side as JSON lines (BridgeLog); "" for none.
+    std::string bridgeLogPath;
 };
 
 // Runs the game module on a Linux desktop. Owns the platform services (asset lookup, the SQLite
@@ -55,12 +59,15 @@ struct DesktopOptions {
 // Developer keys (they change no game rule): F5 moves the Java side's clock 24 hours on (the daily
 // reward and tasks), F6 completes the oldest pending purchase, F12 writes a PNG screenshot beside
 // the profile and logs its path.
-class DesktopHost {
+//
+// Scripts act on it as a ScriptTarget: their touches come in through the input router, in frame
+// pixels, as a mouse's would.
+class DesktopHost : public ScriptTarget {
 public:
     static constexpr int kMaxFramesPerDisplay = 4;
 
     explicit DesktopHost(const DesktopOptions& options);
-    ~DesktopHost();
+    ~DesktopHost() override;
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
@@ -71,8 +78,11 @@ public:
 
     // Where profiles live by default ("" when the system has no place for them).
     static std::string userDataDir();
+    // The profile file a run with these options uses: the one given, else "profile.sqlite" in the
+    // user's data directory; "" when it is kept in memory (offscreen, or no data directory).
+    static std::string profileFileFor(const DesktopOptions& options);
 
-    engine::Director& director() { return *directorPtr; }
+    engine::Director& director() override { return *directorPtr; }
     engine::FileUtils& fileUtils() { return *files; }
     engine::SqliteKeyValueStore& profile() { return *store; }
     AppJavaSide& javaSide() { return *appSide; }
@@ -87,14 +97,21 @@ public:
     // After launch: replaces the first scene by a start screen; false with the reason when the
     // start cannot be opened.
     bool openStart(ScreenOpener& opener, const std::string& start, std::optional<int> level, std::string& why);
-    // Lines of the script run when their time on the run's clock (seconds since launch) comes.
-    void setScript(Script* script, ScriptLineRunner* runner);
+    // The script's lines run when their time on the run's clock (seconds since launch) comes. A
+    // line that cannot act stops the run (status 3) unless the runner is lenient.
+    void setScript(ScriptRunner* runner);
 
     // Shows the window until it is closed or the game ends; the exit code.
     int runWindow();
     // Offscreen: steps whole frames until `seconds` of game time have passed, then draws the
-    // frame and writes it as a PNG of the frame's pixel size; the exit code.
+    // frame and writes it as a PNG of the frame's pixel size; the exit code (3, and no picture,
+    // when a script line could not act).
     int runScreenshot(double seconds, const std::string& pngPath);
+
+    // --- as a script's target ---
+    // A touch phase at a world point, through the input router in frame pixels; the back key.
+    void give(Input input, int id, const engine::Vec2& world) override;
+    int freshTouchId() override { return nextScriptTouchId++; }
 
     // One fixed frame of game time (scripts due by then run first).
     void stepFrame();
@@ -110,7 +127,7 @@ public:
 
     // --- developer keys ---
     // Moves the Java side's clock on (F5: a day).
-    void advanceClock(double seconds);
+    void advanceClock(double seconds) override;
     void advanceClockOneDay() { advanceClock(24 * 60 * 60); }
     bool completePendingPurchase();
     // A screenshot beside the profile; its path, "" on failure.
@@ -126,6 +143,8 @@ private:
     void surfaceRecreated();
     void updateJavaClock();
     void quit();
+    // True (with the failure reported) when the script failed and the run must stop.
+    bool scriptFailed() const;
 
     std::unique_ptr<engine::FileUtils> files;
     std::unique_ptr<engine::SqliteKeyValueStore> store;
@@ -149,8 +168,9 @@ private:
     bool quitRequested = false;                   // the window was closed
     double clockOffset = 0;                       // seconds F5 added to the Java side's clock
     double offscreenClock = 0;                    // offscreen: the Java side's clock, moved by frames
-    Script* script = nullptr;                     // input lines to run, not owned
-    ScriptLineRunner* scriptRunner = nullptr;     // what runs them, not owned
+    ScriptRunner* scriptRunner = nullptr;         // the script's lines, not owned
+    int nextScriptTouchId = 100;                  // a script's fingers, clear of the mouse and real ones
+    std::unique_ptr<BridgeLog> bridgeCalls;       // with a bridge log path
     uint64_t framesSinceLaunch = 0;               // the script's clock
     engine::Director* previousDirector = nullptr; // restored when this host goes away
     std::unique_ptr<DesktopBattleRecorder> recorder; // with a record path

@@ -11,15 +11,16 @@ SdlAudioEngine::SdlAudioEngine(const engine::FileUtils* fileUtils, bool openDevi
         return;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::log("SdlAudioEngine: no audio (%s); sounds are silent", SDL_GetError());
+        engine::logWarning("SdlAudioEngine: no audio (%s); sounds are silent", SDL_GetError());
         return;
     }
     const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
     if ((Mix_Init(wanted) & MIX_INIT_MP3) == 0) {
-        engine::log("SdlAudioEngine: MP3 decoding unavailable (%s)", Mix_GetError());
+        engine::logWarning("SdlAudioEngine: MP3 decoding unavailable (%s)", Mix_GetError());
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        engine::log("SdlAudioEngine: cannot open an audio device (%s); sounds are silent", Mix_GetError());
+        engine::logWarning("SdlAudioEngine: cannot open an audio device (%s); sounds are silent",
+                           Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -65,19 +66,19 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     musicState = MusicState::Stopped;
     std::optional<std::vector<uint8_t>> bytes = files ? files->getFileData(file) : std::nullopt;
     if (!bytes || bytes->empty()) {
-        engine::log("SdlAudioEngine: music %s not found", file.c_str());
+        engine::logWarning("SdlAudioEngine: music %s not found", file.c_str());
         return;
     }
     musicBytes = std::move(*bytes);
     SDL_RWops* stream = SDL_RWFromConstMem(musicBytes.data(), static_cast<int>(musicBytes.size()));
     music = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
     if (!music) {
-        engine::log("SdlAudioEngine: cannot decode music %s (%s)", file.c_str(), Mix_GetError());
+        engine::logWarning("SdlAudioEngine: cannot decode music %s (%s)", file.c_str(), Mix_GetError());
         musicBytes.clear();
         return;
     }
     if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
-        engine::log("SdlAudioEngine: cannot play music %s (%s)", file.c_str(), Mix_GetError());
+        engine::logWarning("SdlAudioEngine: cannot play music %s (%s)", file.c_str(), Mix_GetError());
         return;
     }
     musicState = MusicState::Playing;
@@ -120,7 +121,7 @@ Mix_Chunk* SdlAudioEngine::effectFor(const std::string& file) {
     }
     std::optional<std::vector<uint8_t>> bytes = files ? files->getFileData(file) : std::nullopt;
     if (!bytes || bytes->empty()) {
-        engine::log("SdlAudioEngine: effect %s not found", file.c_str());
+        engine::logWarning("SdlAudioEngine: effect %s not found", file.c_str());
         return nullptr;
     }
     // The chunk holds decoded samples, so the file bytes may go once it is loaded.
@@ -131,7 +132,7 @@ Mix_Chunk* SdlAudioEngine::effectFor(const std::string& file) {
         SDL_RWclose(stream);
     }
     if (!chunk) {
-        engine::log("SdlAudioEngine: cannot decode effect %s (%s)", file.c_str(), Mix_GetError());
+        engine::logWarning("SdlAudioEngine: cannot decode effect %s (%s)", file.c_str(), Mix_GetError());
         return nullptr;
     }
     effects.emplace(file, chunk);
@@ -148,7 +149,7 @@ unsigned SdlAudioEngine::playEffect(const std::string& file, bool loop) {
     }
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) {
-        engine::log("SdlAudioEngine: no free channel for %s (%s)", file.c_str(), Mix_GetError());
+        engine::logWarning("SdlAudioEngine: no free channel for %s (%s)", file.c_str(), Mix_GetError());
         return 0;
     }
     return static_cast<unsigned>(channel) + 1;

@@ -1,48 +1,84 @@
 // `morvek-desktop`: the game in an SDL2 window, or one frame of it written as a PNG with no display.
 #include "hosts/desktop/DesktopHost.h"
-#include "hosts/desktop/DesktopScriptVerbs.h"
 #include "hosts/desktop/GameScreenOpener.h"
+#include "hosts/driver/BridgeLog.h"
 #include "hosts/driver/CommandArgs.h"
+#include "hosts/driver/CommandHelp.h"
+#include "hosts/driver/LogRouter.h"
 #include "hosts/driver/Script.h"
+#include "hosts/driver/ScriptRunner.h"
 
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
 
 namespace {
 
-void printUsage() {
-    std::fprintf(stderr,
-                 "usage: morvek-desktop [--frame WxH] [--start battle|map|prepare|home] [--level N]\n"
-                 "                      [--script FILE] [--profile FILE] [--assets DIR] [--record FILE] [--demo]\n"
-                 "                      [--screenshot-at SECONDS --out PNG]\n\n"
-                 "  --frame WxH          window size (default 1136x640); with --screenshot-at, the\n"
-                 "                       frame in pixels\n"
-                 "  --start NAME         open that screen directly after the launch\n"
-                 "  --level N            the campaign day for --start battle or prepare (0 to 15)\n"
-                 "  --script FILE        timed input lines, SECONDS VERB ARGS, as for morvek play (tap,\n"
-                 "                       drag, back, clock, purchase, text, dump)\n"
-                 "  --profile FILE       the SQLite profile (default: in the user's data directory;\n"
-                 "                       with --screenshot-at, a throw-away profile)\n"
-                 "  --assets DIR         an asset folder searched before the generated tree (repeatable)\n"
-                 "  --record FILE        record every battle for morvek replay (the first into FILE,\n"
-                 "                       the next ones beside it as FILE-2, FILE-3 ...)\n"
-                 "  --demo               show the engine demo in place of the game\n"
-                 "  --screenshot-at S    no window: step S seconds of game time, write the frame to --out\n"
-                 "\nkeys: Escape or Backspace = back, F5 = clock +24 h, F6 = complete a purchase,\n"
-                 "      F12 = screenshot beside the profile\n");
+using Kind = CommandHelp::Kind;
+
+const CommandHelp& desktopHelp() {
+    static const CommandHelp help(
+        "morvek-desktop",
+        "The game in a resizable SDL2 window: the mouse and touch screens are fingers; Escape, Android Back "
+        "and Backspace are the back key. Without a display, --screenshot-at writes one frame as a PNG.",
+        "",
+        {
+            {"frame", Kind::Value, "WxH",
+             "The window size (default 1136x640); with --screenshot-at, the frame in pixels."},
+            {"start", Kind::Value, "battle|map|prepare|home",
+             "Opens that screen directly after the launch (a battle with START already pressed)."},
+            {"level", Kind::Value, "N", "The campaign day of --start battle or prepare (0 to 15)."},
+            {"script", Kind::Value, "FILE",
+             "A timed input script, its seconds counted from the launch: the language of morvek play "
+             "(morvek help script)."},
+            CommandHelp::lenient(),
+            CommandHelp::dumpFormat(),
+            {"profile", Kind::Value, "FILE",
+             "The SQLite profile (default: profile.sqlite in the user's data directory, "
+             "~/.local/share/Quendral/Morvek/; with --screenshot-at, a throw-away profile)."},
+            {"assets", Kind::Repeat, "DIR",
+             "An asset folder searched before the generated tree (repeatable)."},
+            {"record", Kind::Value, "FILE",
+             "Records every battle for morvek replay (the first into FILE, the next ones beside it as "
+             "FILE-2, FILE-3 ...)."},
+            {"demo", Kind::Flag, "", "Shows the engine demo in place of the game."},
+            {"screenshot-at", Kind::Value, "S",
+             "No window: steps S seconds of game time and writes the frame to --out."},
+            {"out", Kind::Value, "PNG", "The picture --screenshot-at writes."},
+            CommandHelp::verbose(),
+            {"log", Kind::Value, "FILE",
+             "Writes every log line into FILE (default: morvek.log beside the profile, the run before kept "
+             "as "
+             "morvek.log.old; none for a profile in memory)."},
+            CommandHelp::bridgeLog(),
+        },
+        "keys: Escape or Backspace = back, F5 = clock +24 h, F6 = complete a purchase, F12 = screenshot "
+        "beside the profile.\n");
+    return help;
+}
+
+// The log beside the profile, the last run's kept aside once: "" for a profile in memory.
+std::string logBesideProfile(const std::string& profile) {
+    if (profile.empty()) {
+        return "";
+    }
+    const std::filesystem::path log = std::filesystem::path(profile).parent_path() / "morvek.log";
+    std::error_code ignored;
+    if (std::filesystem::exists(log, ignored)) {
+        std::filesystem::rename(log, log.string() + ".old", ignored);
+    }
+    return log.string();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            printUsage();
-            return 0;
-        }
+    const CommandHelp& usage = desktopHelp();
+    CommandArgs args(argc, argv, 1, usage.spec());
+    if (args.helpRequested()) {
+        return usage.printHelp();
     }
-    CommandArgs args(argc, argv, 1,
-                     {{"frame", "start", "level", "script", "screenshot-at", "out", "profile", "record"}, {"assets"}, {"demo"}});
     DesktopOptions options;
     float width = 1136, height = 640;
     args.sizeValue("frame", width, height);
@@ -50,14 +86,13 @@ int main(int argc, char** argv) {
     const auto seconds = args.doubleValue("screenshot-at");
     auto fail = [](const std::string& why) {
         std::fprintf(stderr, "morvek-desktop: %s\n", why.c_str());
-        return 2;
+        return CommandHelp::kUsageError;
     };
     if (!args.ok()) {
-        printUsage();
-        return fail(args.error());
+        return usage.usageError(args.error());
     }
     if (!args.positional().empty()) {
-        return fail("unexpected argument \"" + args.positional().front() + "\"");
+        return usage.usageError("unexpected argument \"" + args.positional().front() + "\"");
     }
     if (seconds.has_value() != args.has("out")) {
         return fail("--screenshot-at and --out go together");
@@ -67,6 +102,12 @@ int main(int argc, char** argv) {
     }
     if (level && (*level < 0 || *level > 15)) {
         return fail("--level needs a day from 0 (the tutorial) to 15");
+    }
+    ScriptRunner::Options runOptions;
+    runOptions.lenient = args.has("lenient");
+    if (auto format = args.value("dump-format");
+        format && !SceneDump::parseFormat(*format, runOptions.dumpFormat)) {
+        return usage.usageError("--dump-format takes json or tree, not \"" + *format + "\"");
     }
     GameScreenOpener opener;
     const std::string start = args.value("start").value_or("");
@@ -78,6 +119,13 @@ int main(int argc, char** argv) {
     if (level && start.empty()) {
         return fail("--level goes with --start battle or --start prepare");
     }
+    Script script;
+    if (auto file = args.value("script")) {
+        std::string why;
+        if (!Script::load(*file, ScriptRunner::verbTable(), script, why)) {
+            return fail(*file + ": " + why);
+        }
+    }
 
     options.width = static_cast<int>(width);
     options.height = static_cast<int>(height);
@@ -86,27 +134,42 @@ int main(int argc, char** argv) {
     options.extraAssetDirs = args.values("assets");
     options.demo = args.has("demo");
     options.recordPath = args.value("record").value_or("");
+    options.bridgeLogPath = args.value("bridge-log").value_or("");
+
+    LogRouter::Options logOptions = LogRouter::fromArgs(args);
+    if (logOptions.filePath.empty()) {
+        logOptions.filePath = logBesideProfile(DesktopHost::profileFileFor(options));
+    }
+    LogRouter logs(logOptions);
+    if (!logs.ok()) {
+        std::fprintf(stderr, "morvek-desktop: %s\n", logs.error().c_str());
+        return CommandHelp::kFailure;
+    }
+    std::string why;
+    if (!options.bridgeLogPath.empty() && !BridgeLog::canWrite(options.bridgeLogPath, why)) {
+        std::fprintf(stderr, "morvek-desktop: %s\n", why.c_str());
+        return CommandHelp::kFailure;
+    }
     DesktopHost host(options);
     if (!host.ok()) {
-        return fail(host.error());
+        std::fprintf(stderr, "morvek-desktop: %s\n", host.error().c_str());
+        return CommandHelp::kFailure;
     }
 
-    DesktopScriptVerbs verbs(host);
-    Script script;
-    if (auto file = args.value("script")) {
-        std::string why;
-        if (!Script::load(*file, verbs.verbs(), script, why)) {
-            return fail(*file + ": " + why);
-        }
-        host.setScript(&script, &verbs);
+    std::unique_ptr<ScriptRunner> runner;
+    if (args.has("script")) {
+        runOptions.dumpOut = stdout;
+        runner = std::make_unique<ScriptRunner>(host, std::move(script), runOptions);
+        host.setScript(runner.get());
     }
 
     host.launch();
     if (!start.empty()) {
-        std::string why;
         if (!host.openStart(opener, start, level, why)) {
             return fail(why);
         }
     }
-    return seconds ? host.runScreenshot(*seconds, *args.value("out")) : host.runWindow();
+    const int status = seconds ? host.runScreenshot(*seconds, *args.value("out")) : host.runWindow();
+    host.setScript(nullptr);
+    return status;
 }

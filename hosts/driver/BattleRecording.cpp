@@ -108,10 +108,7 @@ engine::JsonValue BattleRecording::toJson() const {
     out.set("clock", clockSeconds);
     engine::JsonValue values = engine::JsonValue::makeObject();
     for (const auto& [key, value] : profile) {
-        engine::JsonValue typed = engine::JsonValue::makeArray();
-        typed.append(typeName(engine::KeyValueStore::typeOfValue(value)));
-        typed.append(valueJson(value));
-        values.set(engine::toValidUtf8(key), typed);
+        values.set(engine::toValidUtf8(key), typedValue(value));
     }
     out.set("profile", values);
     engine::JsonValue list = engine::JsonValue::makeArray();
@@ -130,6 +127,13 @@ engine::JsonValue BattleRecording::toJson() const {
     out.set("endFrame", static_cast<double>(endFrame));
     out.set("report", report);
     return out;
+}
+
+engine::JsonValue BattleRecording::typedValue(const Value& value) {
+    engine::JsonValue typed = engine::JsonValue::makeArray();
+    typed.append(typeName(engine::KeyValueStore::typeOfValue(value)));
+    typed.append(valueJson(value));
+    return typed;
 }
 
 bool BattleRecording::fromJson(const engine::JsonValue& json, BattleRecording& out, std::string& error) {

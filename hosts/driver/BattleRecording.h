@@ -65,4 +65,7 @@ struct BattleRecording {
     static bool load(const std::string& path, BattleRecording& out, std::string& error);
 
     static const char* kindName(Input::Kind kind);
+    // A profile value in the form "profile" keeps it: [type, value] with a type of "int", "bool",
+    // "double" or "string", so a double that holds a whole number still reads as a double.
+    static engine::JsonValue typedValue(const engine::KeyValueStore::Value& value);
 };

@@ -1,6 +1,7 @@
 #include "hosts/driver/CommandArgs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -40,8 +41,27 @@ std::optional<double> parseDouble(const std::string& text) {
 }
 
 CommandArgs::CommandArgs(int argc, char** argv, int first, const Spec& spec) {
+    auto fail = [this](const std::string& why) {
+        if (problem.empty()) {
+            problem = why;
+        }
+    };
     for (int i = first; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+            continue;
+        }
+        // -v: a one-letter switch; "-5" and "-" stay words.
+        if (arg.size() == 2 && arg[0] == '-' && std::isalpha(static_cast<unsigned char>(arg[1]))) {
+            auto shortFlag = spec.shortFlags.find(arg[1]);
+            if (shortFlag == spec.shortFlags.end()) {
+                fail("unknown option " + arg);
+                continue;
+            }
+            options[shortFlag->second].push_back("");
+            continue;
+        }
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             std::string name = arg.substr(2);
             std::string inlineValue;
@@ -53,17 +73,29 @@ CommandArgs::CommandArgs(int argc, char** argv, int first, const Spec& spec) {
             }
             if (contains(spec.flags, name)) {
                 if (hasInline) {
-                    problem = "option --" + name + " takes no value";
-                    return;
+                    fail("option --" + name + " takes no value");
+                    continue;
                 }
                 options[name].push_back("");
+                continue;
+            }
+            if (contains(spec.optionalValues, name)) {
+                std::string value = inlineValue;
+                if (!hasInline && i + 1 < argc && argv[i + 1][0] != '-') {
+                    value = argv[++i];
+                }
+                if (options.count(name)) {
+                    fail("option --" + name + " given twice");
+                    continue;
+                }
+                options[name].push_back(value);
                 continue;
             }
             bool single = contains(spec.valueOptions, name);
             bool repeat = contains(spec.repeatOptions, name);
             if (!single && !repeat) {
-                problem = "unknown option --" + name;
-                return;
+                fail("unknown option --" + name);
+                continue;
             }
             std::string value;
             if (hasInline) {
@@ -71,12 +103,12 @@ CommandArgs::CommandArgs(int argc, char** argv, int first, const Spec& spec) {
             } else if (i + 1 < argc) {
                 value = argv[++i];
             } else {
-                problem = "option --" + name + " needs a value";
-                return;
+                fail("option --" + name + " needs a value");
+                continue;
             }
             if (single && options.count(name)) {
-                problem = "option --" + name + " given twice";
-                return;
+                fail("option --" + name + " given twice");
+                continue;
             }
             options[name].push_back(value);
         } else {

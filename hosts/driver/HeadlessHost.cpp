@@ -12,6 +12,7 @@
 #include "engine/services/SqliteKeyValueStore.h"
 #include "engine/services/StandInJavaBridge.h"
 #include "game/main/AppEntry.h"
+#include "hosts/driver/BridgeLog.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -63,9 +64,16 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
     services.javaBridge = javaBridge.get();
     services.clock = timeOfDayClock.get();
     directorPtr->setServices(services);
+    if (!options.bridgeLogPath.empty()) {
+        bridgeCalls = std::make_unique<BridgeLog>(*javaBridge, *directorPtr, options.bridgeLogPath);
+        if (!bridgeCalls->ok()) {
+            engine::logError("HeadlessHost: %s", bridgeCalls->error().c_str());
+        }
+    }
 }
 
 HeadlessHost::~HeadlessHost() {
+    bridgeCalls.reset();
     directorPtr.reset();
     engine::AutoreleasePool::current().drain();
     engine::Director::setCurrent(previousDirector);
@@ -98,6 +106,11 @@ void HeadlessHost::stepFrame() {
     if (frameObserver) {
         frameObserver();
     }
+}
+
+void HeadlessHost::advanceClock(double seconds) {
+    appSide->advanceClock(seconds);
+    timeOfDayClock->advance(seconds);
 }
 
 void HeadlessHost::stepFrames(int frames) {

@@ -4,6 +4,7 @@
 #include "engine/base/Vec2.h"
 #include "game/shell/GameSession.h"
 #include "hosts/driver/AppJavaSide.h"
+#include "hosts/driver/ScriptTarget.h"
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,8 @@ class SqliteKeyValueStore;
 class StandInJavaBridge;
 } // namespace engine
 
+class BridgeLog;
+
 // What a headless run is set up with.
 struct HeadlessOptions {
     float frameWidth = 1136;                 // surface size in pixels
@@ -30,24 +33,25 @@ struct HeadlessOptions {
     std::vector<std::string> extraAssetDirs; // searched before the generated asset tree
     std::optional<double> clockSeconds;      // the Java side's seconds clock; default: the real time
     std::string analyticsPath;               // empty: events kept in memory only
+    std::string bridgeLogPath;               // every call to the Java side as JSON lines; empty: none
     bool drawFrames = true;                  // frames produce their draw lists (a simulation may skip them)
 };
 
 // Runs the game module with no window: owns the platform services (asset lookup, the SQLite
 // profile, a recording audio engine, analytics, the stand-in for the app's Java side, clocks) and
 // a director, steps fixed frames and drives input the way a player would. Tests, the `morvek`
-// command line, the autopilot and benchmarks all build on it.
-class HeadlessHost {
+// command line, the autopilot and benchmarks all build on it. Scripts act on it as a ScriptTarget.
+class HeadlessHost : public ScriptTarget {
 public:
     explicit HeadlessHost(const HeadlessOptions& options = {});
-    ~HeadlessHost();
+    ~HeadlessHost() override;
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
     // The generated asset tree: $MORVEK_ASSETS when set, else the build tree's.
     static std::string defaultAssetDir();
 
-    engine::Director& director() { return *directorPtr; }
+    engine::Director& director() override { return *directorPtr; }
     engine::FileUtils& fileUtils() { return *files; }
     engine::SqliteKeyValueStore& profile() { return *store; }
     engine::RecordingAudioEngine& audio() { return *audioEngine; }
@@ -55,6 +59,8 @@ public:
     engine::StandInJavaBridge& bridge() { return *javaBridge; }
     AppJavaSide& javaSide() { return *appSide; }
     engine::ManualClock& timeOfDay() { return *timeOfDayClock; }
+    // The log of calls to the Java side (with `bridgeLogPath`), else null.
+    const BridgeLog* bridgeLog() const { return bridgeCalls.get(); }
 
     // --- the game module ---
     // The renderer's initialisation with the frame size: the first call launches the game on this
@@ -83,13 +89,18 @@ public:
 
     // --- input, the way a player gives it ---
     // The phases of a touch, and the back key.
-    enum class Input { Began, Moved, Ended, Cancelled, Back };
+    using Input = ScriptTarget::Input;
     // Told of every input this host gives, just before it is dispatched (touch points in world
     // coordinates; the back key with id 0 at the origin). One observer; empty for none.
     using InputObserver = std::function<void(Input input, int id, const engine::Vec2& world)>;
     void setInputObserver(InputObserver observer) { inputObserver = std::move(observer); }
     // One phase of a touch (or the back key), dispatched now: replays give their inputs this way.
-    void give(Input input, int id, const engine::Vec2& world);
+    void give(Input input, int id, const engine::Vec2& world) override;
+    // A fresh finger: an id after every one given so far (wrapping to 1 after the largest int
+    // rather than overflowing).
+    int freshTouchId() override;
+    // The Java side's clock and the time of day jump on together.
+    void advanceClock(double seconds) override;
     // A point given as fractions of the visible area (0,0 lower-left, 1,1 upper-right) in world
     // coordinates.
     engine::Vec2 visiblePoint(float fx, float fy) const;
@@ -113,9 +124,6 @@ public:
     static bool isShown(const engine::Node* node);
 
 private:
-    // The id of a new finger; wraps to 1 after the largest int rather than overflowing.
-    int freshTouchId();
-
     std::unique_ptr<engine::FileUtils> files;
     std::unique_ptr<engine::SqliteKeyValueStore> store;
     std::unique_ptr<engine::RecordingAudioEngine> audioEngine;
@@ -126,6 +134,7 @@ private:
     GameSession unlaunchedSession; // the session of screens built before the game is launched
     bool launched = false;         // launchGame has run on this host
     std::unique_ptr<engine::Director> directorPtr;
+    std::unique_ptr<BridgeLog> bridgeCalls;       // with a bridge log path
     engine::Director* previousDirector = nullptr; // restored when this host goes away
     int nextTouchId = 1;                          // a fresh finger per tap
     InputObserver inputObserver;                  // told of every input, may be empty

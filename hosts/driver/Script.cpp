@@ -124,6 +124,45 @@ void Script::runDue(double now, const std::function<void(const Line&)>& run) {
     }
 }
 
+const Script::Line* Script::takeDue(double now) {
+    if (next < all.size() && all[next].seconds <= now + 1e-9) {
+        return &all[next++];
+    }
+    return nullptr;
+}
+
+std::vector<Script::Line> Script::unrun() const {
+    return std::vector<Line>(all.begin() + static_cast<std::ptrdiff_t>(next), all.end());
+}
+
+bool Script::isPoints(const std::string& arg) {
+    return arg.size() > 2 && arg.compare(arg.size() - 2, 2, "px") == 0;
+}
+
+std::string Script::checkCoordinates(const std::vector<std::string>& args) {
+    for (const auto& a : args) {
+        if (isPoints(a)) {
+            auto v = parseDouble(a.substr(0, a.size() - 2));
+            if (!v || *v < 0 || *v > 1e6) {
+                return "\"" + a + "\" is not a number of points like 568px";
+            }
+            continue;
+        }
+        auto v = parseDouble(a);
+        if (!v || *v < 0 || *v > 1) {
+            return "\"" + a + "\" is not a fraction between 0 and 1 nor points like 568px";
+        }
+    }
+    return "";
+}
+
+float Script::coordinate(const std::string& arg, float extent) {
+    if (isPoints(arg)) {
+        return static_cast<float>(parseDouble(arg.substr(0, arg.size() - 2)).value_or(0));
+    }
+    return static_cast<float>(parseDouble(arg).value_or(0)) * extent;
+}
+
 std::string Script::checkFractions(const std::vector<std::string>& args) {
     for (const auto& a : args) {
         auto v = parseDouble(a);

@@ -47,10 +47,23 @@ public:
     bool finished() const { return next >= all.size(); }
     // Runs, in order, every line not run yet whose time is at or before `now`.
     void runDue(double now, const std::function<void(const Line&)>& run);
+    // The next line not run yet when its time is at or before `now` (it then counts as run), else
+    // null.
+    const Line* takeDue(double now);
+    // The lines not run yet, in order.
+    std::vector<Line> unrun() const;
 
     // Argument checks for verb tables.
     static std::string checkFractions(const std::vector<std::string>& args); // numbers in 0..1
     static std::string checkInts(const std::vector<std::string>& args);      // whole numbers
+    // Coordinates: each a fraction of the visible width or height (0 to 1), or points from the
+    // visible area's lower-left corner written with "px" ("568px").
+    static std::string checkCoordinates(const std::vector<std::string>& args);
+    // Points from the visible area's lower-left corner of a coordinate checkCoordinates accepted,
+    // on an axis `extent` points long.
+    static float coordinate(const std::string& arg, float extent);
+    // True for a coordinate in points ("568px").
+    static bool isPoints(const std::string& arg);
     // The value of an argument checkFractions accepted. Read as a double and narrowed, since
     // std::stof throws on fractions too small for a float (1e-50).
     static float fraction(const std::string& arg);

@@ -16,10 +16,9 @@
 #include "hosts/driver/BattleReport.h"
 #include "hosts/driver/CommandArgs.h"
 #include "hosts/driver/HeadlessHost.h"
+#include "hosts/headless/Autofire.h"
 #include "hosts/headless/Autopilot.h"
-#include "hosts/headless/BattleEndVerbs.h"
 #include "hosts/headless/BattleStateHash.h"
-#include "hosts/headless/CombatVerbs.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -134,14 +133,8 @@ GamePlayLayer* battleLayerOf(engine::Scene* scene) {
 } // namespace
 
 BattleSession::BattleSession(BattleOptions settings) : options(std::move(settings)) {
-    addVerb("tap", {2, 2, &Script::checkFractions}, [](BattleSession& session, const Script::Line& line) {
-        session.host().tap(Script::fraction(line.args[0]), Script::fraction(line.args[1]));
-    });
-    addVerb("back", {0, 0, nullptr}, [](BattleSession& session, const Script::Line&) { session.host().pressBack(); });
-    CombatVerbs::addTo(*this);
-    BattleEndVerbs::addTo(*this);
     if (options.autofire) {
-        CombatVerbs::addAutofire(*this);
+        Autofire::addTo(*this);
     }
     if (options.replay) {
         options.level = options.replay->level;
@@ -175,6 +168,7 @@ BattleSession::BattleSession(BattleOptions settings) : options(std::move(setting
 
 BattleSession::~BattleSession() {
     // The layer and scene go before the host that owns the director they belong to.
+    scriptRunner.reset();
     battleLayer.reset();
     battleScene.reset();
     hostPtr.reset();
@@ -189,27 +183,19 @@ BattleSession::~BattleSession() {
 
 // --- script ---
 
-void BattleSession::addVerb(const std::string& name, Script::Verb accepts, VerbRun run) {
-    verbs[name] = VerbEntry{std::move(accepts), std::move(run)};
-}
-
-Script::VerbTable BattleSession::verbTable() const {
-    Script::VerbTable table;
-    for (const auto& [name, entry] : verbs) {
-        table[name] = entry.accepts;
-    }
-    return table;
-}
-
 bool BattleSession::loadScript(const std::string& path, std::string& error) {
-    return Script::load(path, verbTable(), script, error);
+    return Script::load(path, ScriptRunner::verbTable(), script, error);
 }
 
 bool BattleSession::setScript(const std::string& text, std::string& error) {
-    return Script::parse(text, verbTable(), script, error);
+    return Script::parse(text, ScriptRunner::verbTable(), script, error);
 }
 
 void BattleSession::addFrameHook(FrameHook hook) { frameHooks.push_back(std::move(hook)); }
+
+std::string BattleSession::scriptFailure() const {
+    return scriptRunner ? scriptRunner->failure() : "";
+}
 
 // --- running ---
 
@@ -239,6 +225,7 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
     hostOptions.extraAssetDirs = options.extraAssetDirs;
     hostOptions.clockSeconds = options.clockSeconds;
     hostOptions.drawFrames = options.drawFrames;
+    hostOptions.bridgeLogPath = options.bridgeLogPath;
     hostPtr = std::make_unique<HeadlessHost>(hostOptions);
     HeadlessHost& h = *hostPtr;
     if (replayLevelFile >= 0) {
@@ -248,6 +235,7 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
         error = h.profile().lastError() + "; the battle was not started";
         return StartResult::ProfileInUse;
     }
+    scriptRunner = std::make_unique<ScriptRunner>(h, std::move(script), options.scriptOptions);
     h.launchGame();
     h.stepFrame();
     if (options.replay) {
@@ -329,6 +317,9 @@ void BattleSession::pressStart() {
 void BattleSession::run() {
     while (stepBattleFrame()) {
     }
+    if (scriptRunner && !scriptRunner->failed()) {
+        scriptRunner->finish(hasEnded() ? "the battle ended" : "the run's time was up");
+    }
     if (recorder && recorder->isRecording() && hostPtr) {
         hostPtr->setInputObserver(nullptr);
         recorder->end(hostPtr->director().getTotalFrames(), report());
@@ -344,7 +335,7 @@ bool BattleSession::stepBattleFrame() {
         return false;
     }
     engine::Director& director = hostPtr->director();
-    if (director.hasEnded() || !director.isAnimating()) {
+    if (director.hasEnded() || !director.isAnimating() || (scriptRunner && scriptRunner->failed())) {
         return false;
     }
     if (!battleShown && director.getRunningScene() == battleScene.get()) {
@@ -377,18 +368,26 @@ bool BattleSession::stepBattleFrame() {
                 break;
             }
         }
+        // A replay's battle seconds count from the frame its recorded START took effect.
+        if (startFrame == 0 && battleLayer->hasStarted()) {
+            startFrame = director.getTotalFrames();
+        }
+        if (startFrame != 0) {
+            scriptRunner->beforeFrame(battleSeconds());
+            if (scriptRunner->failed()) {
+                return false;
+            }
+        }
         hostPtr->stepFrame();
         return true;
     }
     if (battleSeconds() >= timeLimit()) {
         return false;
     }
-    script.runDue(battleSeconds(), [this](const Script::Line& line) {
-        auto verb = verbs.find(line.verb);
-        if (verb != verbs.end() && verb->second.run) {
-            verb->second.run(*this, line);
-        }
-    });
+    scriptRunner->beforeFrame(battleSeconds());
+    if (scriptRunner->failed()) {
+        return false;
+    }
     for (FrameHook& hook : frameHooks) {
         hook(*this);
     }

@@ -5,6 +5,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "hosts/driver/BattleRecording.h"
 #include "hosts/driver/Script.h"
+#include "hosts/driver/ScriptRunner.h"
 
 #include <functional>
 #include <map>
@@ -37,6 +38,8 @@ struct BattleOptions {
     uint64_t autopilotSeed = 1;              // the autopilot's own tie-breaks and aim jitter
     bool record = false;                     // record the battle's inputs (recording())
     bool drawFrames = true;                  // frames produce draw lists (a simulation may skip them)
+    ScriptRunner::Options scriptOptions;     // how the script runs: strict or lenient, dumps
+    std::string bridgeLogPath;               // the calls to the Java side as JSON lines; "" for none
     // Plays this recording's inputs at their frames instead of a player: its profile, level, level
     // line, frame size and clock replace the settings above. Not owned; it outlives the session.
     const BattleRecording* replay = nullptr;
@@ -49,9 +52,10 @@ struct BattleOptions {
 // profile is snapshot when the battle is built and again at the end, for the report.
 //
 // It is the core of `morvek battle` and `morvek replay` and of tests and tools that play battles.
-// The script verbs are a table callers extend (addVerb), and frame hooks run once per battle frame
-// before it is stepped. With `record` every input the session gives from the moment the battle's
-// scene is built (START, the script, the hooks, the autopilot) is recorded with its frame; with
+// The script speaks the one script language (ScriptRunner); a line that cannot act stops the run
+// unless the script is lenient (scriptFailure()). Frame hooks run once per battle frame, after the
+// script's lines, before it is stepped. With `record` every input the session gives from the moment the
+// battle's scene is built (START, the script, the hooks, the autopilot) is recorded with its frame; with
 // `replay` a recording's inputs are given at their frames instead, on the recorded profile, level
 // line, frame size and clock, so the battle plays again exactly.
 class BattleSession {
@@ -64,7 +68,6 @@ public:
         NoStart,      // the loading panel's START never became tappable
         ProfileInUse, // another process holds the profile: nothing was played
     };
-    using VerbRun = std::function<void(BattleSession&, const Script::Line&)>;
     using FrameHook = std::function<void(BattleSession&)>;
 
     explicit BattleSession(BattleOptions options);
@@ -73,14 +76,13 @@ public:
     BattleSession& operator=(const BattleSession&) = delete;
 
     // --- script ---
-    // Adds (or replaces) a verb: what it accepts and what it does. The table starts with `tap X Y`
-    // (fractions of the visible width and height) and `back`.
-    void addVerb(const std::string& name, Script::Verb accepts, VerbRun run);
-    Script::VerbTable verbTable() const;
     // Parse the whole script before anything runs; false with "line N: why" in `error`.
     bool loadScript(const std::string& path, std::string& error);
     bool setScript(const std::string& text, std::string& error);
     void addFrameHook(FrameHook hook);
+    // A script line could not act and the run stopped there: "script line 4 (2 hero 1 2): no icon
+    // of hero 1 in the footer"; "" when none failed.
+    std::string scriptFailure() const;
 
     // --- running ---
     // Launches the game, applies the settings, builds the battle and waits until its loading panel
@@ -90,10 +92,11 @@ public:
     void pressStart();
     // open(), then pressStart().
     StartResult start(std::string& error);
-    // Plays the script, frame by frame, until the battle ends or the time limit passes.
+    // Plays the script, frame by frame, until the battle ends, the time limit passes or a script
+    // line fails.
     void run();
     // One battle frame: the script lines due, the frame hooks, then one step. False (and nothing
-    // done) once the battle is over or out of time.
+    // done) once the battle is over, out of time or its script failed.
     bool stepBattleFrame();
     // The battle's scene was replaced (by the results screen, the map or another screen).
     bool hasEnded() const;
@@ -130,14 +133,9 @@ public:
                              std::string& error);
 
 private:
-    struct VerbEntry {
-        Script::Verb accepts;
-        VerbRun run;
-    };
-
     BattleOptions options;                        // as given
-    std::map<std::string, VerbEntry> verbs;       // the script's verbs
-    Script script;                                // parsed, runs by battle seconds
+    Script script;                                // parsed; the runner plays it by battle seconds
+    std::unique_ptr<ScriptRunner> scriptRunner;   // made by open(), once the host is up
     std::vector<FrameHook> frameHooks;            // once per battle frame
     std::unique_ptr<HeadlessHost> hostPtr;        // made by start()
     engine::RefPtr<engine::Scene> battleScene;    // the battle's scene

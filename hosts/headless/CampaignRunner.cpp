@@ -168,6 +168,7 @@ engine::JsonValue CampaignRunner::run() {
     hostOptions.clockSeconds = options.clockSeconds;
     hostOptions.profilePath = options.profilePath;
     hostOptions.drawFrames = options.drawFrames;
+    hostOptions.bridgeLogPath = options.bridgeLogPath;
     hostPtr = std::make_unique<HeadlessHost>(hostOptions);
     if (hostPtr->profile().isHeldElsewhere()) {
         // A second writer would lose one side's progress: nothing is played.

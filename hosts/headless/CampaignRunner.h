@@ -32,6 +32,7 @@ struct CampaignOptions {
     // Told of each entry of the report as soon as it is made: ("tutorial", its entry), then
     // ("day", the entry of each day played).
     std::function<void(const std::string& part, const engine::JsonValue& entry)> onEntry;
+    std::string bridgeLogPath; // every call to the Java side as JSON lines; "" for none
 };
 
 // Plays the game from a fresh install the way a player does, with the autopilot's taps: the

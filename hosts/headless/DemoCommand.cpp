@@ -3,8 +3,10 @@
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "hosts/driver/CommandArgs.h"
+#include "hosts/driver/CommandHelp.h"
 #include "hosts/driver/FrameCapture.h"
 #include "hosts/driver/HeadlessHost.h"
+#include "hosts/driver/LogRouter.h"
 #include "hosts/headless/CampaignRunner.h"
 #include "hosts/headless/DemoCamera.h"
 
@@ -18,33 +20,36 @@
 
 namespace {
 
-constexpr int kUsageError = 2;
-constexpr int kFailure = 1;
+constexpr int kFailure = CommandHelp::kFailure;
 constexpr int kDefaultDays = 3;
 constexpr int kLastDay = 15;
 
-constexpr const char* kUsage =
-    "usage: morvek demo [--days N | --days FIRST-LAST] [--out DIR] [--frame WxH] [--profile FILE] [--log]\n";
+using Kind = CommandHelp::Kind;
 
-void help() {
-    std::printf("%s\n"
-                "Plays the game with no window: a fresh install through the tutorial and the first days of\n"
-                "the campaign, every tap the autopilot's, on the real screens. A line for each stage as it\n"
-                "happens, and PNG pictures of what a player would see (when built with the desktop renderer).\n\n"
-                "  --days N           the tutorial and days 1 to N (default %d); FIRST-LAST plays those days,\n"
-                "                     for a --profile that reached FIRST\n"
-                "  --out DIR          where the pictures go (made when missing; default a new folder in the\n"
-                "                     temporary directory)\n"
-                "  --frame WxH        the frame size of the game and its pictures (default 1136x640)\n"
-                "  --profile FILE     play on from this player profile (default a throw-away one)\n"
-                "  --log              keep the game's own log lines (standard error)\n",
-                kUsage, kDefaultDays);
+const CommandHelp& demoHelp() {
+    static const CommandHelp help(
+        "morvek demo",
+        "Plays the game with no window: a fresh install through the tutorial and the first days of the "
+        "campaign, every tap the autopilot's, on the real screens. A line for each stage as it happens, and "
+        "PNG pictures of what a player would see (when built with the desktop renderer).",
+        "",
+        {
+            {"days", Kind::Value, "N|FIRST-LAST",
+             "The tutorial and days 1 to N (default 3); FIRST-LAST plays those days, for a --profile that "
+             "reached FIRST."},
+            {"out", Kind::Value, "DIR",
+             "Where the pictures go (made when missing; default a new folder in the temporary directory)."},
+            {"frame", Kind::Value, "WxH", "The frame size of the game and its pictures (default 1136x640)."},
+            {"profile", Kind::Value, "FILE", "Play on from this player profile (default a throw-away one)."},
+            CommandHelp::verbose(),
+            {"log", Kind::OptionalValue, "FILE",
+             "Writes every log line into FILE, each with its frame and game time; without FILE, the game's own "
+             "lines show on standard error (the same as -v)."},
+        });
+    return help;
 }
 
-int usageError(const std::string& problem) {
-    std::fprintf(stderr, "morvek demo: %s\n%s", problem.c_str(), kUsage);
-    return kUsageError;
-}
+int usageError(const std::string& problem) { return demoHelp().usageError(problem); }
 
 // "N" is days 1 to N, "FIRST-LAST" those days; false when it is neither within 1-15.
 bool parseDays(const std::string& text, int& first, int& last) {
@@ -135,10 +140,9 @@ std::unique_ptr<FrameCapture> openCapture(engine::Director& director, std::strin
 } // namespace
 
 int DemoCommand::run(int argc, char** argv) {
-    CommandArgs args(argc, argv, 2, {{"days", "out", "frame", "profile"}, {}, {"help", "log"}});
-    if (args.has("help")) {
-        help();
-        return 0;
+    CommandArgs args(argc, argv, 2, demoHelp().spec());
+    if (args.helpRequested()) {
+        return demoHelp().printHelp();
     }
     CampaignOptions options;
     options.firstDay = 1;
@@ -213,10 +217,11 @@ int DemoCommand::run(int argc, char** argv) {
         std::fflush(stdout);
     };
 
-    // The game's own log lines would bury the stage lines; --log keeps them.
-    engine::LogSink previous;
-    if (!args.has("log")) {
-        previous = engine::setLogSink([](const std::string&) {});
+    // The game's own lines would bury the stage lines: they are debug lines, shown with -v.
+    LogRouter logs(LogRouter::fromArgs(args));
+    if (!logs.ok()) {
+        std::fprintf(stderr, "morvek demo: %s\n", logs.error().c_str());
+        return kFailure;
     }
     const auto started = std::chrono::steady_clock::now();
     CampaignRunner runner(options, [](const std::string& line) {
@@ -236,9 +241,6 @@ int DemoCommand::run(int argc, char** argv) {
     camera.reset();
     capture.reset();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!args.has("log")) {
-        engine::setLogSink(previous);
-    }
 
     std::printf("\n%s: the tutorial, then %s; %.0f s of game time in %.1f s\n",
                 runner.allWon() ? "played" : "stopped early", days.c_str(), runner.simulatedSeconds(), seconds);

@@ -3,35 +3,78 @@
 #include "engine/base/Json.h"
 #include "engine/scene/Director.h"
 #include "engine/services/SqliteKeyValueStore.h"
+#include "hosts/driver/BridgeLog.h"
 #include "hosts/driver/CommandArgs.h"
+#include "hosts/driver/CommandHelp.h"
 #include "hosts/driver/HeadlessHost.h"
+#include "hosts/driver/LogRouter.h"
 
 #include <cstdio>
 
+namespace {
+
+using Kind = CommandHelp::Kind;
+
+const CommandHelp& launchHelp() {
+    static const CommandHelp help(
+        "morvek launch",
+        "Launches the game on a surface of the frame size, with the profile given or a fresh one in memory, "
+        "steps one frame and reports the layout the screens use: the design size, the visible size and the "
+        "visible origin.",
+        "",
+        {
+            {"frame", Kind::Value, "WxH", "The surface size in pixels, e.g. 1136x640.", true},
+            {"profile", Kind::Value, "FILE",
+             "The SQLite profile; the first run writes the first-run values."},
+            {"clock", Kind::Value, "SECONDS",
+             "The app's seconds clock at the launch (default: the real time)."},
+            {"json", Kind::Flag, "",
+             "The layout as one JSON object: designWidth, designHeight, visibleWidth, visibleHeight, "
+             "originX, "
+             "originY."},
+            CommandHelp::verbose(),
+            CommandHelp::logFile(),
+            CommandHelp::bridgeLog(),
+        });
+    return help;
+}
+
+} // namespace
+
 int LaunchCommand::run(int argc, char** argv) {
-    CommandArgs args(argc, argv, 2, {{"frame", "profile", "clock"}, {}, {"json"}});
-    HeadlessOptions options;
-    if (!args.has("frame") && args.ok()) {
-        std::fprintf(stderr, "morvek launch: --frame WIDTHxHEIGHT is required, e.g. --frame 1136x640\n");
-        return 2;
+    const CommandHelp& usage = launchHelp();
+    CommandArgs args(argc, argv, 2, usage.spec());
+    if (args.helpRequested()) {
+        return usage.printHelp();
     }
+    HeadlessOptions options;
     args.sizeValue("frame", options.frameWidth, options.frameHeight);
     auto clock = args.doubleValue("clock");
-    if (args.ok() && !args.positional().empty()) {
-        std::fprintf(stderr, "morvek launch: unexpected argument \"%s\"\n",
-                     args.positional().front().c_str());
-        return 2;
-    }
-    if (args.ok() && clock && *clock < 0) {
-        std::fprintf(stderr, "morvek launch: --clock needs a number of seconds of 0 or more\n");
-        return 2;
-    }
     if (!args.ok()) {
-        std::fprintf(stderr, "morvek launch: %s\n", args.error().c_str());
-        return 2;
+        return usage.usageError(args.error());
+    }
+    if (!args.has("frame")) {
+        return usage.usageError("--frame WIDTHxHEIGHT is required, e.g. --frame 1136x640");
+    }
+    if (!args.positional().empty()) {
+        return usage.usageError("unexpected argument \"" + args.positional().front() + "\"");
+    }
+    if (clock && *clock < 0) {
+        return usage.usageError("--clock needs a number of seconds of 0 or more");
+    }
+    LogRouter logs(LogRouter::fromArgs(args));
+    if (!logs.ok()) {
+        std::fprintf(stderr, "morvek launch: %s\n", logs.error().c_str());
+        return CommandHelp::kFailure;
     }
     options.profilePath = args.value("profile").value_or("");
     options.clockSeconds = clock;
+    options.bridgeLogPath = args.value("bridge-log").value_or("");
+    std::string error;
+    if (!options.bridgeLogPath.empty() && !BridgeLog::canWrite(options.bridgeLogPath, error)) {
+        std::fprintf(stderr, "morvek launch: %s\n", error.c_str());
+        return CommandHelp::kFailure;
+    }
 
     HeadlessHost host(options);
     if (host.profile().isHeldElsewhere()) {
@@ -74,7 +117,7 @@ int LaunchCommand::run(int argc, char** argv) {
     if (host.profile().lastFlushFailed()) {
         std::fprintf(stderr, "morvek launch: the profile could not be saved: %s\n",
                      host.profile().lastError().c_str());
-        return 1;
+        return CommandHelp::kFailure;
     }
-    return 0;
+    return CommandHelp::kOk;
 }

@@ -5,7 +5,11 @@
 #include "engine/services/ModifiedUtf8.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/shell/ProfileKeys.h"
+#include "hosts/driver/BattleRecording.h"
 #include "hosts/driver/CommandArgs.h"
+#include "hosts/driver/CommandHelp.h"
+#include "hosts/driver/HeadlessHost.h"
+#include "hosts/driver/LogRouter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,16 +24,58 @@ using Value = engine::KeyValueStore::Value;
 
 namespace {
 
-constexpr int kUsageError = 2;
-constexpr int kFailure = 1;
+constexpr int kUsageError = CommandHelp::kUsageError;
+constexpr int kFailure = CommandHelp::kFailure;
+using Kind = CommandHelp::Kind;
 
-int usage(const std::string& problem) {
-    std::fprintf(stderr, "morvek profile: %s\n", problem.c_str());
-    std::fprintf(stderr,
-                 "usage: morvek profile show [--json] --profile FILE\n"
-                 "       morvek profile get KEY --profile FILE\n"
-                 "       morvek profile set KEY VALUE [--type int|bool|double|string] [--wait SECONDS] --profile FILE\n");
-    return kUsageError;
+const CommandHelp& profileHelp() {
+    static const CommandHelp help(
+        "morvek profile",
+        "Shows, reads or changes a player profile (the SQLite file the game keeps its progress in):\n"
+        "  morvek profile show [--json] --profile FILE     every key with its type and value\n"
+        "  morvek profile get KEY --profile FILE           one key's value\n"
+        "  morvek profile set KEY VALUE --profile FILE     stores a value with the key's type\n"
+        "show and get read beside a running game and change nothing; set writes only when no other process "
+        "holds the profile.",
+        "show|get|set [KEY [VALUE]]",
+        {
+            {"profile", Kind::Value, "FILE", "The profile file.", true},
+            {"json", Kind::Flag, "",
+             "show: one JSON object of key -> [type, value], the form a battle recording keeps its profile "
+             "in (a double stays a double: [\"double\", 13600])."},
+            {"type", Kind::Value, "int|bool|double|string",
+             "set: the type of a key the profile's key table does not know (a known key keeps its type)."},
+            {"wait", Kind::Value, "SECONDS", "set: waits that long for a game that holds the profile (0 to 86400)."},
+            {"create", Kind::Flag, "",
+             "get and set: when FILE is not there, first write the profile the game's first launch writes "
+             "(without it a missing file is refused, as show refuses it)."},
+            CommandHelp::verbose(),
+            CommandHelp::logFile(),
+        },
+        "Values: int as a whole number, bool as true, false, 1 or 0, double as a finite number, string as "
+        "UTF-8 text.\n");
+    return help;
+}
+
+int usage(const std::string& problem) { return profileHelp().usageError(problem); }
+
+// The profile a first launch writes, made by launching the game on the file once.
+bool createFirstRunProfile(const std::string& path, std::string& why) {
+    HeadlessOptions options;
+    options.profilePath = path;
+    HeadlessHost host(options);
+    if (!host.profile().isPersistent()) {
+        why = "cannot make " + path + ": " + host.profile().lastError();
+        return false;
+    }
+    host.launchGame();
+    host.stepFrame();
+    host.profile().commitPending();
+    if (host.profile().lastFlushFailed()) {
+        why = "cannot write the first-run profile to " + path + ": " + host.profile().lastError();
+        return false;
+    }
+    return true;
 }
 
 engine::JsonValue toJson(const Value& value) {
@@ -134,9 +180,10 @@ std::optional<Value> find(Store& profile, const std::string& key) {
 int show(Store& profile, bool json) {
     auto entries = profile.entries();
     if (json) {
+        // The typed form of a recording's profile: whole doubles stay doubles.
         engine::JsonValue out = engine::JsonValue::makeObject();
         for (const auto& entry : entries) {
-            out.set(engine::toValidUtf8(entry.key), toJson(entry.value));
+            out.set(engine::toValidUtf8(entry.key), BattleRecording::typedValue(entry.value));
         }
         std::printf("%s\n", out.dump().c_str());
         return 0;
@@ -180,7 +227,10 @@ int set(Store& profile, const std::string& key, const std::string& text, Type ty
 } // namespace
 
 int ProfileCommand::run(int argc, char** argv) {
-    CommandArgs args(argc, argv, 2, {{"profile", "type", "wait"}, {}, {"json"}});
+    CommandArgs args(argc, argv, 2, profileHelp().spec());
+    if (args.helpRequested()) {
+        return profileHelp().printHelp();
+    }
     const std::optional<double> waitSeconds = args.doubleValue("wait");
     if (!args.ok()) {
         return usage(args.error());
@@ -211,9 +261,17 @@ int ProfileCommand::run(int argc, char** argv) {
     if (waitSeconds && (*waitSeconds < 0 || *waitSeconds > 86400)) {
         return usage("--wait needs a number of seconds from 0 to 86400");
     }
+    if (args.has("create") && action == "show") {
+        return usage("--create goes with get and set: show only reads");
+    }
     std::optional<std::string> path = args.value("profile");
     if (!path || path->empty()) {
         return usage("--profile FILE is required");
+    }
+    LogRouter logs(LogRouter::fromArgs(args));
+    if (!logs.ok()) {
+        std::fprintf(stderr, "morvek profile: %s\n", logs.error().c_str());
+        return kFailure;
     }
 
     // Resolve the key's type before touching the file, so a refused command changes nothing.
@@ -245,13 +303,23 @@ int ProfileCommand::run(int argc, char** argv) {
             return kUsageError;
         }
         type = known ? *known : *given;
-    } else {
-        // Reading beside a running game: nothing is locked, repaired, moved or written.
-        std::error_code error;
-        if (!std::filesystem::exists(*path, error)) {
-            std::fprintf(stderr, "morvek profile: there is no profile at %s\n", path->c_str());
+    }
+    // A missing file is refused, not quietly made into a profile the game never wrote.
+    std::error_code missing;
+    if (!std::filesystem::exists(*path, missing)) {
+        if (!args.has("create")) {
+            std::fprintf(stderr, "morvek profile: there is no profile at %s%s\n", path->c_str(),
+                         action == "show" ? "" : " (--create writes the first-run profile there first)");
             return kFailure;
         }
+        std::string why;
+        if (!createFirstRunProfile(*path, why)) {
+            std::fprintf(stderr, "morvek profile: %s\n", why.c_str());
+            return kFailure;
+        }
+    }
+    if (action != "set") {
+        // Reading beside a running game: nothing is locked, repaired, moved or written.
         Store::OpenOptions reading;
         reading.readOnly = true;
         std::unique_ptr<Store> profile = Store::open(*path, reading);

@@ -145,9 +145,23 @@ TEST_F(BattleEndCommandTest, AHeroIsPlacedByItsVerbAndItsHireIsSpent) {
                                     "hero_time_count_2=10", "--script", script("2 hero 2 2\n")});
     EXPECT_EQ(changed(out, "selected_hero"), 0);
     EXPECT_EQ(changed(out, "hero_time_count_2"), 0);
-    // The wrong hero's icon is not there to tap: nothing is spent.
+    // The wrong hero's icon is not there to tap: the line cannot act and the run stops there.
+    const std::vector<std::string> wrongHero = {"--level",  "1",
+                                                "--set",    "selected_hero=2",
+                                                "--set",    "hero_time_count_2=10",
+                                                "--script", script("2 hero 1 2\n"),
+                                                "--assets", assets.root.string(),
+                                                "--clock",  "1000000",
+                                                "--json"};
+    const hosttest::CommandResult strict = hosttest::runVerb(&BattleCommand::run, "battle", wrongHero);
+    EXPECT_EQ(strict.code, 3);
+    EXPECT_NE(strict.err.find("script line 1 (2 hero 1 2): no icon of hero 1 in the footer"),
+              std::string::npos)
+        << strict.err;
+    EXPECT_EQ(strict.out, "") << "no report of a run that did not play as written";
+    // Lenient, it is a warning and nothing is spent.
     out = battle({"--level", "1", "--set", "selected_hero=2", "--set", "hero_time_count_2=10", "--script",
-                  script("2 hero 1 2\n")});
+                  script("2 hero 1 2\n"), "--lenient"});
     EXPECT_FALSE(hasChanged(out, "selected_hero"));
 }
 

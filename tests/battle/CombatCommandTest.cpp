@@ -59,9 +59,19 @@ TEST_F(CombatCommandTest, ArrowAndLockSpendStockLikeAPlayer) {
                   script("1.5 arrow 2\n1.6 lock\n2 tap 0.6 0.5\n2.5 tap 0.6 0.5\n3 tap 0.6 0.5\n")});
     EXPECT_EQ(out["profileChanges"]["attack_count_2"].asNumber(), 2);
 
-    // An icon that is not in the footer cannot be tapped: nothing is spent.
+    // An icon that is not in the footer cannot be tapped: the line fails the run, or with --lenient
+    // warns, and nothing is spent either way.
+    const std::string locked = script("1.5 arrow 2\n1.6 lock\n2 tap 0.6 0.5\n");
+    const hosttest::CommandResult strict = hosttest::runVerb(
+        &BattleCommand::run, "battle",
+        {"--level", "2", "--max-seconds", "5", "--set", "NO_OF_ARROW_UNLOCKED=1", "--set", "attack_count_2=5",
+         "--script", locked, "--assets", assets.root.string(), "--clock", "1000000", "--json"});
+    EXPECT_EQ(strict.code, 3);
+    EXPECT_NE(strict.err.find("script line 1 (1.5 arrow 2): no icon of spear kind 2 in the footer"),
+              std::string::npos)
+        << strict.err;
     out = battle({"--level", "2", "--max-seconds", "5", "--set", "NO_OF_ARROW_UNLOCKED=1", "--set",
-                  "attack_count_2=5", "--script", script("1.5 arrow 2\n1.6 lock\n2 tap 0.6 0.5\n")});
+                  "attack_count_2=5", "--script", locked, "--lenient"});
     EXPECT_FALSE(out["profileChanges"].contains("attack_count_2"));
 }
 

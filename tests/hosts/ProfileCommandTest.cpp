@@ -2,6 +2,7 @@
 
 #include "engine/base/Json.h"
 #include "engine/services/SqliteKeyValueStore.h"
+#include "hosts/driver/BattleRecording.h"
 #include "hosts/headless/ProfileCommand.h"
 
 #include <gmock/gmock.h>
@@ -49,14 +50,30 @@ TEST_F(ProfileCommandTest, ShowJsonIsOneObjectOfTypedValues) {
     ASSERT_TRUE(engine::JsonValue::parse(result.out, json, &error)) << error.describe() << "\n" << result.out;
     ASSERT_TRUE(json.isObject());
     EXPECT_EQ(json.size(), 5u);
-    EXPECT_TRUE(json["total_gold"].isNumber());
-    EXPECT_EQ(json["total_gold"].asNumber(), 1200);
-    EXPECT_TRUE(json["is_tutorial_show"].isBool());
-    EXPECT_TRUE(json["is_tutorial_show"].asBool());
-    EXPECT_EQ(json["DAILY_TASK_TIME"].asNumber(), 913600.5);
-    EXPECT_EQ(json["DAILY_TASK_COLLECTED_NUMBERS"].asString(), ",2,5");
+    // Each value as a recording keeps it, [type, value], so a whole double still reads as one.
+    EXPECT_EQ(json["total_gold"].dump(), "[\"int\",1200]");
+    EXPECT_EQ(json["is_tutorial_show"].dump(), "[\"bool\",true]");
+    EXPECT_EQ(json["DAILY_TASK_TIME"].dump(), "[\"double\",913600.5]");
+    EXPECT_EQ(json["DAILY_TASK_COLLECTED_NUMBERS"][0].asString(), "string");
+    EXPECT_EQ(json["DAILY_TASK_COLLECTED_NUMBERS"][1].asString(), ",2,5");
     // Quotes, line feeds and backslashes escaped; bytes that are not UTF-8 replaced.
-    EXPECT_EQ(json["RN_IS_TITLE"].asString(), "Say \"hi\"\n\\ caf\xC3\xA9 \xEF\xBF\xBD");
+    EXPECT_EQ(json["RN_IS_TITLE"][1].asString(), "Say \"hi\"\n\\ caf\xC3\xA9 \xEF\xBF\xBD");
+
+    // The form a recording's profile takes: it reads back as the same typed values.
+    auto store = reopen();
+    store->setDoubleForKey("DAILY_TASK_TIME", 13600);
+    store->flush();
+    json = engine::JsonValue();
+    ASSERT_TRUE(engine::JsonValue::parse(profile({"show", "--json"}).out, json));
+    BattleRecording recording;
+    engine::JsonValue file = recording.toJson();
+    file.set("profile", json);
+    std::string why;
+    ASSERT_TRUE(BattleRecording::fromJson(file, recording, why)) << why;
+    std::map<std::string, engine::KeyValueStore::Value> read(recording.profile.begin(),
+                                                             recording.profile.end());
+    EXPECT_EQ(read["DAILY_TASK_TIME"], engine::KeyValueStore::Value(13600.0));
+    EXPECT_EQ(read["total_gold"], engine::KeyValueStore::Value(1200));
 }
 
 TEST_F(ProfileCommandTest, ShowListsKeyTypeAndValuePerLine) {
@@ -147,15 +164,36 @@ TEST_F(ProfileCommandTest, TheProfileOptionIsRequiredAndAMissingFileIsReported) 
     EXPECT_EQ(noOption.code, 2);
     EXPECT_NE(noOption.err.find("--profile FILE is required"), std::string::npos);
 
+    // Every action refuses a file that is not there, and makes none.
     const std::string missing = dir.path("nobody.db");
-    CommandResult absent = runVerb(&ProfileCommand::run, "profile", {"show", "--profile", missing});
-    EXPECT_EQ(absent.code, 1);
-    EXPECT_FALSE(std::filesystem::exists(missing)); // reading does not create a profile
-    // Setting creates one.
-    CommandResult created =
-        runVerb(&ProfileCommand::run, "profile", {"set", "total_gold", "9", "--profile", missing});
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"show"}, {"get", "total_gold"}, {"set", "total_gold", "9"}}) {
+        std::vector<std::string> withFile = args;
+        withFile.insert(withFile.end(), {"--profile", missing});
+        CommandResult absent = runVerb(&ProfileCommand::run, "profile", withFile);
+        EXPECT_EQ(absent.code, 1) << args[0];
+        EXPECT_NE(absent.err.find("there is no profile at " + missing), std::string::npos) << absent.err;
+        EXPECT_FALSE(std::filesystem::exists(missing)) << args[0];
+    }
+    EXPECT_EQ(runVerb(&ProfileCommand::run, "profile", {"show", "--create", "--profile", missing}).code, 2);
+
+    // --create writes the first-run profile, then sets the value on it.
+    CommandResult created = runVerb(&ProfileCommand::run, "profile",
+                                    {"set", "total_gold", "9", "--create", "--profile", missing});
     EXPECT_EQ(created.code, 0) << created.err;
-    EXPECT_EQ(engine::SqliteKeyValueStore::open(missing)->getIntegerForKey("total_gold"), 9);
+    auto store = engine::SqliteKeyValueStore::open(missing);
+    EXPECT_EQ(store->getIntegerForKey("total_gold"), 9);
+    EXPECT_EQ(store->getIntegerForKey("is_userdefaults_set"), 1);
+    EXPECT_EQ(store->getIntegerForKey("soundkey"), 1);
+    EXPECT_EQ(store->getIntegerForKey("NO_OF_DEFENCE_UNLOCKED"), 2);
+    EXPECT_EQ(store->getIntegerForKey("level_unlock_number"), 1);
+    store.reset();
+    // get --create on another missing file reads the first-run value.
+    const std::string other = dir.path("fresh.db");
+    CommandResult read = runVerb(&ProfileCommand::run, "profile",
+                                 {"get", "NO_OF_HERO_UNLOCKED", "--create", "--profile", other});
+    EXPECT_EQ(read.code, 0) << read.err;
+    EXPECT_EQ(read.out, "1\n");
 }
 
 TEST_F(ProfileCommandTest, SetOnACorruptProfileKeepsItAsideAndStartsAFreshOne) {

@@ -7,11 +7,11 @@
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/main/AppEntry.h"
 #include "game/shell/GameSession.h"
-#include "hosts/desktop/DesktopScriptVerbs.h"
 #include "hosts/desktop/GameScreenOpener.h"
 #include "hosts/driver/AppJavaSide.h"
 #include "hosts/driver/SceneDump.h"
 #include "hosts/driver/Script.h"
+#include "hosts/driver/ScriptRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -132,13 +132,13 @@ TEST_F(DesktopHostTest, ScriptLinesRunAtTheirTimeAsAPlayerWouldGiveThem) {
     o.demo = true;
     DesktopHost host(o);
     ASSERT_TRUE(host.ok()) << host.error();
-    DesktopScriptVerbs verbs(host);
     Script script;
     std::string error;
-    ASSERT_TRUE(Script::parse("0.5 tap 0.5 0.5\n1 drag 0.25 0.5 0.75 0.5\n1 clock +3600\n", verbs.verbs(), script,
-                              error))
+    ASSERT_TRUE(Script::parse("0.5 tap 0.5 0.5\n1 drag 0.25 0.5 0.75 0.5\n1 clock +3600\n",
+                              ScriptRunner::verbTable(), script, error))
         << error;
-    host.setScript(&script, &verbs);
+    ScriptRunner runner(host, script, {});
+    host.setScript(&runner);
     host.launch();
     TouchLog touches;
     host.director().getTouchDispatcher().addTargetedDelegate(&touches, -1000, true);
@@ -158,8 +158,8 @@ TEST_F(DesktopHostTest, ScriptLinesRunAtTheirTimeAsAPlayerWouldGiveThem) {
     EXPECT_NEAR(touches.points[0].x, centre.x, 0.01f);
     EXPECT_NEAR(touches.points[0].y, centre.y, 0.01f);
     // The drag goes down in frame 60 and moves in each of the next kDragFrames frames.
-    stepTo(61 + DesktopScriptVerbs::kDragFrames);
-    EXPECT_EQ(touches.phases, "beb" + std::string(DesktopScriptVerbs::kDragFrames, 'm') + "e");
+    stepTo(61 + ScriptRunner::kDragFrames);
+    EXPECT_EQ(touches.phases, "beb" + std::string(ScriptRunner::kDragFrames, 'm') + "e");
     EXPECT_NEAR(touches.points.back().x, centre.x + visible.width / 4, 0.01f);
     EXPECT_NEAR(host.javaSide().getClock() - javaClock, 3600 + frames / 60.0, 1e-4);
     host.director().getTouchDispatcher().removeDelegate(&touches);

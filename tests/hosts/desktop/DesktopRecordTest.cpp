@@ -3,10 +3,10 @@
 #include "engine/scene/Director.h"
 #include "hosts/desktop/DesktopBattleRecorder.h"
 #include "hosts/desktop/DesktopHost.h"
-#include "hosts/desktop/DesktopScriptVerbs.h"
 #include "hosts/desktop/GameScreenOpener.h"
 #include "hosts/driver/BattleRecording.h"
 #include "hosts/driver/Script.h"
+#include "hosts/driver/ScriptRunner.h"
 #include "hosts/headless/BattleSession.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,6 @@ TEST_F(DesktopRecordTest, ADesktopBattleReplaysHeadlessToTheSameReport) {
         options.extraAssetDirs = {dir.string()};
         DesktopHost host(options);
         ASSERT_TRUE(host.ok()) << host.error();
-        DesktopScriptVerbs verbs(host);
         Script script;
         std::string text;
         for (int i = 0; i < 60; ++i) {
@@ -63,8 +62,9 @@ TEST_F(DesktopRecordTest, ADesktopBattleReplaysHeadlessToTheSameReport) {
         }
         text += "12 back\n13 back\n";
         std::string why;
-        ASSERT_TRUE(Script::parse(text, verbs.verbs(), script, why)) << why;
-        host.setScript(&script, &verbs);
+        ASSERT_TRUE(Script::parse(text, ScriptRunner::verbTable(), script, why)) << why;
+        ScriptRunner runner(host, script, {});
+        host.setScript(&runner);
         host.launch();
         GameScreenOpener opener;
         ASSERT_TRUE(host.openStart(opener, "battle", 1, why)) << why;

@@ -1,14 +1,11 @@
-#include "hosts/headless/CombatVerbs.h"
+#include "hosts/headless/Autofire.h"
 
 #include "engine/base/Array.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
-#include "game/battle/ArrowIconMenuItemImage.h"
 #include "game/battle/EnemyLayer.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/battle/TavrokLayer.h"
-#include "game/shell/CustomMenuItemImage.h"
 #include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/BattleSession.h"
 
@@ -20,46 +17,9 @@ namespace {
 constexpr float kLowestAim = -65;
 constexpr float kHighestAim = 50;
 
-std::string checkArrowKind(const std::vector<std::string>& args) {
-    const std::string error = Script::checkInts(args);
-    if (!error.empty()) {
-        return error;
-    }
-    const int kind = std::stoi(args[0]);
-    if (kind < 1 || kind > 4) {
-        return "\"" + args[0] + "\" is not an arrow kind with an icon (1 to 4)";
-    }
-    return "";
-}
-
-// A button a player can tap: on screen and enabled.
-bool tappable(const engine::MenuItem* item) {
-    return item && HeadlessHost::isShown(item) && item->isEnabled();
-}
-
 } // namespace
 
-void CombatVerbs::addTo(BattleSession& session) {
-    session.addVerb("arrow", {1, 1, &checkArrowKind}, [](BattleSession& s, const Script::Line& line) {
-        const int kind = std::stoi(line.args[0]);
-        ArrowIconMenuItemImage* icon = s.battle() ? s.battle()->arrowIconOfKind(kind) : nullptr;
-        if (!tappable(icon)) {
-            engine::log("script line %d: no icon of arrow kind %d in the footer", line.lineNumber, kind);
-            return;
-        }
-        s.host().tapNode(icon);
-    });
-    session.addVerb("lock", {0, 0, nullptr}, [](BattleSession& s, const Script::Line& line) {
-        CustomMenuItemImage* button = s.battle() ? s.battle()->getLockButton() : nullptr;
-        if (!tappable(button)) {
-            engine::log("script line %d: the lock button is not on screen", line.lineNumber);
-            return;
-        }
-        s.host().tapNode(button);
-    });
-}
-
-void CombatVerbs::addAutofire(BattleSession& session) {
+void Autofire::addTo(BattleSession& session) {
     session.addFrameHook([](BattleSession& s) {
         GamePlayLayer* battle = s.battle();
         if (!battle || !battle->hasStarted() || s.hasEnded()) {
@@ -76,7 +36,7 @@ void CombatVerbs::addAutofire(BattleSession& session) {
     });
 }
 
-std::optional<engine::Vec2> CombatVerbs::autofireTarget(GamePlayLayer& battle) {
+std::optional<engine::Vec2> Autofire::autofireTarget(GamePlayLayer& battle) {
     TavrokLayer* archer = battle.getArcher();
     engine::LayerColor* field = battle.getBattlefield();
     if (!archer || !field) {

@@ -1,3 +1,0 @@
-#include "hosts/desktop/ScriptLineRunner.h"
-
-ScriptLineRunner::~ScriptLineRunner() = default;

@@ -1,0 +1,247 @@
+#include "hosts/driver/BattleScriptVerbs.h"
+
+#include "engine/widgets/MenuItem.h"
+#include "game/battle/ArrowIconMenuItemImage.h"
+#include "game/battle/DefenceIconMenuItemImage.h"
+#include "game/battle/GamePlayLayer.h"
+#include "game/battle/SaveMeLayer.h"
+#include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/GenericPopUpLayer.h"
+#include "hosts/driver/HeadlessHost.h"
+#include "hosts/driver/ScriptRunner.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+// How long the second tap of a two-tap verb waits for its button, in script seconds.
+constexpr double kSecondTapWait = 1.0;
+// How long `start` waits for START to rise.
+constexpr double kStartWait = 10.0;
+// Seconds beyond a battle's game time that its pauses (popups, the life saver offer) may take.
+constexpr double kBattleMargin = 30.0;
+
+const char* const kNoBattle = "no battle is on screen";
+
+// A button a player can tap: on screen and enabled.
+bool tappable(const engine::MenuItem* item) {
+    return item && HeadlessHost::isShown(item) && item->isEnabled();
+}
+
+// The first menu item with the tag under the node.
+engine::MenuItem* findItem(engine::Node* node, int tag) {
+    if (!node) {
+        return nullptr;
+    }
+    if (auto* item = dynamic_cast<engine::MenuItem*>(node); item && item->getTag() == tag) {
+        return item;
+    }
+    for (engine::Node* child : node->getChildren()) {
+        if (engine::MenuItem* found = findItem(child, tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::string checkSpearKind(const std::vector<std::string>& args) {
+    const std::string error = Script::checkInts(args);
+    if (!error.empty()) {
+        return error;
+    }
+    const int kind = std::stoi(args[0]);
+    if (kind < 1 || kind > 4) {
+        return "\"" + args[0] + "\" is not a spear kind with an icon (1 to 4)";
+    }
+    return "";
+}
+
+std::string checkHero(const std::vector<std::string>& args) {
+    const std::string error = Script::checkInts(args);
+    if (!error.empty()) {
+        return error;
+    }
+    const int heroNumber = std::stoi(args[0]);
+    if (heroNumber < 1 || heroNumber > 2) {
+        return "\"" + args[0] + "\" is not a hero (1 Hercules, 2 Elena)";
+    }
+    const int lane = std::stoi(args[1]);
+    if (lane < 0 || lane > 4) {
+        return "\"" + args[1] + "\" is not a lane (0 to 4)";
+    }
+    return "";
+}
+
+std::string checkWord(const std::vector<std::string>& args, std::initializer_list<const char*> words) {
+    std::string list;
+    for (const char* word : words) {
+        if (args[0] == word) {
+            return "";
+        }
+        list += list.empty() ? word : std::string(", ") + word;
+    }
+    return "\"" + args[0] + "\" is not one of " + list;
+}
+
+std::string spear(ScriptRunner& runner, const Script::Line& line) {
+    GamePlayLayer* battle = runner.battle();
+    if (!battle) {
+        return kNoBattle;
+    }
+    const int kind = std::stoi(line.args[0]);
+    ArrowIconMenuItemImage* icon = battle->arrowIconOfKind(kind);
+    if (!tappable(icon)) {
+        return "no icon of spear kind " + std::to_string(kind) + " in the footer";
+    }
+    runner.tapNode(icon);
+    return "";
+}
+
+} // namespace
+
+std::vector<ScriptVerb> BattleScriptVerbs::rows() {
+    std::vector<ScriptVerb> rows;
+    rows.push_back(
+        {"start", 0, 0, nullptr, "",
+         "Taps START on the battle's loading panel once it has risen into place, waiting up to 10 s "
+         "for it (and for a battle to come on screen). morvek battle presses START itself; a morvek "
+         "play script that reaches a battle uses this.",
+         "0 start", [](ScriptRunner& runner, const Script::Line& line) -> std::string {
+             // A battle about to come on screen is waited for too.
+             GamePlayLayer* battle = runner.battle();
+             if (battle && battle->hasStarted()) {
+                 return "the battle has started already";
+             }
+             runner.waitForTap(line, runner.now() + kStartWait, "the loading panel's START",
+                               [](GamePlayLayer& b) -> engine::MenuItem* {
+                                   CustomMenuItemImage* button = b.getLoadingButton();
+                                   return !b.hasStarted() && tappable(button) &&
+                                                  button->numberOfRunningActions() == 0
+                                              ? button
+                                              : nullptr;
+                               });
+             return "";
+         }});
+    rows.push_back(
+        {"spear", 1, 1, &checkSpearKind, "N",
+         "Taps the footer icon of spear kind N: 1 Tridents, 2 Firehead, 3 Icehead, 4 Missiles (the "
+         "icon shows when the kind is unlocked and in stock).",
+         "1.5 spear 2", &spear});
+    rows.push_back({"arrow", 1, 1, &checkSpearKind, "N", "The same as spear N.", "1.5 arrow 2", &spear});
+    rows.push_back({"lock", 0, 0, nullptr, "",
+                    "Taps the lock button, which keeps the selected spear kind for every shot.", "1.6 lock",
+                    [](ScriptRunner& runner, const Script::Line&) -> std::string {
+                        GamePlayLayer* battle = runner.battle();
+                        if (!battle) {
+                            return kNoBattle;
+                        }
+                        CustomMenuItemImage* button = battle->getLockButton();
+                        if (!tappable(button)) {
+                            return "the lock button is not on screen";
+                        }
+                        runner.tapNode(button);
+                        return "";
+                    }});
+    rows.push_back(
+        {"hero", 2, 2, &checkHero, "N LANE",
+         "Taps the footer icon of hero N (1 Hercules, 2 Elena: the hero hired for the battle), then "
+         "the placement point of lane LANE (0 the bottom lane to 4 the top) once the points show.",
+         "2 hero 2 3", [](ScriptRunner& runner, const Script::Line& line) -> std::string {
+             GamePlayLayer* battle = runner.battle();
+             if (!battle) {
+                 return kNoBattle;
+             }
+             const int heroNumber = std::stoi(line.args[0]);
+             const int lane = std::stoi(line.args[1]);
+             CustomMenuItemImage* icon = battle->getHeroIcon();
+             if (!tappable(icon) || battle->getSelectedHero() != heroNumber) {
+                 return "no icon of hero " + std::to_string(heroNumber) + " in the footer";
+             }
+             runner.tapNode(icon);
+             runner.waitForTap(
+                 line, runner.now() + kSecondTapWait, "the hero's placement point " + std::to_string(lane),
+                 [lane](GamePlayLayer& b) {
+                     engine::MenuItem* point = b.isHeroPlacementMode() ? b.getHeroPointButton(lane) : nullptr;
+                     return tappable(point) ? point : nullptr;
+                 });
+             return "";
+         }});
+    rows.push_back({"potion", 0, 0, nullptr, "", "Taps the health potion icon (the archer drinks one).",
+                    "30 potion", [](ScriptRunner& runner, const Script::Line&) -> std::string {
+                        GamePlayLayer* battle = runner.battle();
+                        if (!battle) {
+                            return kNoBattle;
+                        }
+                        DefenceIconMenuItemImage* icon = battle->getPotionIcon();
+                        if (!tappable(icon)) {
+                            return "no health potion icon in the footer";
+                        }
+                        runner.tapNode(icon);
+                        return "";
+                    }});
+    rows.push_back(
+        {"saveme", 1, 1,
+         [](const std::vector<std::string>& args) {
+             return checkWord(args, {"use", "buy", "close"});
+         },
+         "use|buy|close",
+         "Taps a button of the life saver offer: use a life saver, buy more, or close it. The offer "
+         "opens when the wall falls, which a script cannot time, so the tap waits for it as long as "
+         "the battle lasts.",
+         "0 saveme use",
+         [](ScriptRunner& runner, const Script::Line& line) -> std::string {
+             GamePlayLayer* battle = runner.battle();
+             if (!battle) {
+                 return kNoBattle;
+             }
+             // As long as the battle can last: its time left and the margin a battle run
+             // is given for pauses.
+             const double timeLeft = std::max(0, battle->getGameTime() - battle->getElapsedSeconds());
+             const std::string choice = line.args[0];
+             runner.waitForTap(line, runner.now() + timeLeft + kBattleMargin,
+                               "the life saver offer's " + choice,
+                               [choice](GamePlayLayer& b) -> engine::MenuItem* {
+                                   SaveMeLayer* offer = b.getSaveMeLayer();
+                                   if (!offer) {
+                                       return nullptr;
+                                   }
+                                   CustomMenuItemImage* button = choice == "use"   ? offer->getUseLifeButton()
+                                                                 : choice == "buy" ? offer->getBuyMoreButton()
+                                                                                   : offer->getCloseButton();
+                                   return tappable(button) && !button->isCallbackPending() ? button : nullptr;
+                               });
+             return "";
+         }});
+    rows.push_back({"quit", 1, 1,
+                    [](const std::vector<std::string>& args) {
+                        return checkWord(args, {"ok", "cancel"});
+                    },
+                    "ok|cancel",
+                    "Opens the quit popup with the surrender button (unless the back key opened it already), "
+                    "then taps Okay (back to the map, nothing kept) or Cancel (the battle plays on).",
+                    "20 quit ok",
+                    [](ScriptRunner& runner, const Script::Line& line) -> std::string {
+                        GamePlayLayer* battle = runner.battle();
+                        if (!battle) {
+                            return kNoBattle;
+                        }
+                        if (!battle->getQuitPopUp()) {
+                            CustomMenuItemImage* surrender = battle->getSurrenderButton();
+                            if (!tappable(surrender)) {
+                                return "the surrender button is not on screen";
+                            }
+                            runner.tapNode(surrender);
+                        }
+                        const int tag = line.args[0] == "ok" ? GenericPopUpLayer::kOkayTag
+                                                             : GenericPopUpLayer::kCancelTag;
+                        runner.waitForTap(line, runner.now() + kSecondTapWait,
+                                          "the quit popup's " + line.args[0], [tag](GamePlayLayer& b) {
+                                              engine::MenuItem* button = findItem(b.getQuitPopUp(), tag);
+                                              return tappable(button) ? button : nullptr;
+                                          });
+                        return "";
+                    }});
+    return rows;
+}

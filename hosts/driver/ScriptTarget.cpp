@@ -1,0 +1,3 @@
+#include "hosts/driver/ScriptTarget.h"
+
+ScriptTarget::~ScriptTarget() = default;
