@@ -553,8 +553,11 @@ void SkeletonData::reportMissingAnimation(std::string_view animationName) const 
         return;
     }
     reportedMissing.emplace(animationName);
-    logWarning("skeleton %s: no animation named '%.*s'", name.c_str(), static_cast<int>(animationName.size()),
-               animationName.data());
+    // An empty name asks for no animation on purpose (a paused unit keeps its picture, a kind that
+    // cannot be frozen has no freeze): not a problem with the skeleton.
+    logAt(animationName.empty() ? LogLevel::Debug : LogLevel::Warning,
+          "skeleton %s: no animation named '%.*s'", name.c_str(), static_cast<int>(animationName.size()),
+          animationName.data());
 }
 
 } // namespace engine

@@ -75,7 +75,7 @@ std::string logBesideProfile(const std::string& profile) {
 
 int main(int argc, char** argv) {
     const CommandHelp& usage = desktopHelp();
-    CommandArgs args(argc, argv, 1, usage.spec());
+    CommandArgs args(argc, argv, 1, usage.grammar());
     if (args.helpRequested()) {
         return usage.printHelp();
     }

@@ -111,8 +111,9 @@ std::vector<ScriptVerb> BattleScriptVerbs::rows() {
          "0 start", [](ScriptRunner& runner, const Script::Line& line) -> std::string {
              // A battle about to come on screen is waited for too.
              GamePlayLayer* battle = runner.battle();
-             if (battle && battle->hasStarted()) {
-                 return "the battle has started already";
+             const CustomMenuItemImage* start = battle ? battle->getLoadingButton() : nullptr;
+             if (battle && (battle->hasStarted() || (start && start->isCallbackPending()))) {
+                 return "START has been pressed already";
              }
              runner.waitForTap(line, runner.now() + kStartWait, "the loading panel's START",
                                [](GamePlayLayer& b) -> engine::MenuItem* {

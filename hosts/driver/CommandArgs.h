@@ -8,7 +8,7 @@
 // The arguments of one `morvek` verb: `--name value` options, bare `--flag` switches, repeatable
 // options (`--set K=V --set K2=V2`) and positional words, checked against what the verb accepts
 // so a typo is reported instead of ignored. `--help` and `-h` are always understood; one-letter
-// switches (`-v`) stand for the flags the spec names them after. A word of a dash and a digit
+// switches (`-v`) stand for the flags the verb names them after. A word of a dash and a digit
 // ("-5") is a positional word, not a switch.
 class CommandArgs {
 public:

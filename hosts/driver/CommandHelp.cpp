@@ -72,28 +72,28 @@ CommandHelp::CommandHelp(std::string command, std::string summaryText, std::stri
     : name(std::move(command)), summary(std::move(summaryText)), words(std::move(positional)),
       options(std::move(accepted)), details(std::move(more)) {}
 
-CommandArgs::Spec CommandHelp::spec() const {
-    CommandArgs::Spec spec;
+CommandArgs::Spec CommandHelp::grammar() const {
+    CommandArgs::Spec rules;
     for (const Option& option : options) {
         switch (option.kind) {
         case Kind::Flag:
-            spec.flags.push_back(option.name);
+            rules.flags.push_back(option.name);
             break;
         case Kind::Value:
-            spec.valueOptions.push_back(option.name);
+            rules.valueOptions.push_back(option.name);
             break;
         case Kind::Repeat:
-            spec.repeatOptions.push_back(option.name);
+            rules.repeatOptions.push_back(option.name);
             break;
         case Kind::OptionalValue:
-            spec.optionalValues.push_back(option.name);
+            rules.optionalValues.push_back(option.name);
             break;
         }
         if (option.shortName != 0) {
-            spec.shortFlags[option.shortName] = option.name;
+            rules.shortFlags[option.shortName] = option.name;
         }
     }
-    return spec;
+    return rules;
 }
 
 std::string CommandHelp::usage() const {
@@ -105,7 +105,7 @@ std::string CommandHelp::usage() const {
     }
     for (const Option& option : options) {
         const std::string form = option.shortName != 0 && option.kind == Kind::Flag
-                                     ? std::string("-") + option.shortName
+                                     ? std::string("-") + option.shortName + "|" + optionForm(option)
                                      : optionForm(option);
         pieces.push_back(option.required ? form : "[" + form + "]");
     }

@@ -33,7 +33,7 @@ public:
     const std::string& command() const { return name; }
     // True when the command has an option of that name.
     bool accepts(const std::string& option) const;
-    CommandArgs::Spec spec() const;
+    CommandArgs::Spec grammar() const;
     // "usage: morvek battle --level N [--profile FILE] ...", wrapped, and where to read more.
     std::string usage() const;
     // The usage, the summary, every option with its text, then the details.

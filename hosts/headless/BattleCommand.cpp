@@ -114,7 +114,7 @@ void BattleCommand::printReport(const engine::JsonValue& report, bool json) {
 
 int BattleCommand::run(int argc, char** argv) {
     const CommandHelp& usage = help();
-    CommandArgs args(argc, argv, 2, usage.spec());
+    CommandArgs args(argc, argv, 2, usage.grammar());
     if (args.helpRequested()) {
         return usage.printHelp();
     }

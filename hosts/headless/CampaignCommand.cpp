@@ -71,7 +71,7 @@ void printText(const engine::JsonValue& report) {
 
 int CampaignCommand::run(int argc, char** argv) {
     const CommandHelp& usage = campaignHelp();
-    CommandArgs args(argc, argv, 2, usage.spec());
+    CommandArgs args(argc, argv, 2, usage.grammar());
     if (args.helpRequested()) {
         return usage.printHelp();
     }

@@ -140,7 +140,7 @@ std::unique_ptr<FrameCapture> openCapture(engine::Director& director, std::strin
 } // namespace
 
 int DemoCommand::run(int argc, char** argv) {
-    CommandArgs args(argc, argv, 2, demoHelp().spec());
+    CommandArgs args(argc, argv, 2, demoHelp().grammar());
     if (args.helpRequested()) {
         return demoHelp().printHelp();
     }

@@ -43,7 +43,7 @@ const CommandHelp& launchHelp() {
 
 int LaunchCommand::run(int argc, char** argv) {
     const CommandHelp& usage = launchHelp();
-    CommandArgs args(argc, argv, 2, usage.spec());
+    CommandArgs args(argc, argv, 2, usage.grammar());
     if (args.helpRequested()) {
         return usage.printHelp();
     }

@@ -51,7 +51,7 @@ const CommandHelp& playHelp() {
 
 int PlayCommand::run(int argc, char** argv) {
     const CommandHelp& usage = playHelp();
-    CommandArgs args(argc, argv, 2, usage.spec());
+    CommandArgs args(argc, argv, 2, usage.grammar());
     if (args.helpRequested()) {
         return usage.printHelp();
     }

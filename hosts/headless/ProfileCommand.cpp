@@ -227,7 +227,7 @@ int set(Store& profile, const std::string& key, const std::string& text, Type ty
 } // namespace
 
 int ProfileCommand::run(int argc, char** argv) {
-    CommandArgs args(argc, argv, 2, profileHelp().spec());
+    CommandArgs args(argc, argv, 2, profileHelp().grammar());
     if (args.helpRequested()) {
         return profileHelp().printHelp();
     }

@@ -43,7 +43,7 @@ const CommandHelp& replayHelp() {
 
 int ReplayCommand::run(int argc, char** argv) {
     const CommandHelp& usage = replayHelp();
-    CommandArgs args(argc, argv, 2, usage.spec());
+    CommandArgs args(argc, argv, 2, usage.grammar());
     if (args.helpRequested()) {
         return usage.printHelp();
     }

@@ -3,8 +3,13 @@
 #include "tests/hosts/CommandRunner.h"
 #include "tests/shell/ShellFixture.h"
 
+#include "engine/services/SqliteKeyValueStore.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,6 +113,48 @@ TEST_F(BattleCommandTest, AProfileFileCarriesOverFromBattleToBattle) {
     EXPECT_FALSE(changes.contains("LEVEL_PLAYED_1")) << "played before";
     EXPECT_FALSE(changes.contains("level_unlock_number")) << "a replay unlocks nothing";
     EXPECT_EQ(changes["tipCounter"].asNumber(), 2);
+}
+
+// The game's own log lines are debug lines: a battle prints none of them unless asked, and each
+// carries its frame and game time.
+TEST_F(BattleCommandTest, TheGamesLinesShowOnlyWhenAskedAndSayWhenTheyCame) {
+    const hosttest::CommandResult quiet = battle({"--level", "1", "--json"});
+    ASSERT_EQ(quiet.code, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+
+    const std::string file = assets.path("battle.log");
+    const hosttest::CommandResult verbose = battle({"--level", "1", "--json", "-v", "--log", file});
+    ASSERT_EQ(verbose.code, 0) << verbose.err;
+    EXPECT_EQ(verbose.out, quiet.out) << "the same battle";
+    std::istringstream shown(verbose.err);
+    size_t lines = 0;
+    for (std::string line; std::getline(shown, line); ++lines) {
+        EXPECT_TRUE(std::regex_match(line, std::regex(R"(\[frame \d+, \d+\.\d\d s\] (debug|info): .*)")))
+            << line;
+    }
+    EXPECT_GT(lines, 10u);
+    EXPECT_NE(verbose.err.find("debug: Create Enemy::"), std::string::npos) << verbose.err;
+    std::ifstream kept(file);
+    std::stringstream everything;
+    everything << kept.rdbuf();
+    EXPECT_EQ(everything.str(), verbose.err) << "--log keeps every line";
+}
+
+// A --set value meets the rules a stored value meets at launch, and says so when they change it.
+TEST_F(BattleCommandTest, SetValuesMeetTheLaunchRules) {
+    const std::string profile = assets.path("profile.sqlite");
+    const hosttest::CommandResult run = battle({"--level", "1", "--json", "--profile", profile, "--set",
+                                                "attack_upgrade_level_1=9", "--set", "total_gold=-40"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(
+        run.err.find("--set attack_upgrade_level_1=9 is outside what the game keeps there; the battle is "
+                     "played with attack_upgrade_level_1=5"),
+        std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("played with total_gold=0"), std::string::npos) << run.err;
+    auto store = engine::SqliteKeyValueStore::open(profile);
+    EXPECT_EQ(store->getIntegerForKey("attack_upgrade_level_1"), 5);
+    EXPECT_EQ(store->getIntegerForKey("total_gold"), 0);
 }
 
 struct RefusalCase {

@@ -152,6 +152,18 @@ TEST(Replay, CommandPrintsTheRecordedReportAndRefusesWhatIsNoRecording) {
     ASSERT_EQ(replayed.code, 0) << replayed.err;
     EXPECT_EQ(replayed.out, first.report.dump() + "\n");
 
+    // A script beside the recorded input looks at the battle at its seconds since START and
+    // changes nothing: the check still holds.
+    std::ofstream(dir.path("look.txt")) << "5 dump\n10 dump tree\n";
+    auto looked = runVerb(&ReplayCommand::run, "replay",
+                          {dir.path("day1.json"), "--json", "--check", "--script", dir.path("look.txt")});
+    ASSERT_EQ(looked.code, 0) << looked.err;
+    const std::vector<engine::JsonValue> lines = hosttest::jsonLines(looked.out);
+    ASSERT_EQ(lines.size(), 2u) << "the dump, then the report";
+    EXPECT_EQ(lines[0]["scene"].asString(), "GamePlayLayer");
+    EXPECT_EQ(lines[1], first.report);
+    EXPECT_NE(looked.out.find("\nscene GamePlayLayer\n#0 GamePlayLayer"), std::string::npos) << looked.out;
+
     const std::vector<std::pair<std::string, std::string>> bad = {
         {"not json", "{"},
         {"another format", R"({"format":"something else","version":1})"},

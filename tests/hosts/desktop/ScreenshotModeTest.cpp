@@ -110,3 +110,41 @@ TEST_F(ScreenshotModeTest, RefusesUnknownStartsAndBadOptions) {
     }
     EXPECT_FALSE(std::filesystem::exists("x.png"));
 }
+
+// A script in the screenshot mode speaks the language of morvek play: the battle verbs, dumps as
+// trees, and a line that cannot act stops the run (status 3, no picture) unless --lenient. The log
+// is kept beside the profile.
+TEST_F(ScreenshotModeTest, AScriptSpeaksThePlayLanguageAndTheLogIsKeptBesideTheProfile) {
+    const std::filesystem::path script = dir / "script.txt";
+    std::FILE* file = std::fopen(script.string().c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("1 dump tree\n2 spear 1\n", file);
+    std::fclose(file);
+    const std::filesystem::path png = dir / "frame.png";
+    const std::string common = "--start battle --level 1 --screenshot-at 3 --out \"" + png.string() +
+                               "\" --script \"" + script.string() + "\" --profile \"" +
+                               (dir / "profile.sqlite").string() + "\"";
+
+    ProgramRun strict = runProgram(common, dir / "out.txt");
+    EXPECT_EQ(strict.exitCode, 3) << strict.output;
+    EXPECT_NE(strict.output.find("script line 2 (2 spear 1): no icon of spear kind 1 in the footer"),
+              std::string::npos)
+        << strict.output;
+    EXPECT_NE(strict.output.find("scene GamePlayLayer\n#0 GamePlayLayer"), std::string::npos)
+        << strict.output;
+    EXPECT_FALSE(std::filesystem::exists(png));
+
+    ProgramRun lenient = runProgram(common + " --lenient", dir / "out.txt");
+    EXPECT_EQ(lenient.exitCode, 0) << lenient.output;
+    EXPECT_NE(lenient.output.find("warning: script line 2 (2 spear 1)"), std::string::npos) << lenient.output;
+    EXPECT_TRUE(std::filesystem::exists(png));
+    // Beside the profile: this run's log with every line stamped, the run before kept once.
+    for (const char* name : {"morvek.log", "morvek.log.old"}) {
+        std::FILE* log = std::fopen((dir / name).string().c_str(), "r");
+        ASSERT_NE(log, nullptr) << name;
+        char first[256] = {};
+        ASSERT_NE(std::fgets(first, sizeof first, log), nullptr) << name;
+        std::fclose(log);
+        EXPECT_EQ(std::string(first).rfind("[frame ", 0), 0u) << first;
+    }
+}
