@@ -158,8 +158,8 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
     std::lock_guard<std::mutex> guard(mutex);
     flushLocked();
     if (!unrecordedCredits.empty()) {
-        log("Profile %s: %zu credit(s) could not be kept in the file and are lost with this run: %s",
-            path.c_str(), unrecordedCredits.size(), errorText.c_str());
+        logError("Profile %s: %zu credit(s) could not be kept in the file and are lost with this run: %s",
+                 path.c_str(), unrecordedCredits.size(), errorText.c_str());
     }
     closeDatabase();
     profileLock.release();
@@ -325,7 +325,7 @@ void SqliteKeyValueStore::openFile(const std::string& filePath, const OpenOption
     if (filePath.find('\0') != std::string::npos) {
         // The file system would see only the part before the NUL: another file than the one named.
         errorText = "the profile path holds a NUL byte";
-        log("Profile path %s holds a NUL byte: the profile is kept in memory only", filePath.c_str());
+        logWarning("Profile path %s holds a NUL byte: the profile is kept in memory only", filePath.c_str());
         readOnlyView = options.readOnly;
         return;
     }
@@ -355,8 +355,8 @@ void SqliteKeyValueStore::openFile(const std::string& filePath, const OpenOption
         closeDatabase();
         values.clear();
         if (moveAside(filePath)) {
-            log("Profile %s is not a valid profile (%s): kept it as %s and started a fresh profile",
-                filePath.c_str(), reason.c_str(), recoveredFile.c_str());
+            logWarning("Profile %s is not a valid profile (%s): kept it as %s and started a fresh profile",
+                       filePath.c_str(), reason.c_str(), recoveredFile.c_str());
             errorText.clear();
             outcome = tryOpen(filePath);
         }
@@ -364,17 +364,17 @@ void SqliteKeyValueStore::openFile(const std::string& filePath, const OpenOption
     if (outcome != OpenOutcome::Opened) {
         closeDatabase();
         values.clear();
-        log("Profile %s cannot be used (%s): the profile is kept in memory only", filePath.c_str(),
-            errorText.c_str());
+        logWarning("Profile %s cannot be used (%s): the profile is kept in memory only", filePath.c_str(),
+                   errorText.c_str());
         return;
     }
     if (sqlite3_db_readonly(database, "main") == 1) {
         errorText = "profile " + filePath + " is read-only";
-        log("Profile %s is read-only: changes stay in memory", filePath.c_str());
+        logWarning("Profile %s is read-only: changes stay in memory", filePath.c_str());
     } else if (lockUnavailable) {
         errorText = "profile " + filePath + " cannot be locked for writing (" + profileLock.error() + ")";
-        log("Profile %s cannot be locked for writing (%s): changes stay in memory", filePath.c_str(),
-            profileLock.error().c_str());
+        logWarning("Profile %s cannot be locked for writing (%s): changes stay in memory", filePath.c_str(),
+                   profileLock.error().c_str());
     }
     if (sqlite3_prepare_v2(database, "PRAGMA data_version", -1, &dataVersion, nullptr) == SQLITE_OK &&
         sqlite3_step(dataVersion) == SQLITE_ROW) {
@@ -392,11 +392,13 @@ void SqliteKeyValueStore::openHeldElsewhere(const std::string& filePath) {
     const std::string holder = profileLock.error();
     if (readWithoutChanging(filePath) != OpenOutcome::Opened) {
         values.clear();
-        log("Profile %s is %s and cannot be read (%s): this run starts from an empty profile and saves nothing",
-            filePath.c_str(), holder.c_str(), errorText.c_str());
+        logWarning("Profile %s is %s and cannot be read (%s): this run starts from an empty profile and "
+                   "saves nothing",
+                   filePath.c_str(), holder.c_str(), errorText.c_str());
     } else {
         creditFileReadable = true;
-        log("Profile %s is %s: this run reads it as it is and saves nothing; credits are passed on to it",
+        logWarning(
+            "Profile %s is %s: this run reads it as it is and saves nothing; credits are passed on to it",
             filePath.c_str(), holder.c_str());
     }
     errorText = "profile " + filePath + " is " + holder;
@@ -545,7 +547,7 @@ bool SqliteKeyValueStore::loadRows() {
     while ((code = sqlite3_step(select)) == SQLITE_ROW) {
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         if (keyText == nullptr) {
-            log("Profile %s: a row without a key was ignored", path.c_str());
+            logWarning("Profile %s: a row without a key was ignored", path.c_str());
             continue;
         }
         const std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(select, 0)));
@@ -570,7 +572,8 @@ bool SqliteKeyValueStore::loadRows() {
             value.emplace(std::in_place_index<3>, bytes ? std::string(static_cast<const char*>(bytes), size) : "");
         }
         if (!value) {
-            log("Profile %s: the value of \"%s\" is malformed and was ignored", path.c_str(), key.c_str());
+            logWarning("Profile %s: the value of \"%s\" is malformed and was ignored", path.c_str(),
+                       key.c_str());
             continue;
         }
         values[key] = std::move(*value);
@@ -661,7 +664,7 @@ std::vector<SqliteKeyValueStore::Credit> SqliteKeyValueStore::creditsInFile() {
         credit.key.assign(key ? static_cast<const char*>(key) : "", static_cast<size_t>(sqlite3_column_bytes(select, 1)));
         const sqlite3_int64 delta = sqlite3_column_int64(select, 2);
         if (sqlite3_column_type(select, 2) != SQLITE_INTEGER || delta < INT_MIN || delta > INT_MAX || credit.key.empty()) {
-            log("Profile %s: a malformed credit row was dropped", path.c_str());
+            logWarning("Profile %s: a malformed credit row was dropped", path.c_str());
             credit.delta = 0;
         } else {
             credit.delta = static_cast<int>(delta);
@@ -807,13 +810,13 @@ void SqliteKeyValueStore::flushLocked(bool lookForCredits) {
         for (const Credit& credit : credits) {
             total += credit.delta;
         }
-        log("Profile %s: added %zu credit(s) another process left in it (%lld in all)", path.c_str(), credits.size(),
-            total);
+        logAt(LogLevel::Info, "Profile %s: added %zu credit(s) another process left in it (%lld in all)",
+              path.c_str(), credits.size(), total);
     }
     dirtyKeys.clear();
     writesSinceCommit.store(0, std::memory_order_relaxed);
     if (flushFailed) {
-        log("Profile %s saved again after an earlier failure", path.c_str());
+        logAt(LogLevel::Info, "Profile %s saved again after an earlier failure", path.c_str());
     }
     flushFailed = false;
     errorText.clear();
@@ -870,14 +873,16 @@ void SqliteKeyValueStore::recordCreditsInFile() {
     if (!problem.empty()) {
         // Tried again at every flush and, while the game runs, every kCreditChecksEvery frames.
         if (!creditFailureLogged) {
-            log("Profile %s: %zu credit(s) cannot be passed on to the process holding it yet (%s); they are "
+            logWarning(
+                "Profile %s: %zu credit(s) cannot be passed on to the process holding it yet (%s); they are "
                 "kept and tried again",
                 path.c_str(), unrecordedCredits.size(), problem.c_str());
         }
         creditFailureLogged = true;
         return;
     }
-    log("Profile %s: %zu credit(s) passed on to the process holding it", path.c_str(), unrecordedCredits.size());
+    logAt(LogLevel::Info, "Profile %s: %zu credit(s) passed on to the process holding it", path.c_str(),
+          unrecordedCredits.size());
     unrecordedCredits.clear();
     creditFailureLogged = false;
 }
@@ -885,7 +890,8 @@ void SqliteKeyValueStore::recordCreditsInFile() {
 void SqliteKeyValueStore::reportFlushFailure(const std::string& message) {
     // Logged once per run of failures: commitPending retries every frame.
     if (!flushFailed) {
-        log("Profile %s: %s; the values stay in memory and saving is retried", path.c_str(), message.c_str());
+        logWarning("Profile %s: %s; the values stay in memory and saving is retried", path.c_str(),
+                   message.c_str());
     }
     flushFailed = true;
     errorText = message;

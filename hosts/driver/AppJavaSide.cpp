@@ -115,7 +115,7 @@ bool AppJavaSide::completePurchase() {
         pending.erase(pending.begin());
         handler = onPurchaseCompleted;
     }
-    engine::log("AppJavaSide: purchase of pack %d completed", pack);
+    engine::logAt(engine::LogLevel::Info, "AppJavaSide: purchase of pack %d completed", pack);
     if (handler) {
         handler(pack);
     }

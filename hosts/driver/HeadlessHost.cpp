@@ -186,7 +186,7 @@ void HeadlessHost::dragAt(const Vec2& from, const Vec2& to, int steps) {
 
 void HeadlessHost::tapNode(const Node* node) {
     if (!node) {
-        engine::log("HeadlessHost: tapNode with no node");
+        engine::logWarning("HeadlessHost: tapNode with no node");
         return;
     }
     Rect box = worldBox(node);
