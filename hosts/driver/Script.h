@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-// A timed input script for headless runs: one command per line, `SECONDS VERB ARGS...`, where
-// SECONDS is a non-negative number (seconds on the run's clock: since launch for `morvek play`,
-// since START for `morvek battle`). Blank lines and lines starting with '#' are skipped. Lines run
+// A timed input script: one command per line, `SECONDS VERB ARGS...`, where SECONDS is a
+// non-negative number (seconds on the run's clock: since launch for `morvek play` and the desktop
+// host, since START for `morvek battle` and `morvek replay`). The verbs are the caller's table
+// (ScriptRunner has the language's). Blank lines and lines starting with '#' are skipped. Lines run
 // in time order (lines with the same time in file order). A quoted argument ("...") may hold
 // blanks; \" and \\ escape inside it.
 //

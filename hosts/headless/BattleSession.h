@@ -76,7 +76,8 @@ public:
     BattleSession& operator=(const BattleSession&) = delete;
 
     // --- script ---
-    // Parse the whole script before anything runs; false with "line N: why" in `error`.
+    // Parse the whole script before anything runs (before open()); false with "line N: why" in
+    // `error`.
     bool loadScript(const std::string& path, std::string& error);
     bool setScript(const std::string& text, std::string& error);
     void addFrameHook(FrameHook hook);

@@ -2,6 +2,7 @@
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "hosts/driver/BridgeLog.h"
 #include "hosts/driver/CommandArgs.h"
 #include "hosts/driver/CommandHelp.h"
 #include "hosts/driver/FrameCapture.h"
@@ -43,8 +44,10 @@ const CommandHelp& demoHelp() {
             {"profile", Kind::Value, "FILE", "Play on from this player profile (default a throw-away one)."},
             CommandHelp::verbose(),
             {"log", Kind::OptionalValue, "FILE",
-             "Writes every log line into FILE, each with its frame and game time; without FILE, the game's own "
+             "Writes every log line into FILE, each with its frame and game time; without FILE, the game's "
+             "own "
              "lines show on standard error (the same as -v)."},
+            CommandHelp::bridgeLog(),
         });
     return help;
 }
@@ -160,6 +163,12 @@ int DemoCommand::run(int argc, char** argv) {
         }
     }
     options.profilePath = args.value("profile").value_or("");
+    options.bridgeLogPath = args.value("bridge-log").value_or("");
+    std::string unwritable;
+    if (!options.bridgeLogPath.empty() && !BridgeLog::canWrite(options.bridgeLogPath, unwritable)) {
+        std::fprintf(stderr, "morvek demo: %s\n", unwritable.c_str());
+        return kFailure;
+    }
 
     // Where the pictures go, and why there are none when there are none.
     std::string noPictures;

@@ -134,8 +134,21 @@ TEST_F(ScreenshotModeTest, AScriptSpeaksThePlayLanguageAndTheLogIsKeptBesideTheP
         << strict.output;
     EXPECT_FALSE(std::filesystem::exists(png));
 
-    ProgramRun lenient = runProgram(common + " --lenient", dir / "out.txt");
+    const std::filesystem::path calls = dir / "bridge.jsonl";
+    ProgramRun lenient =
+        runProgram(common + " --lenient --bridge-log \"" + calls.string() + "\"", dir / "out.txt");
     EXPECT_EQ(lenient.exitCode, 0) << lenient.output;
+    // The desktop's stand-in Java side logs the game's calls too: the ad panel loaded at launch.
+    std::FILE* bridge = std::fopen(calls.string().c_str(), "r");
+    ASSERT_NE(bridge, nullptr);
+    std::string logged;
+    for (char call[512]; std::fgets(call, sizeof call, bridge);) {
+        logged += call;
+    }
+    std::fclose(bridge);
+    EXPECT_NE(logged.find("\"method\":\"loadVistrelAds\",\"signature\":\"()V\",\"args\":[],\"result\":null"),
+              std::string::npos)
+        << logged;
     EXPECT_NE(lenient.output.find("warning: script line 2 (2 spear 1)"), std::string::npos) << lenient.output;
     EXPECT_TRUE(std::filesystem::exists(png));
     // Beside the profile: this run's log with every line stamped, the run before kept once.
