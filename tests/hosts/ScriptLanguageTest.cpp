@@ -155,8 +155,8 @@ TEST_F(ScriptLanguageTest, ADumpsTapLandsOnItsNode) {
     const std::string path = profile({{"level_unlock_number", "7"}});
     CommandResult first = play("0.1 dump\n", {"--profile", path, "--start", "map"});
     ASSERT_EQ(first.code, 0) << first.err;
-    const engine::JsonValue* previous =
-        node(hosttest::jsonLines(first.out).at(0), "picture", "map_previous.png");
+    const engine::JsonValue map = hosttest::jsonLines(first.out).at(0);
+    const engine::JsonValue* previous = node(map, "picture", "map_previous.png");
     ASSERT_NE(previous, nullptr);
     const std::string tap = (*previous)["tap"].asString();
     ASSERT_FALSE(tap.empty());

@@ -25,6 +25,8 @@ protected:
         options.frameWidth = width;
         options.frameHeight = height;
         options.clockSeconds = 1000000;
+        // One host at a time: a host puts the director before it back when it goes.
+        host.reset();
         host = std::make_unique<HeadlessHost>(options);
         host->launchGame();
         host->setInputObserver([this](HeadlessHost::Input input, int, const engine::Vec2& at) {
