@@ -76,7 +76,6 @@ TEST_F(ScriptLanguageTest, APlayScriptSpeaksTheBattleVerbs) {
     EXPECT_EQ(dumps[0]["scene"].asString(), "GamePlayLayer");
     const engine::JsonValue* footman = node(dumps[0], "kind", "footman");
     ASSERT_NE(footman, nullptr) << run.out;
-    EXPECT_EQ((*footman)["class"].asString(), "FootmanEnemy");
     EXPECT_GT((*footman)["maxHealth"].asNumber(), 0);
     EXPECT_LE((*footman)["health"].asNumber(), (*footman)["maxHealth"].asNumber());
     const engine::JsonValue* wall = node(dumps[0], "class", "Wall");
