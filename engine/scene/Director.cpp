@@ -170,15 +170,19 @@ void Director::mainLoop() {
         gameTime += kFrameStep;
         ++totalFrames;
 
-        drawList.clear();
-        if (runningScene && drawListEnabled) {
-            RenderContext context(drawList);
-            runningScene->visit(context);
-        }
+        redrawScene();
     }
     AutoreleasePool::current().drain();
     if (services.userDefault) {
         services.userDefault->commitPending();
+    }
+}
+
+void Director::redrawScene() {
+    drawList.clear();
+    if (runningScene && drawListEnabled) {
+        RenderContext context(drawList);
+        runningScene->visit(context);
     }
 }
 

@@ -96,6 +96,9 @@ public:
     double getGameTime() const { return gameTime; }
     uint64_t getTotalFrames() const { return totalFrames; }
     const DrawList& getDrawList() const { return drawList; }
+    // Visits the running scene into the draw list again, time standing still: for a host that
+    // draws one moment twice (a screenshot with some nodes hidden). Nothing else of a frame runs.
+    void redrawScene();
     // Whether a frame visits the running scene into the draw list (on unless turned off). A host
     // that shows nothing, such as a headless simulation, may turn it off: the list stays empty and
     // nothing else about the frame changes (no game rule reads the list).

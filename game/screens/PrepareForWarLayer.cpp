@@ -18,10 +18,13 @@
 #include "game/screens/PrepareForWarPopUp.h"
 #include "game/screens/ShopLayer.h"
 #include "game/shell/ActivityCalls.h"
+#include "game/shell/CountingLabel.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/ErrorMessageLayer.h"
 #include "game/shell/GameSession.h"
 #include "game/shell/Labels.h"
+#include "game/shell/ScrollBar.h"
+#include "game/shell/TextColours.h"
 #include "game/shell/TextFit.h"
 
 #include <algorithm>
@@ -105,6 +108,10 @@ bool PrepareForWarLayer::init() {
         return false;
     }
     setKeypadEnabled(true);
+    // Sees every touch first and lets it pass: a new touch ends whatever a drag left behind.
+    setTouchPriority(std::numeric_limits<int>::min());
+    setSwallowsTouches(false);
+    setTouchEnabled(true);
     store = engine::Director::current()->getUserDefault();
     if (!store) {
         engine::log("PrepareForWarLayer: no player profile to show");
@@ -131,7 +138,7 @@ void PrepareForWarLayer::createComponents() {
     const float vw = visible.width;
     const float vh = visible.height;
 
-    itemNameColor = Color3B(235, 89, 27);
+    itemNameColor = TextColours::itemName;
     errorMessageLayer = ErrorMessageLayer::create(session.audio);
     addChild(errorMessageLayer, 9999);
 
@@ -202,18 +209,21 @@ void PrepareForWarLayer::evenOutItemNames() {
     itemNames.clear();
 }
 
-engine::Label* PrepareForWarLayer::addTotal(const char* picture, const char* totalKey, float fx) {
+CountingLabel* PrepareForWarLayer::addTotal(const char* picture, const char* totalKey, float fx) {
     const Size visible = visibleSize();
     engine::Sprite* icon = engine::Sprite::create(picture);
     icon->setPosition(fx * visible.width, 0.94f * visible.height);
     scaleToHeight(icon, 0.12f * visible.height);
     const Size iconSize = icon->getContentSize();
-    engine::Label* total =
-        Labels::make(engine::format("%d", store->getIntegerForKey(totalKey)), kFont, visible.height / 10 * 0.4f,
-                     Vec2(0.4f * iconSize.width, 0.45f * iconSize.height), Color3B(255, 255, 255), false);
+    CountingLabel* total = CountingLabel::create(0, "%d", kFont, visible.height / 10 * 0.4f);
+    total->setPosition(0.4f * iconSize.width, 0.45f * iconSize.height);
     total->setAnchorPoint(Vec2(0, 0.5f));
     // Totals grow without bound; the number keeps inside the pill's bar.
-    TextFit::fitWidth(total, 0.55f * iconSize.width);
+    total->setWidestText(0.55f * iconSize.width);
+    // The total answers every change of the profile while the screen shows, a purchase the shop
+    // completes over it among them.
+    total->follow(store, totalKey);
+    total->setRiseSound(&session.audio, "Enemy_die_Gold_Coin.mp3");
     icon->addChild(total);
     addChild(icon);
     return total;
@@ -281,6 +291,11 @@ engine::Sprite* PrepareForWarLayer::addScroller(int group, const char* panelPict
     scrollView->setContentOffset(Vec2(0, listHeight), false);
     scrollView->setDelegate(this);
     panel->addChild(scrollView);
+    // In the gutter between the items' right end (0.9 of the panel) and the parchment's edge.
+    if (ScrollBar* bar = ScrollBar::create(scrollView, 0.92f * panelSize.width, 0.032f * panelSize.width)) {
+        panel->addChild(bar);
+        scrollBars.push_back(bar);
+    }
     return panel;
 }
 
@@ -462,9 +477,18 @@ void PrepareForWarLayer::onKeyBackClicked() {
     engine::Director::current()->replaceScene(MapLayer::createScene(session));
 }
 
+bool PrepareForWarLayer::onTouchBegan(engine::Touch*) {
+    // Only the release of the drag that set the flag is not a tap; a new touch is one again.
+    scrolled = false;
+    return false;
+}
+
 void PrepareForWarLayer::scrollViewDidScroll(engine::ScrollView* view) {
     if (view->isDragging()) {
         scrolled = true;
+    }
+    for (ScrollBar* bar : scrollBars) {
+        bar->refresh();
     }
 }
 

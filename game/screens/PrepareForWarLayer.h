@@ -3,6 +3,7 @@
 #include "engine/base/Color.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/widgets/ScrollViewDelegate.h"
+#include "game/shell/CountingLabel.h"
 
 #include <vector>
 
@@ -14,11 +15,13 @@ class Node;
 class Scene;
 class ScrollView;
 class Sprite;
+class Touch;
 } // namespace engine
 
 struct GameSession;
 
 class ErrorMessageLayer;
+class ScrollBar;
 
 // The war preparation screen, between the campaign map and a battle: the player's gold and gems,
 // and three scrolling panels (heroes, defences, attack items) listing every item of its group with
@@ -27,12 +30,15 @@ class ErrorMessageLayer;
 // and upgrade popup on it. Back goes to the map, Shop opens the shop over the screen, Continue
 // starts the battle of the day the map chose.
 //
-// The screen reads the profile only while it is built and writes nothing itself; whatever changes
-// the totals, levels or stocks (the popup) rebuilds the screen by replacing the scene.
+// The screen writes nothing itself. Its gold and gems follow the profile and count to every new
+// value with a "+N" or "-N" (a purchase the shop completes over the screen); whatever changes levels
+// or stocks (the popup) rebuilds the screen by replacing the scene.
 //
-// Drags: each panel's scroll view sees a touch before the item buttons. Whenever a list scrolls
-// while a finger is dragging it, the scrolled flag is set, and the next item tap only clears it, so
-// lifting the finger off an item at the end of a drag does not open the popup.
+// Drags: each panel's scroll view sees a touch before the item buttons, and a scroll bar beside it
+// shows when its list holds more than it shows. Whenever a list scrolls while a finger is dragging
+// it, the scrolled flag is set, so that lifting the finger off an item at the end of the drag does
+// not open the popup; the item tap that release makes only clears it, and so does the start of
+// any new touch.
 class PrepareForWarLayer : public engine::LayerColor, public engine::ScrollViewDelegate {
 public:
     static engine::Scene* createScene(GameSession& session);
@@ -62,6 +68,8 @@ public:
     // The back key goes to the map, without a sound.
     void onKeyBackClicked() override;
 
+    // Every touch passes here first (not claimed): it clears the scrolled flag.
+    bool onTouchBegan(engine::Touch* touch) override;
     void scrollViewDidScroll(engine::ScrollView* view) override;
     void scrollViewDidZoom(engine::ScrollView* view) override;
 
@@ -71,8 +79,9 @@ public:
     engine::ScrollView* getDefenceScrollView() const { return defenceScrollView; }
     engine::ScrollView* getAttackScrollView() const { return attackScrollView; }
     ErrorMessageLayer* getErrorMessageLayer() const { return errorMessageLayer; }
-    engine::Label* getGoldLabel() const { return goldLabel; }
-    engine::Label* getGemsLabel() const { return gemsLabel; }
+    CountingLabel* getGoldLabel() const { return goldLabel; }
+    CountingLabel* getGemsLabel() const { return gemsLabel; }
+    const std::vector<ScrollBar*>& getScrollBars() const { return scrollBars; }
 
 protected:
     explicit PrepareForWarLayer(GameSession& session);
@@ -91,7 +100,7 @@ private:
     // Gives every item name the size of the smallest, so that the lists read evenly.
     void evenOutItemNames();
     // The currency pill at the top with its total; returns the total's label.
-    engine::Label* addTotal(const char* picture, const char* totalKey, float fx);
+    CountingLabel* addTotal(const char* picture, const char* totalKey, float fx);
 
     engine::KeyValueStore* store = nullptr;         // the player profile
     ErrorMessageLayer* errorMessageLayer = nullptr; // child at z-order 9999, the locked-item messages
@@ -106,8 +115,9 @@ private:
     engine::ScrollView* heroesScrollView = nullptr; // the window onto each menu
     engine::ScrollView* defenceScrollView = nullptr;
     engine::ScrollView* attackScrollView = nullptr;
-    engine::Label* goldLabel = nullptr;             // "total_gold" at the top left
-    engine::Label* gemsLabel = nullptr;             // "total_gems" at the top right
+    CountingLabel* goldLabel = nullptr;             // "total_gold" at the top left
+    CountingLabel* gemsLabel = nullptr;             // "total_gems" at the top right
+    std::vector<ScrollBar*> scrollBars;             // one beside each panel's list
     engine::Color3B itemNameColor;                  // the item names' colour
     bool scrolled = false;                          // a list scrolled under a dragging finger
     std::vector<engine::Label*> itemNames;          // while building: the names, each fitted to its room

@@ -6,6 +6,7 @@
 #include "engine/widgets/Sprite.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/Labels.h"
+#include "game/shell/TextColours.h"
 
 using engine::Color3B;
 using engine::Vec2;
@@ -98,7 +99,7 @@ bool GenericPopUpLayer::initWithTexts(const std::string& title, const std::strin
     okayLabel = addButtonLabel(okay, "Okay", Color3B(255, 255, 255));
 
     cancel->setPosition(0.7f * w, 0.65f * cancel->getContentSize().height);
-    cancelLabel = addButtonLabel(cancel, "Cancel", Color3B(184, 103, 32));
+    cancelLabel = addButtonLabel(cancel, "Cancel", TextColours::secondaryCaption);
 
     const engine::Size crossSize = close->getContentSize();
     close->setPosition(w - 0.2f * crossSize.width, h - 0.2f * crossSize.height);

@@ -16,6 +16,7 @@
 #include "hosts/desktop/SdlAudioEngine.h"
 #include "hosts/desktop/SdlInputRouter.h"
 #include "hosts/desktop/SdlRenderer.h"
+#include "hosts/desktop/TextReport.h"
 #include "hosts/driver/AppJavaSide.h"
 #include "hosts/driver/BridgeLog.h"
 #include "hosts/driver/CommandHelp.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -67,7 +69,8 @@ std::string DesktopHost::profileFileFor(const DesktopOptions& options) {
     return dir.empty() ? "" : (std::filesystem::path(dir) / "profile.sqlite").string();
 }
 
-DesktopHost::DesktopHost(const DesktopOptions& options) : offscreen(options.offscreen), demo(options.demo) {
+DesktopHost::DesktopHost(const DesktopOptions& options)
+    : offscreen(options.offscreen), demo(options.demo), textReportFile(options.textReportPath) {
     files = std::make_unique<engine::FileUtils>();
     for (const auto& dir : options.extraAssetDirs) {
         files->addResourceRoot(dir);
@@ -528,7 +531,10 @@ int DesktopHost::runScreenshot(double seconds, const std::string& pngPath) {
         return CommandHelp::kScriptFailed;
     }
     renderFrame();
-    const bool saved = sdlRenderer->saveScreenshot(pngPath);
+    bool saved = sdlRenderer->saveScreenshot(pngPath);
+    if (saved && !textReportFile.empty()) {
+        saved = writeTextReport(textReportFile);
+    }
     if (saved) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(sdlRendererHandle, &w, &h);
@@ -537,6 +543,25 @@ int DesktopHost::runScreenshot(double seconds, const std::string& pngPath) {
     }
     quit();
     return saved ? 0 : 1;
+}
+
+bool DesktopHost::writeTextReport(const std::string& path) {
+    TextReport report(*directorPtr);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << report.json().dump() << "\n";
+        if (!out) {
+            engine::log("DesktopHost: cannot write the text report %s", path.c_str());
+            return false;
+        }
+    }
+    report.hideTexts();
+    directorPtr->redrawScene();
+    renderFrame();
+    const bool saved = sdlRenderer->saveScreenshot(path + ".png");
+    report.showTexts();
+    directorPtr->redrawScene();
+    return saved;
 }
 
 void DesktopHost::quit() {

@@ -41,6 +41,10 @@ struct DesktopOptions {
     std::string recordPath;
     // Every call to the Java side as JSON lines (BridgeLog); "" for none.
     std::string bridgeLogPath;
+    // Offscreen: beside the screenshot, a report of the frame's texts (TextReport) in this file,
+    // and the same frame with those texts hidden in this file with ".png" appended: what lies
+    // behind each text.
+    std::string textReportPath;
 };
 
 // Runs the game module on a Linux desktop. Owns the platform services (asset lookup, the SQLite
@@ -130,6 +134,9 @@ public:
     void advanceClock(double seconds) override;
     void advanceClockOneDay() { advanceClock(24 * 60 * 60); }
     bool completePendingPurchase();
+    // Writes the text report of the last frame and its frame without the texts (the screenshot
+    // mode's --text-report); false when a file cannot be written.
+    bool writeTextReport(const std::string& path);
     // A screenshot beside the profile; its path, "" on failure.
     std::string writeDeveloperScreenshot();
 
@@ -174,4 +181,5 @@ private:
     uint64_t framesSinceLaunch = 0;               // the script's clock
     engine::Director* previousDirector = nullptr; // restored when this host goes away
     std::unique_ptr<DesktopBattleRecorder> recorder; // with a record path
+    std::string textReportFile;                   // offscreen: where the text report goes, or ""
 };

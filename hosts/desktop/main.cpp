@@ -46,6 +46,9 @@ const CommandHelp& desktopHelp() {
             {"screenshot-at", Kind::Value, "S",
              "No window: steps S seconds of game time and writes the frame to --out."},
             {"out", Kind::Value, "PNG", "The picture --screenshot-at writes."},
+            {"text-report", Kind::Value, "JSON",
+             "With --screenshot-at: where each text of the frame is drawn, in what colour and on which "
+             "picture, and the frame with those texts hidden as JSON.png (what lies behind each text)."},
             CommandHelp::verbose(),
             {"log", Kind::Value, "FILE",
              "Writes every log line into FILE (default: morvek.log beside the profile, the run before kept "
@@ -96,6 +99,9 @@ int main(int argc, char** argv) {
     }
     if (seconds.has_value() != args.has("out")) {
         return fail("--screenshot-at and --out go together");
+    }
+    if (args.has("text-report") && !seconds) {
+        return fail("--text-report goes with --screenshot-at");
     }
     if (seconds && *seconds < 0) {
         return fail("--screenshot-at needs a time of 0 seconds or more");
@@ -150,6 +156,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvek-desktop: %s\n", why.c_str());
         return CommandHelp::kFailure;
     }
+    options.textReportPath = args.value("text-report").value_or("");
     DesktopHost host(options);
     if (!host.ok()) {
         std::fprintf(stderr, "morvek-desktop: %s\n", host.error().c_str());

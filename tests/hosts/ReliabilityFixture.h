@@ -17,6 +17,7 @@
 #include "game/screens/GameWinLoseLayer.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/PrepareForWarLayer.h"
+#include "game/shell/CountingLabel.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "hosts/driver/HeadlessHost.h"
 #include "hosts/driver/SceneDump.h"
@@ -91,10 +92,13 @@ inline void writeProfile(const std::string& path, const std::vector<Setting>& se
 }
 
 // Shown texts that no screen should show: a negative number, or "nan" or "inf" from a damaged
-// clock or counter. The battle's floating wall-damage labels ("-25" in red) are the one place a
-// minus sign belongs.
+// clock or counter. The battle's floating wall-damage labels ("-25" in red) and the mark a counter
+// shows under a spend ("-4000" on its plate) are the places a minus sign belongs.
 inline bool isInsaneText(const engine::Label* label) {
     const std::string& text = label->getString();
+    if (label->getParent() && label->getParent()->getTag() == CountingLabel::kChangeMarkTag) {
+        return false;
+    }
     auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     const engine::Color3B& colour = label->getColor();

@@ -238,8 +238,8 @@ TEST_F(PrepareForWarLayerTest, OpenItemsOpenThePopUpOnThemselves) {
     }
 }
 
-// Releasing a drag over an item does not open it, and the next tap does; a drag released away from
-// the items leaves the flag set, so the first tap after it is swallowed too.
+// Releasing a drag over an item does not open it, and the next tap does; after a drag released away
+// from the items the flag stays set until the next touch begins, and that tap opens its item.
 TEST_F(PrepareForWarLayerTest, TheTapThatEndsADragIsSwallowed) {
     profile().setIntegerForKey("NO_OF_DEFENCE_UNLOCKED", 4);
     ASSERT_NE(openScreen(), nullptr);
@@ -265,11 +265,9 @@ TEST_F(PrepareForWarLayerTest, TheTapThatEndsADragIsSwallowed) {
     EXPECT_EQ(popup(), nullptr);
     EXPECT_TRUE(screen()->isScrolled());
     tapItem(D, 2);
-    EXPECT_EQ(popup(), nullptr);
-    EXPECT_FALSE(screen()->isScrolled());
-    tapItem(D, 2);
     ASSERT_NE(popup(), nullptr);
     EXPECT_EQ(popup()->getItemNumber(), 2);
+    EXPECT_FALSE(screen()->isScrolled());
 }
 
 // A plain tap and a setting of the offset by the program never count as drags.

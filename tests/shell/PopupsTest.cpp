@@ -8,6 +8,7 @@
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/ErrorMessageLayer.h"
 #include "game/shell/GenericPopUpLayer.h"
+#include "game/shell/TextColours.h"
 
 #include <gmock/gmock.h>
 
@@ -77,7 +78,7 @@ TEST_F(PopupsTest, AllThreeButtonsReportToOneCallbackByTag) {
     EXPECT_EQ(popup->getOkayLabel()->getString(), "Okay");
     EXPECT_EQ(popup->getOkayLabel()->getColor(), engine::Color3B(255, 255, 255));
     EXPECT_EQ(popup->getCancelLabel()->getString(), "Cancel");
-    EXPECT_EQ(popup->getCancelLabel()->getColor(), engine::Color3B(184, 103, 32));
+    EXPECT_EQ(popup->getCancelLabel()->getColor(), TextColours::secondaryCaption);
 
     for (int tag :
          {GenericPopUpLayer::kOkayTag, GenericPopUpLayer::kCancelTag, GenericPopUpLayer::kCloseTag}) {

@@ -16,11 +16,12 @@ double ArtKit::Scatter::next() {
     return state / 4294967296.0;
 }
 
-void ArtKit::woodBoard(Painter& p, double x, double y, double w, double h, double radius, bool goldRim) {
+void ArtKit::woodBoard(Painter& p, double x, double y, double w, double h, double radius, bool goldRim,
+                       const Rgb& face, const Rgb& seams) {
     cairo_t* cr = p.context();
     double line = outlineFor(std::min(w, h));
     Path outer = Painter::roundRect(x, y, w, h, radius);
-    p.shape(outer, palette::wood, 0);
+    p.shape(outer, face, 0);
     // Plank seams and grain, clipped to the board.
     cairo_save(cr);
     cairo_new_path(cr);
@@ -29,13 +30,13 @@ void ArtKit::woodBoard(Painter& p, double x, double y, double w, double h, doubl
     int planks = std::max(1, static_cast<int>(h / std::max(18.0, h / 4)));
     for (int i = 1; i < planks; ++i) {
         double py = y + h * i / planks;
-        p.stroke(Painter::rect(x, py, w, 0), palette::woodDark, line * 0.6);
+        p.stroke(Painter::rect(x, py, w, 0), seams, line * 0.6);
     }
     Scatter grain(static_cast<uint32_t>(w * 7 + h * 13));
     for (int i = 0; i < planks * 3; ++i) {
         double gy = y + h * (grain.next() * 0.9 + 0.05);
         double gx = x + w * grain.next() * 0.7;
-        p.stroke(Painter::rect(gx, gy, w * (0.1 + 0.2 * grain.next()), 0), palette::woodDark.alpha(0.35),
+        p.stroke(Painter::rect(gx, gy, w * (0.1 + 0.2 * grain.next()), 0), seams.alpha(0.35),
                  line * 0.3);
     }
     cairo_restore(cr);

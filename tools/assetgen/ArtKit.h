@@ -14,8 +14,11 @@ public:
     // A line width that reads as "thick" at this picture size.
     static double outlineFor(double size) { return size < 40 ? 1.5 : size < 120 ? 2.5 : size < 300 ? 3.5 : 5; }
 
-    // A board of planks with a golden rim; `radius` rounds its corners.
-    static void woodBoard(Painter& p, double x, double y, double w, double h, double radius, bool goldRim = true);
+    // A board of planks with a golden rim; `radius` rounds its corners. `face` and `seams` colour
+    // the planks and the lines between them (the buttons take a darker wood, so light words on
+    // them read).
+    static void woodBoard(Painter& p, double x, double y, double w, double h, double radius, bool goldRim = true,
+                          const Rgb& face = palette::wood, const Rgb& seams = palette::woodDark);
     // A sheet of parchment with darker, slightly mottled edges.
     static void parchment(Painter& p, double x, double y, double w, double h, double radius, uint32_t seed);
     // Small round nails or studs.

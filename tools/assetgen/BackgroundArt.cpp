@@ -282,13 +282,14 @@ void BackgroundArt::addStyles(PictureStyles& s) {
         sheetWithFrame(p, w, h, 5150, kFrameShare);
         double inner = 4 + std::min(w, h) * kFrameShare;
         // Three row bands where the tasks are listed (centred at 0.32, 0.56 and 0.80 of the height
-        // from the top), dark enough under the white task texts.
+        // from the top), dark enough under the white task texts (4.5:1 and more).
         for (int i = 0; i < 3; ++i) {
             double y = h * (0.22 + 0.24 * i);
-            p.fill(Painter::roundRect(inner + 4, y, w - 2 * inner - 8, h * 0.2, 12), Rgb::hex(0x5a3c1c, 0.55));
+            p.fill(Painter::roundRect(inner + 4, y, w - 2 * inner - 8, h * 0.2, 12), Rgb::hex(0x3a2410, 0.86));
         }
-        // The title's plate, behind "DAILY TASK" at 0.11 of the height from the top.
-        p.fill(Painter::roundRect(inner + 4, h * 0.045, w * 0.5, h * 0.13, 12), Rgb::hex(0x3a6a2a, 0.22));
+        // The title's plate, behind "DAILY TASK" at 0.11 of the height from the top: dark, so the
+        // green title reads on it.
+        p.fill(Painter::roundRect(inner + 4, h * 0.045, w * 0.5, h * 0.13, 12), Rgb::hex(0x1e2a14, 0.88));
     });
 
     s.add("item_panel", [](Painter& p, double w, double h, const Params& params) {

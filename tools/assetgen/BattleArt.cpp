@@ -199,6 +199,12 @@ void BattleArt::addStyles(PictureStyles& s) {
     });
 
     s.add("hammer", [](Painter& p, double w, double h, const Params&) {
+        // Drawn at 0.86 of the picture about its lower left, so the turned head keeps inside it
+        // (the game puts the picture against the screen's right edge).
+        cairo_t* whole = p.context();
+        cairo_save(whole);
+        cairo_translate(whole, 0, h * 0.14);
+        cairo_scale(whole, 0.86, 0.86);
         double line = ArtKit::outlineFor(w);
         p.shape(Painter::capsule(w * 0.32, h * 0.95, w * 0.62, h * 0.3, w * 0.06), palette::wood, line, 0.3);
         p.shape(Painter::capsule(w * 0.36, h * 0.86, w * 0.44, h * 0.68, w * 0.075), Rgb::hex(0x5a3a22), line * 0.6,
@@ -212,6 +218,7 @@ void BattleArt::addStyles(PictureStyles& s) {
         p.shape(Painter::rect(-w * 0.1, -h * 0.13, w * 0.2, h * 0.26), palette::gold, line * 0.7);
         p.fill(Painter::rect(-w * 0.38, -h * 0.09, w * 0.7, h * 0.04), palette::white.alpha(0.45));
         cairo_restore(cr);
+        cairo_restore(whole);
     });
 
     s.add("chat_box", [](Painter& p, double w, double h, const Params&) {

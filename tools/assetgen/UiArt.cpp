@@ -141,11 +141,13 @@ void UiArt::addStyles(PictureStyles& s) {
     });
 
     s.add("button", [](Painter& p, double w, double h, const Params&) {
+        // Dark wood, so that the white, gold and light captions the game puts on it stand out
+        // (4.5:1 and more); the sheen stays a thin strip above the caption.
         double line = ArtKit::outlineFor(h);
         p.fill(Painter::roundRect(4, 8, w - 8, h - 10, h * 0.3), palette::black.alpha(0.3));
-        ArtKit::woodBoard(p, 4, 4, w - 8, h - 10, h * 0.3, true);
-        p.fill(Painter::roundRect(4 + line * 2, 4 + line * 2, w - 8 - line * 4, (h - 10) * 0.3, h * 0.15),
-               palette::white.alpha(0.15));
+        ArtKit::woodBoard(p, 4, 4, w - 8, h - 10, h * 0.3, true, Rgb::hex(0x4a2a12), Rgb::hex(0x2c180a));
+        p.fill(Painter::roundRect(4 + line * 2, 4 + line * 2, w - 8 - line * 4, (h - 10) * 0.14, h * 0.07),
+               palette::white.alpha(0.1));
         ArtKit::stud(p, h * 0.28, h / 2 - 1, h * 0.06);
         ArtKit::stud(p, w - h * 0.28, h / 2 - 1, h * 0.06);
     });
@@ -396,6 +398,23 @@ void UiArt::addStyles(PictureStyles& s) {
         p.fill(Painter::roundRect(1, 1, w - 2, h - 2, 8), Rgb::hex(0x9a8a74));
         p.fill(Painter::roundRect(3, 3, w - 6, h - 6, 6), palette::white);
         p.fill(Painter::roundRect(3, 3, w - 6, 5, 3), Rgb::hex(0xdedede));
+    });
+
+    s.add("scroll_more", [](Painter& p, double w, double h, const Params&) {
+        // A golden arrowhead pointing up with a dark rim: "more of the list this way", at the ends
+        // of a list's scroll bar (the game turns it round for the lower end).
+        double line = ArtKit::outlineFor(std::min(w, h));
+        p.shape(Painter::polygon({{w / 2, line}, {w - line, h - line}, {w / 2, h * 0.62}, {line, h - line}}),
+                palette::gold, palette::outline, line);
+    });
+
+    s.add("change_plate", [](Painter& p, double w, double h, const Params&) {
+        // Under a "+N" or "-N" that rises from a counter: dark enough that the light green and
+        // light red numbers read on it over any screen.
+        double line = ArtKit::outlineFor(h);
+        p.fill(Painter::roundRect(1, 1, w - 2, h - 2, h / 2 - 1), Rgb::hex(0x140d07, 0.9));
+        p.stroke(Painter::roundRect(1 + line, 1 + line, w - 2 - 2 * line, h - 2 - 2 * line, h / 2 - 1 - line),
+                 palette::gold.alpha(0.7), line * 0.6);
     });
 
     s.add("green_button", [](Painter& p, double w, double h, const Params&) { pill(p, w, h, Rgb::hex(0x4caf3c)); });
