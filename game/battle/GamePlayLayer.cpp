@@ -72,6 +72,7 @@
 #include "game/shell/NodeAnimations.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/Purchases.h"
+#include "game/shell/TextFit.h"
 #include "game/shell/TextHelpers.h"
 
 #include <algorithm>
@@ -393,13 +394,22 @@ void GamePlayLayer::addLoadingLayerToScreen(engine::Integer* number) {
         const char* bossTip = BattleTips::bossTip(session.currentLevel);
         text = bossTip ? bossTip : BattleTips::nextGeneralTip(store);
     }
-    loadingText = Labels::make(text, kFont, h / 10 * 0.35f, Vec2(chatSize.width * 0.48f, chatSize.height * 0.5f),
+    // Inside the bubble's rim with a margin all round (its body ends at 0.93 of the picture's
+    // width, where the tail starts); a long tip is drawn smaller rather than touch the rim.
+    loadingText = Labels::make(text, kFont, h / 10 * 0.35f, Vec2(chatSize.width * 0.465f, chatSize.height * 0.5f),
                                Color3B(0, 0, 0), false);
     if (loadingText) {
-        loadingText->setDimensions(Size(chatSize.width * 0.9f, chatSize.height));
+        loadingText->setDimensions(Size(chatSize.width * 0.81f, chatSize.height * 0.76f));
         loadingText->setHorizontalAlignment(engine::TextHAlignment::Left);
         loadingText->setVerticalAlignment(engine::TextVAlignment::Center);
+        TextFit::fitBox(loadingText);
         chatBox->addChild(loadingText);
+    }
+    // "Loading..." keeps above the bubble's top once it has risen (on a wide screen the bubble,
+    // scaled to the width, is taller).
+    if (loadingLabel) {
+        const float bubbleTop = 0.5f * hammerHeight + chatHeight;
+        loadingLabel->setPositionY(std::max(loadingLabel->getPositionY(), bubbleTop + 0.07f * h));
     }
 
     loadingButton = CustomMenuItemImage::create("button.png", "button.png", true, this,

@@ -12,11 +12,13 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
 #include "game/shell/ActivityCalls.h"
+#include "game/shell/CountingLabel.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/CustomProgressTimer.h"
 #include "game/shell/GameSession.h"
 #include "game/shell/Labels.h"
 #include "game/shell/ProfileKeys.h"
+#include "game/shell/TextColours.h"
 #include "game/shell/TextFit.h"
 #include "game/shell/TextHelpers.h"
 #include "game/shell/TouchDisableLayer.h"
@@ -170,7 +172,8 @@ void DailyTaskLayer::createAndPlaceComponent() {
     const float h = panel->getContentSize().height;
 
     if (engine::Label* title =
-            Labels::make("DAILY TASK", kFont, H / 10 * 0.8f, Vec2(0.05f * w, 0.89f * h), Color3B(80, 160, 75), false)) {
+            Labels::make("DAILY TASK", kFont, H / 10 * 0.8f, Vec2(0.05f * w, 0.89f * h), TextColours::titleOnDark,
+                         false)) {
         title->setAnchorPoint(Vec2(0, 0.5f));
         title->setVerticalAlignment(engine::TextVAlignment::Center);
         panel->addChild(title);
@@ -186,6 +189,24 @@ void DailyTaskLayer::createAndPlaceComponent() {
         closeMenu->addChild(close);
     }
     panel->addChild(closeMenu);
+
+    // The player's gold on the board, left of the cross: a claim counts it up where the player
+    // looks, with a "+N" and the coins sound.
+    if (engine::Sprite* pill = engine::Sprite::create("war_gold_icon.png")) {
+        const engine::Size pillSize = pill->getContentSize();
+        if (pillSize.height > 0) {
+            pill->setScale(0.11f * h / pillSize.height);
+        }
+        pill->setPosition(0.8f * w, 0.89f * h);
+        goldLabel = CountingLabel::create(0, "%d", kFont, H / 10 * 0.7f);
+        goldLabel->setAnchorPoint(Vec2(0, 0.5f));
+        goldLabel->setPosition(0.42f * pillSize.width, 0.45f * pillSize.height);
+        goldLabel->setWidestText(0.52f * pillSize.width);
+        goldLabel->follow(profile, "total_gold");
+        goldLabel->setRiseSound(&session.audio, "Enemy_die_Gold_Coin.mp3");
+        pill->addChild(goldLabel);
+        panel->addChild(pill);
+    }
 
     rowsContainer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), w, 0.8f * h);
     rowsContainer->setPosition(0, 0);
@@ -254,7 +275,21 @@ void DailyTaskLayer::drawDailyRewardRow(int task, int position, bool visible) {
     bar->setAnchorPoint(Vec2(0, 0.5f));
     bar->setPosition(goldX + 0.14f * w, middle);
     row->addChild(bar);
+    if (progressOf(task) >= 100) {
+        // A met task shows its Claim button (or its tick) as soon as the board opens.
+        bar->setPercentage(100);
+        addMenuItemAfterCompleteDailyTask(bar);
+        return;
+    }
     bar->runAction(engine::CallFuncN::create(this, &DailyTaskLayer::updateDailyTaskProgressBar));
+}
+
+float DailyTaskLayer::progressOf(int task) const {
+    if (!isTask(task) || !profile) {
+        return 0;
+    }
+    const float counter = static_cast<float>(profile->getIntegerForKey(taskAt(task).counterKey));
+    return task == 1 ? counter / static_cast<float>(taskAt(1).goal) * 100.0f : counter * 100.0f;
 }
 
 void DailyTaskLayer::updateDailyTaskProgressBar(engine::Node* node) {
@@ -262,12 +297,7 @@ void DailyTaskLayer::updateDailyTaskProgressBar(engine::Node* node) {
     if (!bar) {
         return;
     }
-    const int task = bar->getTag();
-    float percent = 0;
-    if (isTask(task) && profile) {
-        const float counter = static_cast<float>(profile->getIntegerForKey(taskAt(task).counterKey));
-        percent = task == 1 ? counter / static_cast<float>(taskAt(1).goal) * 100.0f : counter * 100.0f;
-    }
+    const float percent = progressOf(bar->getTag());
     engine::log("PER::%f", static_cast<double>(percent));
     std::vector<engine::FiniteTimeAction*> steps = {engine::ProgressFromTo::create(1.0f, 0, percent)};
     if (percent >= 100) {
@@ -304,7 +334,7 @@ void DailyTaskLayer::addMenuItemAfterCompleteDailyTask(engine::Node* bar) {
     claim->setPosition(at.x + 0.5f * claim->boundingBox().size.width, at.y);
     claim->setTag(task);
     const float H = engine::Director::current()->getVisibleSize().height;
-    claim->addLabel("Claim", kFont, H / 10 * 0.5f, Color3B(0, 79, 30));
+    claim->addLabel("Claim", kFont, H / 10 * 0.5f, TextColours::claimOnGreen);
     engine::Menu* menu = engine::Menu::createWithItem(claim);
     menu->setPosition(0, 0);
     menu->setTouchPriority(INT_MIN);

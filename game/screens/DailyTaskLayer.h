@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/LayerColor.h"
+#include "game/shell/CountingLabel.h"
 
 #include <cstdint>
 #include <string>
@@ -16,9 +17,10 @@ class CustomProgressTimer;
 class TouchDisableLayer;
 
 // The daily tasks: five small goals that renew every 24 hours, each paying gold once met and
-// claimed. The layer lists the tasks with a progress bar each; a met task shows a Claim button,
-// and the first two claims of a day slide their row away so that the tasks below move up; from
-// the third claim on the row stays and gets a tick.
+// claimed. The layer lists the tasks with a progress bar each; a met task shows a Claim button
+// from the moment the layer opens, and the first two claims of a day slide their row away so that
+// the tasks below move up; from the third claim on the row stays and gets a tick. The player's
+// gold shows on the board and counts up with each claim.
 //
 // The task day lives in the profile: "DAILY_TASK_TIME" (the Java side's seconds clock at the start
 // of the day), the five counters the game raises, the status keys that pop the layer up once per
@@ -55,7 +57,8 @@ public:
     // A task row at place `position` (1 at the top) in the rows container.
     void drawDailyRewardRow(int task, int position, bool visible);
     // Fills the bar (tagged with its task) to the task's progress; a met task then gets its
-    // Claim button, or a tick when already claimed.
+    // Claim button, or a tick when already claimed. (A task met when the layer opens has them at
+    // once, without the fill.)
     void updateDailyTaskProgressBar(engine::Node* bar);
     void addMenuItemAfterCompleteDailyTask(engine::Node* bar);
 
@@ -70,14 +73,20 @@ public:
     // The row of a task, or null when the task has no row.
     engine::Node* getRow(int task) const;
     int32_t getClaimedCount() const { return claimedCount; }
+    // The gold on the board.
+    CountingLabel* getGoldLabel() const { return goldLabel; }
 
 protected:
     explicit DailyTaskLayer(GameSession& session);
 
 private:
+    // A task's progress in percent (100 and more: met).
+    float progressOf(int task) const;
+
     engine::KeyValueStore* profile = nullptr;    // the player profile
     TouchDisableLayer* touchBlocker = nullptr;   // first child: swallows the map's touches
     engine::LayerColor* rowsContainer = nullptr; // the task rows, on the panel
     int32_t claimedCount = 0;                    // tasks claimed today, this layer's claims included
+    CountingLabel* goldLabel = nullptr;          // "total_gold", on the board
     GameSession& session;                        // the launch's, owned by the application delegate
 };

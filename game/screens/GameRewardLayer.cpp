@@ -13,10 +13,13 @@
 #include "game/screens/HomeLayer.h"
 #include "game/shell/ActivityCalls.h"
 #include "game/shell/ClipLayer.h"
+#include "game/shell/CountingLabel.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GameSession.h"
 #include "game/shell/Labels.h"
 #include "game/shell/ProfileKeys.h"
+#include "game/shell/TextColours.h"
+#include "game/shell/TextFit.h"
 
 #include <algorithm>
 #include <climits>
@@ -67,6 +70,9 @@ engine::Label* makeBoxedLabel(const std::string& text, float size, const Vec2& p
         label->setDimensions(box);
         label->setHorizontalAlignment(engine::TextHAlignment::Center);
         label->setVerticalAlignment(engine::TextVAlignment::Center);
+        // Sizes follow the screen's width, boxes its height: on a wide screen a text is drawn
+        // smaller rather than run out of its box.
+        TextFit::fitBox(label);
     }
     return label;
 }
@@ -236,7 +242,7 @@ void GameRewardLayer::drawContent(int index) {
 
     if (engine::Label* title =
             makeBoxedLabel(reward.title, 0.035f * W, Vec2(0.65f * frameBox.width, 0.85f * frameSize.height),
-                           Color3B(152, 168, 53), true, engine::Size(0.4f * W, 0.12f * H))) {
+                           TextColours::titleOnParchment, true, engine::Size(0.4f * W, 0.12f * H))) {
         card->addChild(title);
     }
     const engine::Size textBox = textBackground->boundingBox().size;
@@ -272,6 +278,20 @@ void GameRewardLayer::drawContent(int index) {
         }
     }
 
+    // What the player holds of the reward's item, at the foot of the text frame: a claim counts
+    // it up there.
+    stockLabel = nullptr;
+    if (profile) {
+        const int stock = profile->getIntegerForKey(ProfileKeys::itemKey(reward.stockPrefix, reward.item));
+        stockLabel = CountingLabel::create(stock, "In stock: %d", kFont, 0.03f * W);
+        if (stockLabel) {
+            stockLabel->setColor(TextColours::darkOnLight);
+            stockLabel->setPosition(0.65f * frameBox.width, 0.16f * frameSize.height);
+            stockLabel->setWidestText(0.85f * textBox.width);
+            card->addChild(stockLabel);
+        }
+    }
+
     const engine::Size pictureBox = pictureBackground->boundingBox().size;
     const Vec2 below(pictureBackground->getPositionX(),
                      pictureBackground->getPositionY() - 0.65f * pictureBox.height);
@@ -304,11 +324,13 @@ void GameRewardLayer::drawContent(int index) {
         const char* note = offset == 0   ? ""
                            : offset == 1 ? "(Coming Tomorrow)"
                                          : "(Coming Day After\nTomorrow)";
-        // Boxed to the picture frame above it (at most half the frame wide), so that a note
-        // set in a size that follows the screen's width wraps instead of running out of the clip.
+        // Boxed to the picture frame above it (at most half the frame wide) and to the room
+        // between the picture and the frame's lower rim, so that a note set in a size that follows
+        // the screen's width wraps and, on a wide screen, is drawn smaller instead of running over
+        // the rim.
         const float noteWidth = std::min(0.5f * frameSize.width, pictureBox.width);
         if (engine::Label* label = makeBoxedLabel(note, 0.0235f * W, below, Color3B(31, 31, 31), false,
-                                                  engine::Size(noteWidth, 0.2f * frameSize.height))) {
+                                                  engine::Size(noteWidth, 0.15f * frameSize.height))) {
             card->addChild(label);
         }
     }
@@ -383,6 +405,9 @@ void GameRewardLayer::claimReward() {
         claimed = true;
         return;
     }
+    const Reward& reward = rewardAt(todayIndex);
+    const std::string stockKey = ProfileKeys::itemKey(reward.stockPrefix, reward.item);
+    const int stockBefore = profile ? profile->getIntegerForKey(stockKey) : 0;
     collectRewardItem(todayIndex);
     if (profile) {
         if (engine::Clock* clock = engine::Director::current()->getClock()) {
@@ -398,6 +423,13 @@ void GameRewardLayer::claimReward() {
         profile->flush();
     }
     drawContent(shownIndex % kCycleLength);
+    // The card shows what arrived: its stock counts up from what it was, with a "+N", and the
+    // coins sound.
+    if (stockLabel && profile && cycleIndex(shownIndex) == todayIndex) {
+        stockLabel->showValue(stockBefore);
+        stockLabel->countTo(profile->getIntegerForKey(stockKey));
+        session.audio.playEffect("Enemy_die_Gold_Coin.mp3");
+    }
 
     // The home screen's badge: main menu → reward button → badge.
     engine::Node* badge = getParent();

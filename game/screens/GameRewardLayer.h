@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/LayerColor.h"
+#include "game/shell/CountingLabel.h"
 
 #include <string>
 
@@ -92,6 +93,8 @@ public:
     engine::LayerColor* getCard() const { return card; }
     // Today's Claim button while today's card is shown, else null.
     CustomMenuItemImage* getClaimButton() const { return claimButton; }
+    // "In stock: N" of the shown card's item; a claim counts it up.
+    CountingLabel* getStockLabel() const { return stockLabel; }
 
 protected:
     explicit GameRewardLayer(GameSession& session);
@@ -113,5 +116,6 @@ private:
     engine::Sprite* textBackground = nullptr;    // frame behind the title and description
     bool busy = false;                           // a page change is running
     CustomMenuItemImage* claimButton = nullptr;  // on today's card, null on the others
+    CountingLabel* stockLabel = nullptr;         // the shown item's stock, on the text frame
     GameSession& session;                        // the launch's, owned by the application delegate
 };

@@ -11,10 +11,12 @@
 #include "game/battle/GamePlayLayer.h"
 #include "game/screens/MapLayer.h"
 #include "game/shell/ActivityCalls.h"
+#include "game/shell/CountingLabel.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GameAnalytics.h"
 #include "game/shell/GameSession.h"
 #include "game/shell/Labels.h"
+#include "game/shell/TextColours.h"
 #include "game/shell/TextFit.h"
 #include "game/shell/TouchDisableLayer.h"
 
@@ -34,6 +36,14 @@ const int kCountUpSpan = 100;
 // After winning these days (the value is the next day) the rate-us popup is offered.
 const int kRateUsLevels[] = {3, 6, 10, 11, 15, 16};
 const int kLastDay = 15;
+// The rows stand on a dark plate this opaque, this far round them (a share of the row font's
+// size): the stone wall behind is too light in places for the light numbers.
+const uint8_t kPlateOpacity = 150;
+const float kPlatePadding = 0.6f;
+// The rate-us panel fits within these shares of the screen, its buttons stand this high on it.
+const float kRateUsHeight = 0.62f;
+const float kRateUsWidth = 0.8f;
+const float kRateUsButtonY = 0.18f;
 
 engine::Size visibleSize() {
     engine::Director* director = engine::Director::current();
@@ -133,6 +143,14 @@ void GameWinLoseLayer::createComponents() {
     background->setPosition(0.5f * w, 0.5f * h);
     addChild(background);
 
+    // A dark plate under the rows and "(By kill)", a little wider than the panel so the texts keep
+    // off its edge; it starts just under the lowest row, clear of the buttons.
+    const float pad = kPlatePadding * fontSize;
+    engine::LayerColor* plate =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, kPlateOpacity), PW + 2 * pad, 0.94f * PH + pad);
+    plate->setPosition(0.2f * w - pad, 0.15f * h + 0.06f * PH);
+    addChild(plate);
+
     engine::Sprite* title = nullptr;
     if (victory) {
         const bool rateUsDay = std::find(std::begin(kRateUsLevels), std::end(kRateUsLevels), session.currentLevel) !=
@@ -189,6 +207,7 @@ void GameWinLoseLayer::createComponents() {
             }
         } else if (store && bonus > 0) {
             store->addToIntegerForKey("total_gold", bonus);
+            bonusPaid = bonus;
         }
     }
     const float bonusLineY = bonusGold->getPositionY() + goldSize.height * goldScale + 0.03f * PH;
@@ -198,9 +217,20 @@ void GameWinLoseLayer::createComponents() {
     panel->addChild(bonusLine);
     engine::Label* bonusCaption =
         placed(Labels::make("Time left bonus", kFont, fontSize, Vec2(0, bonusLineY + PH / 50), white, false));
-    const float captionWidth = bonusCaption ? bonusCaption->getContentSize().width : 0;
     engine::Label* bonusRate = placed(Labels::make("(25 gold for each second)", kFont, fontSize,
-                                                   Vec2(captionWidth, bonusLineY + PH / 50), white, false));
+                                                   Vec2(0, bonusLineY + PH / 50), white, false));
+    // The caption and its rate stand side by side, a short space apart, and together keep to the
+    // panel's width (on a 4:3 screen they are drawn smaller).
+    const float space = 0.3f * fontSize;
+    if (bonusCaption && bonusRate) {
+        const float together = bonusCaption->getContentSize().width + space + bonusRate->getContentSize().width;
+        if (together > PW) {
+            const float factor = PW / together;
+            bonusCaption->setFontSize(fontSize * factor);
+            bonusRate->setFontSize(fontSize * factor);
+        }
+        bonusRate->setPositionX(bonusCaption->getContentSize().width + space * std::min(1.0f, PW / together));
+    }
     for (engine::Label* label : {bonusCaption, bonusRate}) {
         if (label) {
             panel->addChild(label);
@@ -235,17 +265,20 @@ void GameWinLoseLayer::createComponents() {
             placed(Labels::make("Loot earned", kFont, fontSize, Vec2(0, lootLineY + PH / 50), white, false))) {
         panel->addChild(loot);
     }
-    goldLabel = placed(Labels::makeWithStroke(std::to_string(goldShown), kFont, fontSize,
-                                              Vec2(lootGold->getContentSize().width * 0.5f + 0.05f * PW, y1), 1,
-                                              Color3B(255, 204, 0), Color3B(82, 13, 13), false));
+    goldLabel = CountingLabel::create(goldShown, "%d", kFont, fontSize);
     if (goldLabel) {
+        placed(goldLabel);
+        goldLabel->setPosition(lootGold->getContentSize().width * 0.5f + 0.05f * PW, y1);
+        goldLabel->setColor(Color3B(255, 204, 0));
+        goldLabel->enableStroke(Color3B(82, 13, 13), 1, true);
+        goldLabel->setRiseSound(&session.audio, "Enemy_die_Gold_Coin.mp3");
         panel->addChild(goldLabel);
     }
     engine::Sprite* lootGems = placedSprite("gems.png", Vec2(PW / 2, y1), 0.5f);
     panel->addChild(lootGems);
     gemsLabel = placed(Labels::makeWithStroke(std::to_string(gemsShown), kFont, fontSize,
                                               Vec2(PW / 2 + lootGems->getContentSize().width * 0.5f + 0.05f * PW, y1),
-                                              1, Color3B(41, 159, 216), Color3B(4, 4, 4), false));
+                                              1, TextColours::gemsCount, Color3B(4, 4, 4), false));
     if (gemsLabel) {
         panel->addChild(gemsLabel);
     }
@@ -312,13 +345,19 @@ void GameWinLoseLayer::updateLabels(float) {
     }
     --framesLeft;
     if (goldLabel) {
-        goldLabel->setString(std::to_string(goldShown));
+        goldLabel->showValue(goldShown);
     }
     if (gemsLabel) {
         gemsLabel->setString(std::to_string(gemsShown));
     }
     if (framesLeft <= 0) {
         unschedule(&GameWinLoseLayer::updateLabels);
+        // The loot counted, the time-left bonus just paid joins it where the player reads the
+        // gold: it counts on with a "+N".
+        if (goldLabel && bonusPaid > 0) {
+            const long long withBonus = static_cast<long long>(goldTotal) + bonusPaid;
+            goldLabel->countTo(static_cast<int>(std::min<long long>(withBonus, INT_MAX)));
+        }
     }
 }
 
@@ -340,6 +379,36 @@ void GameWinLoseLayer::makeRateUsPopUp() {
     background->setPosition(0.5f * w, 0.5f * h);
     rateUsLayer->addChild(background, 10);
     const engine::Size B = background->getContentSize();
+    // Scaled down where the screen is small for it (640 points high), so that Continue and Replay
+    // below stay clear of it.
+    float scale = 1;
+    if (B.width > 0 && B.height > 0) {
+        scale = std::min({1.0f, kRateUsHeight * h / B.height, kRateUsWidth * w / B.width});
+    }
+    background->setScale(scale);
+    // Sizes below are on the screen; the panel's children are drawn at its scale.
+    auto onPanel = [scale](float size) { return size / scale; };
+
+    // The question and what an answer brings, above the stars.
+    struct Line {
+        const char* text;
+        float y;      // share of the panel's height
+        float size;   // of the visible height
+        Color3B color;
+    };
+    for (const Line& line : {Line{"Do you like Morvek?", 0.86f, 0.075f, TextColours::titleOnParchment},
+                             Line{"Rate us on the store and get 1000 gold!", 0.74f, 0.042f,
+                                  TextColours::darkOnLight}}) {
+        if (engine::Label* label = engine::Label::create(line.text, kFont, onPanel(line.size * h),
+                                                         engine::Size(0.86f * B.width, 0.11f * B.height),
+                                                         engine::TextHAlignment::Center,
+                                                         engine::TextVAlignment::Center)) {
+            label->setColor(line.color);
+            label->setPosition(0.5f * B.width, line.y * B.height);
+            TextFit::fitBox(label);
+            background->addChild(label);
+        }
+    }
 
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
@@ -351,11 +420,28 @@ void GameWinLoseLayer::makeRateUsPopUp() {
         const char* text;
         Color3B color;
     };
+    // The two answers stand inside the panel, above its lower rim, each under a caption saying
+    // what it does.
     const ButtonLayout layouts[] = {
-        {kRateUsSureTag, "button.png", Vec2(0.3f, 0.05f), "SURE", Color3B(255, 255, 255)},
-        {kRateUsNotNowTag, "button.png", Vec2(0.7f, 0.05f), "NOT NOW", Color3B(184, 103, 32)},
+        {kRateUsSureTag, "button.png", Vec2(0.3f, kRateUsButtonY), "SURE", Color3B(255, 255, 255)},
+        {kRateUsNotNowTag, "button.png", Vec2(0.7f, kRateUsButtonY), "NOT NOW", TextColours::secondaryCaption},
         {kRateUsCrossTag, "cross.png", Vec2(0.96f, 0.96f), nullptr, Color3B()},
     };
+    struct Caption {
+        float x;
+        const char* text;
+    };
+    for (const Caption& caption : {Caption{0.3f, "Rate it now"}, Caption{0.7f, "Ask me another day"}}) {
+        if (engine::Label* label = engine::Label::create(caption.text, kFont, onPanel(0.035f * h),
+                                                         engine::Size(0.38f * B.width, 0.08f * B.height),
+                                                         engine::TextHAlignment::Center,
+                                                         engine::TextVAlignment::Center)) {
+            label->setColor(TextColours::darkOnLight);
+            label->setPosition(caption.x * B.width, 0.345f * B.height);
+            TextFit::fitBox(label);
+            background->addChild(label);
+        }
+    }
     for (const ButtonLayout& layout : layouts) {
         CustomMenuItemImage* button = CustomMenuItemImage::create(
             layout.picture, layout.picture, true, this, &GameWinLoseLayer::rateUsPopUpButtonClicked);
@@ -366,7 +452,7 @@ void GameWinLoseLayer::makeRateUsPopUp() {
         button->setPosition(layout.at.x * B.width, layout.at.y * B.height);
         if (layout.text) {
             const engine::Size size = button->getContentSize();
-            boxLabel(Labels::makeWithStroke(layout.text, kFont, h / 10 * 0.35f,
+            boxLabel(Labels::makeWithStroke(layout.text, kFont, onPanel(h / 10 * 0.35f),
                                             Vec2(0.5f * size.width, 0.57f * size.height), 1, layout.color,
                                             Color3B(77, 24, 0), true),
                      size, button);

@@ -2,6 +2,7 @@
 
 #include "engine/base/Vec2.h"
 #include "engine/scene/LayerColor.h"
+#include "game/shell/CountingLabel.h"
 
 #include <string>
 
@@ -19,7 +20,9 @@ class TouchDisableLayer;
 // The results screen after every battle: victory or defeat, the time-left bonus of a win (25 gold
 // for every second left, none after day 1) or a general tip after a defeat, the player's whole gold
 // and gems counting up, and Continue (to the map) and Replay (the same day again). After certain
-// won days it offers the rate-us popup, which pays 1000 gold when accepted.
+// won days it offers the rate-us popup, which asks whether the player likes the game and pays 1000
+// gold when the player agrees to rate it. Once the gold has counted up, a bonus just paid counts
+// on into it with a "+N".
 //
 // It reads what the battle's end handed over: the session's isGameOver (non-zero = victory),
 // gameWinTimeRemain and currentLevel (after a victory already the next day). The
@@ -57,7 +60,7 @@ public:
     // --- state, for hosts and tests ---
     int getGoldShown() const { return goldShown; }
     int getGemsShown() const { return gemsShown; }
-    engine::Label* getGoldLabel() const { return goldLabel; }
+    CountingLabel* getGoldLabel() const { return goldLabel; }
     engine::Label* getGemsLabel() const { return gemsLabel; }
     engine::Label* getBonusLabel() const { return bonusLabel; }
     // The rate-us popup while it is open, else null.
@@ -76,7 +79,8 @@ private:
     int gemsShown = 0;                        // number the gems label shows
     int goldShown = 0;                        // number the gold label shows
     int framesLeft = 0;                       // frames of count-up still to run
-    engine::Label* goldLabel = nullptr;       // the counting gold number
+    CountingLabel* goldLabel = nullptr;       // the counting gold number
+    int bonusPaid = 0;                        // the time-left bonus paid in, counted on at the end
     engine::Label* gemsLabel = nullptr;       // the counting gems number
     engine::Label* bonusLabel = nullptr;      // the time-left bonus amount
     engine::KeyValueStore* store = nullptr;   // the player profile

@@ -23,6 +23,7 @@
 #include "game/shell/Labels.h"
 #include "game/shell/NodeAnimations.h"
 
+#include <algorithm>
 #include <cmath>
 
 using engine::Vec2;
@@ -33,6 +34,13 @@ const char* const kFont = "GROBOLD.ttf";
 const char* const kButtonSound = "button.mp3";
 const char* const kHomeSkeleton = "home_page_animations.json";
 const char* const kHomeAtlas = "home_page_animations.atlas";
+// The title's centre keeps within this share of the width (left of the castle on a 4:3 screen).
+constexpr float kTitleMostAcross = 0.42f;
+// The bottom buttons' lower edges stand this share of the height above the screen's edge.
+constexpr float kBottomMargin = 0.01f;
+// The brazier stands clear of the play signpost's right edge (0.63 H): at 0.67 H its flame
+// reached over the sign.
+constexpr float kBrazierAcross = 0.76f;
 
 engine::Size visibleSize() {
     return engine::Director::current()->getVisibleSize();
@@ -134,7 +142,9 @@ void HomeLayer::createComponents() {
 
     title = engine::SkeletonNode::create(kHomeSkeleton, kHomeAtlas);
     if (title) {
-        title->setPosition(0.6f * H, 0.55f * H);
+        // At 0.6 H across, except on screens nearly as narrow as 4:3, where that would put it on
+        // the castle: there it keeps to 0.42 of the width.
+        title->setPosition(std::min(0.6f * H, kTitleMostAcross * W), 0.55f * H);
         title->setScale(0.001f * H);
         title->setAnimation("morvek_text_fall", false, 2);
         title->setAnimation("morvek_text_stand", true, 1);
@@ -214,8 +224,12 @@ void HomeLayer::createComponents() {
         // The shop button scales with the width; the social and store buttons are 0.12 H tall.
         button->setScale(entry.callback == &HomeLayer::openShopLayer ? 0.00085f * W
                                                                       : scaleToHeight(0.12f * H, button));
+        // All three stand on one line just above the bottom edge (at 0.06 H the wide screens' shop
+        // button, taller than 0.12 H, was cut by the edge).
+        const float halfHeight = 0.5f * button->boundingBox().size.height;
+        const float y = std::max(0.06f * H, kBottomMargin * H + halfHeight);
         button->setPosition(entry.x * W, -0.5f * H);
-        NodeAnimations::buttonBounceAnimation(button, Vec2(entry.x * W, 0.06f * H), "UP", 0.5f, 1.0f);
+        NodeAnimations::buttonBounceAnimation(button, Vec2(entry.x * W, y), "UP", 0.5f, 1.0f);
         mainMenu->addChild(button);
     }
 
@@ -301,7 +315,7 @@ void HomeLayer::showVersionAnimation(float) {
     if (!brazier) {
         return;
     }
-    brazier->setPosition(0.67f * H, 0.33f * H);
+    brazier->setPosition(kBrazierAcross * H, 0.33f * H);
     brazier->setScale(0.001f * H);
     brazier->setAnimation("fire_2", false, 2);
     brazier->setAnimation("fire_stand", true, 1);

@@ -30,6 +30,16 @@ namespace {
 
 const char* const kFont = "GROBOLD.ttf";
 const char* const kButtonSound = "button.mp3";
+// The day shields drift up to this far sideways, each out of step with its neighbours. A shield's
+// disc leaves 0.12 of its picture's width free at the sides (17 points at scale 0.7); with this
+// gap between the pictures, two discs drifting towards each other still keep apart.
+constexpr float kShieldDrift = 20;
+constexpr float kShieldGap = 8;
+// The shields' scale, unless five of them with their gaps would reach past 0.98 of the width.
+constexpr float kShieldScale = 0.7f;
+// The day number's font, at most this share of the height of the dark plate it stands on (0.36
+// of the shield picture's height).
+constexpr float kNumberOfPlate = 0.85f;
 
 engine::Size visibleSize() {
     engine::Director* director = engine::Director::current();
@@ -257,6 +267,17 @@ void MapLayer::drawThemeDays() {
     dayMenu->setPosition(0, 0);
     const bool continueFlag = session.isGameWinLoseContinueClick;
     float x = 0.2f * W;
+    // Five shields side by side from 0.2 W with a gap between each two: on a narrow screen (896
+    // points wide) they are drawn a little smaller so the fifth keeps on the screen.
+    float shieldScale = kShieldScale;
+    if (engine::Sprite* measure = engine::Sprite::create("day.png")) {
+        const float pictureWidth = measure->getContentSize().width;
+        const float widest = (0.78f * W - static_cast<float>(kDaysPerTheme - 1) * kShieldGap - kShieldDrift) /
+                             (static_cast<float>(kDaysPerTheme) - 0.5f);
+        if (pictureWidth > 0) {
+            shieldScale = std::min(kShieldScale, widest / pictureWidth);
+        }
+    }
     selectedDay = 0;
     bool matched = false;
     for (int i = 1; i <= kDaysPerTheme; ++i) {
@@ -288,18 +309,20 @@ void MapLayer::drawThemeDays() {
             continue;
         }
         button->setPosition(x, 0.32f * H);
-        button->setScale(0.7f);
+        button->setScale(shieldScale);
         button->setTag(i);
         dayMenu->addChild(button);
         if (locked) {
             button->setEnabled(false);
         } else {
             const engine::Size size = button->getContentSize();
-            button->addLabel(std::to_string(i), kFont, H / 10 * 1.1f, Color3B(186, 174, 171));
+            // On a tall screen the number's size would outgrow its plate and reach its rim.
+            button->addLabel(std::to_string(i), kFont, std::min(H / 10 * 1.1f, kNumberOfPlate * 0.36f * size.height),
+                             Color3B(186, 174, 171));
             button->setLabelPosition(Vec2(0.5f * size.width, 0.21f * size.height));
         }
         NodeAnimations::buttonBezierAnimation(session.random.numberBetween(10, 20) * 0.1f, button);
-        x += button->boundingBox().size.width;
+        x += button->boundingBox().size.width + kShieldGap;
     }
     session.isGameWinLoseContinueClick = false;
     pageContainer->addChild(dayMenu);

@@ -41,6 +41,8 @@ namespace {
 const char* const kFont = "GROBOLD.ttf";
 const char* const kButtonSound = "button.mp3";
 constexpr float kContentScale = 0.75f;
+// The three panels take at most this share of the visible width together.
+constexpr float kPanelsMostAcross = 0.98f;
 constexpr int kLevelMarks = 5;
 
 Size visibleSize() { return engine::Director::current()->getVisibleSize(); }
@@ -150,16 +152,19 @@ void PrepareForWarLayer::createComponents() {
     background->setPosition(0.5f * vw, 0.5f * vh);
     addChild(background);
 
+    // The panels at 0.75, or smaller where three of them would not fit side by side (a screen 896
+    // points wide); then four equal gaps around them, measured in the content layer's own units.
+    engine::Sprite* measure = engine::Sprite::create("defense_bg.png");
+    const float panelWidth = measure->getContentSize().width;
+    contentScale = panelWidth > 0 ? std::min(kContentScale, kPanelsMostAcross * vw / (3 * panelWidth)) : kContentScale;
     contentLayer = engine::LayerColor::create(engine::Color4B(255, 0, 0, 0), vw, vh);
-    contentLayer->setScale(kContentScale);
+    contentLayer->setScale(contentScale);
     contentLayer->setAnchorPoint(Vec2(0, 0));
     contentLayer->ignoreAnchorPointForPosition(false);
     contentLayer->setPosition((vw - contentLayer->boundingBox().size.width) / 2, 0);
     addChild(contentLayer);
-    // Four equal gaps around the three panels, measured in the content layer's own units.
-    engine::Sprite* measure = engine::Sprite::create("defense_bg.png");
-    measure->setScale(kContentScale);
-    panelGap = (vw - 3 * measure->boundingBox().size.width) / (kContentScale * 4);
+    measure->setScale(contentScale);
+    panelGap = (vw - 3 * measure->boundingBox().size.width) / (contentScale * 4);
 
     engine::Sprite* ribbon = engine::Sprite::create("prepareforwar_ribbon.png");
     ribbon->setAnchorPoint(Vec2(0, 0));
@@ -231,7 +236,7 @@ CountingLabel* PrepareForWarLayer::addTotal(const char* picture, const char* tot
 
 void PrepareForWarLayer::addHeroesScroller() {
     const float vw = visibleSize().width;
-    const float x = -((vw - contentLayer->boundingBox().size.width) / 2) / kContentScale + panelGap;
+    const float x = -((vw - contentLayer->boundingBox().size.width) / 2) / contentScale + panelGap;
     heroesPanel = addScroller(ItemCatalogue::HEROES, "hero_bg.png", x, heroesMenu, heroesScrollView);
 }
 

@@ -104,7 +104,8 @@ private:
 
     engine::KeyValueStore* store = nullptr;         // the player profile
     ErrorMessageLayer* errorMessageLayer = nullptr; // child at z-order 9999, the locked-item messages
-    engine::LayerColor* contentLayer = nullptr;     // invisible, scaled 0.75; holds the three panels
+    engine::LayerColor* contentLayer = nullptr;     // invisible, scaled; holds the three panels
+    float contentScale = 0;                         // the content layer's: 0.75, less on narrow screens
     float panelGap = 0;                             // each of the four gaps, in content-layer units
     engine::Sprite* heroesPanel = nullptr;          // "hero_bg.png"
     engine::Sprite* defencePanel = nullptr;         // "defense_bg.png"

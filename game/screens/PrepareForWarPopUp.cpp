@@ -18,6 +18,7 @@
 #include "game/screens/ShopLayer.h"
 #include "game/shell/ActivityCalls.h"
 #include "game/shell/ClipLayer.h"
+#include "game/shell/CountingLabel.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/CustomSkeletonAnimation.h"
 #include "game/shell/ErrorMessageLayer.h"
@@ -26,6 +27,7 @@
 #include "game/shell/GenericPopUpLayer.h"
 #include "game/shell/Labels.h"
 #include "game/shell/NodeAnimations.h"
+#include "game/shell/TextColours.h"
 #include "game/shell/TextFit.h"
 
 #include <algorithm>
@@ -46,6 +48,12 @@ const char* const kButtonSound = "button.mp3";
 constexpr int kLevelGems = 5;
 // The archer's skeleton is drawn at this share of the visible height per skeleton unit.
 constexpr float kArcherScalePerHeight = 0.00042f;
+// A value line keeps inside the picture frame's wooden rim and left of the level gems.
+constexpr float kValueLineX = 0.19f;
+constexpr float kValueLineWidth = 0.22f;
+// The buy buttons' height, as a share of the visible height: three rows of them fit between the
+// text frame and the popup's lower rim.
+constexpr float kBuyButtonHeight = 0.075f;
 
 Size visibleSize() { return engine::Director::current()->getVisibleSize(); }
 
@@ -124,6 +132,8 @@ bool PrepareForWarPopUp::init() {
     engine::log("Selected Pop Up Type::%d", groupType);
     engine::log("Selected Pop Up Type Number::%d", itemNumber);
     errorMessageLayer = ErrorMessageLayer::create(session.audio);
+    // Within the popup's frame (0.9 of the width, less its rims), plate and all.
+    errorMessageLayer->setWidestMessage(0.78f);
     addChild(errorMessageLayer, 9999);
     createAndPlaceComponent();
     return true;
@@ -182,7 +192,28 @@ void PrepareForWarPopUp::createAndPlaceComponent() {
     menu->setTouchPriority(std::numeric_limits<int>::min());
     addChild(menu);
 
+    addBalance();
     drawPopUpContent();
+}
+
+void PrepareForWarPopUp::addBalance() {
+    // What the player has of the group's currency, on the popup's upper rim above the picture
+    // frame: every purchase and upgrade counts it down where the player looks.
+    const Size visible = visibleSize();
+    const bool gems = groupType == ItemCatalogue::HEROES;
+    engine::Sprite* pill = engine::Sprite::create(gems ? "war_gem_icon.png" : "war_gold_icon.png");
+    scaleToHeight(pill, 0.1f * visible.height);
+    const Vec2 centre = background->getPosition();
+    pill->setPosition(centre.x - 0.3f * backgroundWidth, centre.y + 0.5f * backgroundHeight - 0.01f * visible.height);
+    const Size pillSize = pill->getContentSize();
+    balanceLabel = CountingLabel::create(0, "%d", kFont, visible.height / 10 * 0.6f);
+    balanceLabel->setAnchorPoint(Vec2(0, 0.5f));
+    balanceLabel->setPosition(0.42f * pillSize.width, 0.45f * pillSize.height);
+    balanceLabel->setWidestText(0.52f * pillSize.width);
+    balanceLabel->follow(store, ItemCatalogue::currencyKey(groupType));
+    balanceLabel->setRiseSound(&session.audio, "Enemy_die_Gold_Coin.mp3");
+    pill->addChild(balanceLabel);
+    addChild(pill, 50);
 }
 
 int PrepareForWarPopUp::currentLevel() const {
@@ -245,8 +276,9 @@ void PrepareForWarPopUp::addItemPicture(const engine::Sprite* frame, int level, 
         if (place == Place::Content) {
             sprite->setPosition(0.2f * W, 0.65f * H);
         } else {
-            sprite->setPosition(0.2f * W, (place == Place::UpperHalf ? 0.75f : 0.28f) * H);
-            scaleToHeight(sprite, 0.35f * H);
+            // The lower picture stands clear of the value line under it.
+            sprite->setPosition(0.2f * W, (place == Place::UpperHalf ? 0.75f : 0.3f) * H);
+            scaleToHeight(sprite, (place == Place::UpperHalf ? 0.35f : 0.3f) * H);
         }
         container->addChild(sprite);
         return;
@@ -263,7 +295,8 @@ void PrepareForWarPopUp::addItemPicture(const engine::Sprite* frame, int level, 
         scale = hero ? 0.8f : 0.7f * kArcherScalePerHeight * visibleSize().height;
     } else if (place == Place::LowerHalf) {
         boxHeight = 0.35f;
-        cornerY = hero ? -0.45f : -0.4f;
+        // Above the value line at the frame's foot.
+        cornerY = hero ? -0.42f : -0.37f;
         scale = hero ? 0.8f : 0.7f * kArcherScalePerHeight * visibleSize().height;
     }
     const Size boxSize(0.8f * fs.width, boxHeight * fs.height);
@@ -282,9 +315,30 @@ void PrepareForWarPopUp::addValueLine(int level, float y, float fontFactor, cons
     const float W = backgroundWidth;
     const float H = backgroundHeight;
     engine::Label* value = boxedLabel(ItemCatalogue::valueLine(groupType, itemNumber, level), fontFactor, color,
-                                      Size(0.3f * W, 0.05f * H));
-    value->setPosition(0.2f * W, y * H);
+                                      Size(kValueLineWidth * W, 0.05f * H));
+    value->setPosition(kValueLineX * W, y * H);
     container->addChild(value);
+}
+
+void PrepareForWarPopUp::addStockBadge(const engine::Sprite* frame) {
+    if (!ItemCatalogue::isStocked(groupType, itemNumber)) {
+        return; // Armor and Wall Repair are only upgraded
+    }
+    // What the player holds of the item (a hero's engaged seconds), in the frame's upper right
+    // corner as on the preparation screen: a purchase counts it up there.
+    engine::Sprite* badge = engine::Sprite::create("count_button.png");
+    const Size badgeSize = badge->getContentSize();
+    const engine::Rect box = frame->boundingBox();
+    const float inset = 0.06f * box.size.width;
+    badge->setPosition(box.getMaxX() - inset - 0.5f * badgeSize.width, box.getMaxY() - inset - 0.5f * badgeSize.height);
+    const bool seconds = groupType == ItemCatalogue::HEROES;
+    stockLabel = CountingLabel::create(0, seconds ? "%d s" : "%d", kFont, fontSize(0.5f));
+    stockLabel->setColor(Color3B(255, 255, 255));
+    stockLabel->setPosition(0.5f * badgeSize.width, 0.5f * badgeSize.height);
+    stockLabel->setWidestText(0.72f * badgeSize.width);
+    stockLabel->follow(store, ItemCatalogue::stockKey(groupType, itemNumber));
+    badge->addChild(stockLabel);
+    container->addChild(badge);
 }
 
 void PrepareForWarPopUp::addLevelBar(int level, float firstY) {
@@ -302,6 +356,7 @@ void PrepareForWarPopUp::drawPopUpContent() {
     const float W = backgroundWidth;
     const float H = backgroundHeight;
     container->removeAllChildren();
+    stockLabel = nullptr;
     upgradeViewShown = false;
     previousButton->setVisible(true);
     nextButton->setVisible(true);
@@ -317,7 +372,10 @@ void PrepareForWarPopUp::drawPopUpContent() {
     container->addChild(frame);
     addItemPicture(frame, level, Place::Content);
 
-    addValueLine(level, 0.33f, 0.45f, Color3B(255, 255, 255));
+    // Dark on the frame's pale ground (the first white did not read on it), just above its lower
+    // rim (which ends at 0.33 of the height).
+    addValueLine(level, 0.37f, 0.45f, TextColours::darkOnLight);
+    addStockBadge(frame);
     engine::Label* levelLabel =
         boxedLabel(engine::format("%s %d", "Level", level), 0.5f, Color3B(33, 33, 33), Size(0.3f * W, 0.1f * H));
     levelLabel->setPosition(0.2f * W, 0.25f * H);
@@ -341,17 +399,20 @@ void PrepareForWarPopUp::drawPopUpContent() {
 
     engine::Label* title =
         Labels::makeWithStroke(ItemCatalogue::displayName(groupType, itemNumber), kFont, fontSize(0.9f),
-                               Vec2(0.45f * W, 0.78f * H), 0, Color3B(150, 168, 53), Color3B(20, 65, 28), false);
+                               Vec2(0.45f * W, 0.78f * H), 0, TextColours::titleOnParchment, Color3B(20, 65, 28),
+                               false);
     title->setAnchorPoint(Vec2(0, 0));
     title->setDimensions(Size(0.45f * W, 0.1f * H));
     TextFit::fitBox(title);
     container->addChild(title);
 
+    // Inside the text frame (0.4 to 0.95 of the width, 0.3 to 0.9 of the height) with a margin,
+    // below the title.
     engine::Label* description = boxedLabel(ItemCatalogue::description(groupType, itemNumber, level), 0.45f,
-                                            Color3B(31, 31, 31), Size(0.5f * W, 0.45f * H),
+                                            Color3B(31, 31, 31), Size(0.47f * W, 0.43f * H),
                                             engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     description->setAnchorPoint(Vec2(0, 0));
-    description->setPosition(0.45f * W, 0.3f * H);
+    description->setPosition(0.44f * W, 0.33f * H);
     container->addChild(description);
 
     if (!ItemCatalogue::isStocked(groupType, itemNumber)) {
@@ -372,7 +433,8 @@ void PrepareForWarPopUp::drawPopUpContent() {
     engine::Menu* offers = engine::Menu::create();
     offers->setPosition(0, 0);
     for (int offer = 1; offer <= ItemCatalogue::OFFER_COUNT; ++offer) {
-        const float y = (0.24f - static_cast<float>(offer - 1) * 0.09f) * H;
+        // Rows 0.085 of the height apart from 0.255, so the last keeps off the lower rim.
+        const float y = (0.255f - static_cast<float>(offer - 1) * 0.085f) * H;
         engine::Label* line = boxedLabel(ItemCatalogue::offerLine(groupType, itemNumber, offer), 0.4f,
                                          Color3B(0, 0, 0), Size(0.4f * W, 0.05f * H));
         line->setPosition(0.6f * W, y);
@@ -382,7 +444,7 @@ void PrepareForWarPopUp::drawPopUpContent() {
         CustomMenuItemImage* buy =
             CustomMenuItemImage::create(picture, picture, true, this, &PrepareForWarPopUp::clickOnBuyBtn);
         buy->setPosition(0.87f * W, y);
-        scaleToHeight(buy, 0.08f * visibleSize().height);
+        scaleToHeight(buy, kBuyButtonHeight * visibleSize().height);
         buy->setTag(offer);
         const int price = ItemCatalogue::offerPrice(groupType, itemNumber, offer, level);
         const Size buttonSize = buy->getContentSize();
@@ -403,6 +465,7 @@ void PrepareForWarPopUp::drawUpgradePopUp() {
     const float W = backgroundWidth;
     const float H = backgroundHeight;
     container->removeAllChildren();
+    stockLabel = nullptr;
     upgradeViewShown = true;
     previousButton->setVisible(false);
     nextButton->setVisible(false);
@@ -421,7 +484,7 @@ void PrepareForWarPopUp::drawUpgradePopUp() {
 
     // Above: the item after the upgrade.
     addItemPicture(frame, next, Place::UpperHalf);
-    addValueLine(next, 0.54f, 0.35f, Color3B(31, 100, 165));
+    addValueLine(next, 0.54f, 0.35f, TextColours::upgradedValue);
     addLevelBar(next, 0.6f);
 
     engine::Sprite* arrow = engine::Sprite::create("popup_upper.png");
@@ -430,7 +493,8 @@ void PrepareForWarPopUp::drawUpgradePopUp() {
 
     // Below: the item now.
     addItemPicture(frame, level, Place::LowerHalf);
-    addValueLine(level, 0.08f, 0.35f, Color3B(111, 111, 111));
+    // Above the frame's lower rim (it ends at 0.095 of the height).
+    addValueLine(level, 0.12f, 0.35f, TextColours::currentValue);
     addLevelBar(level, 0.13f);
     engine::log("UPGRADE LEVEL::%d", level);
 
@@ -441,7 +505,7 @@ void PrepareForWarPopUp::drawUpgradePopUp() {
     const Size frameSize = textFrame->getContentSize();
     engine::Label* title =
         Labels::makeWithStroke("Upgrade description", kFont, fontSize(0.9f), Vec2(0, 0.7f * frameSize.height), 0,
-                               Color3B(150, 168, 53), Color3B(20, 65, 28), false);
+                               TextColours::titleOnParchment, Color3B(20, 65, 28), false);
     title->setAnchorPoint(Vec2(0, 0));
     title->setDimensions(Size(frameSize.width, 0.15f * H));
     // A title too wide for one line grows upwards, away from the description below it.
@@ -451,17 +515,18 @@ void PrepareForWarPopUp::drawUpgradePopUp() {
     TextFit::fitWidth(title, 0.92f * frameSize.width);
     textFrame->addChild(title);
 
+    // Inside the text frame (from 0.3 of the height), under its title.
     engine::Label* description = boxedLabel(ItemCatalogue::description(groupType, itemNumber, next), 0.45f,
-                                            Color3B(31, 31, 31), Size(0.5f * W, 0.45f * H),
+                                            Color3B(31, 31, 31), Size(0.47f * W, 0.39f * H),
                                             engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     description->setAnchorPoint(Vec2(0, 0));
-    description->setPosition(0.43f * W, 0.25f * H);
+    description->setPosition(0.44f * W, 0.32f * H);
     container->addChild(description);
 
     CustomMenuItemImage* back = CustomMenuItemImage::create("button.png", "button.png", true, this,
                                                             [this](engine::Node*) { drawPopUpContent(); });
     back->setPosition(0.83f * W, 0.1f * H);
-    back->addLabel("Back", kFont, fontSize(0.6f), Color3B(132, 59, 0));
+    back->addLabel("Back", kFont, fontSize(0.6f), TextColours::secondaryCaption);
     back->setLabelStroke(Color3B(0, 0, 0), 1);
     back->setLabelPosition(Vec2(0.5f * back->getContentSize().width, 0.45f * back->getContentSize().height));
 
@@ -471,6 +536,15 @@ void PrepareForWarPopUp::drawUpgradePopUp() {
     const Size buttonSize = upgrade->getContentSize();
     upgrade->addLabel("Upgrade", kFont, fontSize(0.4f), Color3B(255, 255, 255));
     upgrade->setLabelPosition(Vec2(0.5f * buttonSize.width, 0.6f * buttonSize.height));
+    // The word keeps to the button's upper half and the price to its lower half, so on a tall
+    // screen (larger letters on the same button) they do not run into each other.
+    if (engine::Label* word = upgrade->getLabel()) {
+        word->setDimensions(Size(0.7f * buttonSize.width, 0.36f * buttonSize.height));
+        word->setVerticalAlignment(engine::TextVAlignment::Center);
+        word->setPosition(0.55f * buttonSize.width, 0.66f * buttonSize.height);
+        TextFit::fitBox(word);
+        TextFit::fitHeight(word, 0.36f * buttonSize.height);
+    }
     engine::Sprite* currency =
         engine::Sprite::create(groupType == ItemCatalogue::HEROES ? "gems.png" : "gold.png");
     currency->setPosition(0.15f * buttonSize.width, 0.35f * buttonSize.height);
@@ -478,10 +552,18 @@ void PrepareForWarPopUp::drawUpgradePopUp() {
     upgrade->addChild(currency, 1);
     const std::optional<int> price = ItemCatalogue::upgradePrice(groupType, level);
     engine::Label* priceLabel = boxedLabel(price ? engine::format("%d", *price) : std::string(), 0.35f,
-                                           Color3B(255, 198, 0), Size(0.5f * buttonSize.width, 0.5f * buttonSize.height));
-    priceLabel->setPosition(0.5f * buttonSize.width, 0.25f * buttonSize.height);
+                                           Color3B(255, 198, 0), Size(0.5f * buttonSize.width, 0.34f * buttonSize.height));
+    priceLabel->setPosition(0.55f * buttonSize.width, 0.3f * buttonSize.height);
+    TextFit::fitHeight(priceLabel, 0.34f * buttonSize.height);
     upgrade->addChild(priceLabel, 1);
 
+    // Their centres are 0.28 W apart: on a narrow screen (896 points wide) the two would overlap,
+    // so there they are drawn a little smaller.
+    const float room = 0.27f * W;
+    if (buttonSize.width > room) {
+        back->setScale(room / buttonSize.width);
+        upgrade->setScale(room / buttonSize.width);
+    }
     engine::Menu* menu = engine::Menu::create({back, upgrade});
     menu->setPosition(0, 0);
     container->addChild(menu);

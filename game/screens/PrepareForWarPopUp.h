@@ -2,6 +2,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/scene/LayerColor.h"
+#include "game/shell/CountingLabel.h"
 
 #include <string>
 
@@ -25,8 +26,10 @@ class GenericPopUpLayer;
 //
 // Buying and upgrading ask first in a confirmation popup and spend gold or gems only when it is
 // confirmed; a balance below the price opens the shortage popup instead, whose "Buy" opens the
-// shop. An item with stock left must be used up before it is upgraded. Closing the popup replaces
-// the scene with a fresh preparation screen, so its totals, counts and marks are current.
+// shop. An item with stock left must be used up before it is upgraded. The group's currency shows
+// on the popup's rim and the item's stock on its picture; both count to every change with a "+N"
+// or "-N". Closing the popup replaces the scene with a fresh preparation screen, so its totals,
+// counts and marks are current.
 //
 // It opens on the session's selectedPopUpType and selectedPopUpTypeNumber. While it is on screen
 // it swallows every touch meant for the screen beneath; the back key is ignored.
@@ -83,6 +86,10 @@ public:
     // The open confirmation or shortage popup, or null.
     GenericPopUpLayer* getOpenQuestion() const { return question; }
     ErrorMessageLayer* getErrorMessageLayer() const { return errorMessageLayer; }
+    // The group's currency on the popup's rim, and the item's stock on its picture (null in the
+    // upgrade view and for items without a stock): both count to every change.
+    CountingLabel* getBalanceLabel() const { return balanceLabel; }
+    CountingLabel* getStockLabel() const { return stockLabel; }
 
 protected:
     explicit PrepareForWarPopUp(GameSession& session);
@@ -102,6 +109,9 @@ private:
     // A value line in its box, and a column of five level gems with the first `level` filled.
     void addValueLine(int level, float y, float fontFactor, const engine::Color3B& color);
     void addLevelBar(int level, float firstY);
+    // The currency pill on the popup's upper rim, and the stock badge on the content view's frame.
+    void addBalance();
+    void addStockBadge(const engine::Sprite* frame);
     // Opens a question popup and remembers it.
     void openQuestion(Question kind, const std::string& title, const std::string& message);
     void openShortagePopUp();
@@ -131,5 +141,7 @@ private:
     Question questionKind = Question::None;         // what `question` asks
     int questionItem = 0;                           // the item number `question` was opened for
     bool upgradeViewShown = false;                  // which view the container holds
+    CountingLabel* balanceLabel = nullptr;          // the group's currency, on the rim
+    CountingLabel* stockLabel = nullptr;            // the item's stock, in the content view
     GameSession& session;                           // the launch's, owned by the application delegate
 };

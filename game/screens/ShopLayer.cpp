@@ -6,19 +6,27 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/base/String.h"
 #include "engine/scene/Director.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/widgets/EditBox.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItemImage.h"
 #include "engine/widgets/Scale9Sprite.h"
 #include "engine/widgets/Sprite.h"
+#include "game/shell/CountingLabel.h"
+#include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GameSession.h"
 #include "game/shell/Labels.h"
 #include "game/shell/Purchases.h"
+#include "game/shell/TextColours.h"
+#include "game/shell/TextFit.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 using engine::Color3B;
 using engine::Vec2;
@@ -26,7 +34,12 @@ using engine::Vec2;
 namespace {
 
 const char* const kButtonSound = "button.mp3";
+const char* const kCoinsSound = "Enemy_die_Gold_Coin.mp3";
+const char* const kFont = "GROBOLD.ttf";
 const char* const kFormFont = "Arial-BoldMT";
+// Gold and gems as the packs' pictures colour them, light enough for their dark strips.
+constexpr Color3B kGoldWords{255, 210, 63};
+constexpr Color3B kGemWords{143, 220, 255};
 
 engine::Size visibleSize() {
     return engine::Director::current()->getVisibleSize();
@@ -70,16 +83,32 @@ bool ShopLayer::init() {
     setTouchPriority(INT_MIN);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    if (engine::Director* director = engine::Director::current()) {
+        store = director->getUserDefault();
+    }
+    if (store) {
+        seenGold = store->getIntegerForKey("total_gold");
+        seenGems = store->getIntegerForKey("total_gems");
+    }
     createAndPlaceComponents();
     Purchases::sendConsumptionRequestBeforePurchase();
+    scheduleUpdate();
     return true;
 }
 
 void ShopLayer::createAndPlaceComponents() {
     const engine::Size visible = visibleSize();
-    setScale(1.1f);
 
     background = engine::Sprite::create("generic_popup_bg.png");
+    // Drawn 1.1 times its size, but never taller or wider than the screen shows (a 16:10 screen is
+    // 600 points high): its cross and rims stay on it.
+    const engine::Size picture = background->getContentSize();
+    float scale = kScale;
+    if (picture.width > 0 && picture.height > 0) {
+        scale = std::min({kScale, kMostOfScreen * visible.height / picture.height,
+                          kMostOfScreen * visible.width / picture.width});
+    }
+    setScale(scale);
     background->setPosition(0.5f * visible.width, 0.51f * visible.height);
     addChild(background);
     const engine::Size bg = background->getContentSize();
@@ -116,8 +145,10 @@ void ShopLayer::createAndPlaceComponents() {
         const float x = 0.18f * content.width + static_cast<float>(i % 4) * size.width;
         const float y = i < 4 ? 0.65f * content.height : 0.97f * content.height - 2 * size.height;
         pack->setPosition(x, y);
+        addPackCaption(pack, i + 1);
         packMenu->addChild(pack);
     }
+    addBalances();
 
     engine::Sprite* footer = engine::Sprite::create("text.png");
     footer->setPosition(0.5f * bg.width, 0.07f * bg.height);
@@ -130,6 +161,135 @@ void ShopLayer::createAndPlaceComponents() {
         packMenu->addChild(info);
     }
     contentLayer->addChild(packMenu, 100);
+}
+
+void ShopLayer::addPackCaption(engine::Node* pack, int number) {
+    // What the pack credits, in words, on the dark strip its picture keeps for them (0.1 to 0.3 of
+    // its height).
+    const Purchases::Credit credit = Purchases::creditOf(number);
+    const engine::Size size = pack->getContentSize();
+    const float H = visibleSize().height;
+    struct Line {
+        std::string text;
+        Color3B colour;
+    };
+    std::vector<Line> lines;
+    if (credit.gold > 0) {
+        lines.push_back({engine::format("%d gold", credit.gold), kGoldWords});
+    }
+    if (credit.gems > 0) {
+        lines.push_back({engine::format(lines.empty() ? "%d gems" : "+ %d gems", credit.gems), kGemWords});
+    }
+    const float strip = 0.2f * size.height;
+    const float lineHeight = strip / static_cast<float>(std::max<size_t>(1, lines.size()));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        engine::Label* label = engine::Label::create(lines[i].text, kFont, H / 10 * (lines.size() > 1 ? 0.27f : 0.33f));
+        if (!label) {
+            continue;
+        }
+        label->setColor(lines[i].colour);
+        label->setPosition(0.5f * size.width, 0.3f * size.height - (static_cast<float>(i) + 0.5f) * lineHeight);
+        TextFit::fitWidth(label, 0.76f * size.width);
+        TextFit::fitHeight(label, lineHeight);
+        pack->addChild(label, 1);
+    }
+}
+
+void ShopLayer::addBalances() {
+    // The player's gold and gems either side of the title: a completed purchase counts them up.
+    const engine::Size bg = background->getContentSize();
+    const float H = visibleSize().height;
+    struct Balance {
+        const char* picture;
+        const char* key;
+        float x;
+        CountingLabel** label;
+    };
+    for (const Balance& balance : {Balance{"war_gold_icon.png", "total_gold", 0.17f, &goldLabel},
+                                   Balance{"war_gem_icon.png", "total_gems", 0.83f, &gemsLabel}}) {
+        engine::Sprite* pill = engine::Sprite::create(balance.picture);
+        if (!pill) {
+            continue;
+        }
+        const engine::Size pillSize = pill->getContentSize();
+        if (pillSize.height > 0) {
+            pill->setScale(0.085f * bg.height / pillSize.height);
+        }
+        pill->setPosition(balance.x * bg.width, 0.88f * bg.height);
+        CountingLabel* label = CountingLabel::create(0, "%d", kFont, H / 10 * 0.6f);
+        label->setAnchorPoint(Vec2(0, 0.5f));
+        label->setPosition(0.42f * pillSize.width, 0.45f * pillSize.height);
+        label->setWidestText(0.52f * pillSize.width);
+        label->follow(store, balance.key);
+        pill->addChild(label);
+        background->addChild(pill);
+        *balance.label = label;
+    }
+}
+
+void ShopLayer::update(float) {
+    // A purchase the store completes while the shop shows: say what arrived.
+    if (!store) {
+        return;
+    }
+    const int gold = store->getIntegerForKey("total_gold");
+    const int gems = store->getIntegerForKey("total_gems");
+    const long long moreGold = static_cast<long long>(gold) - seenGold;
+    const long long moreGems = static_cast<long long>(gems) - seenGems;
+    seenGold = gold;
+    seenGems = gems;
+    if (moreGold <= 0 && moreGems <= 0) {
+        return;
+    }
+    std::string what;
+    if (moreGold > 0 && moreGems > 0) {
+        what = engine::format("%lld gold and %lld gems arrived!", moreGold, moreGems);
+    } else if (moreGold > 0) {
+        what = engine::format("%lld gold arrived!", moreGold);
+    } else {
+        what = engine::format("%lld gems arrived!", moreGems);
+    }
+    showArrival(what);
+}
+
+void ShopLayer::showArrival(const std::string& what) {
+    session.audio.playEffect(kCoinsSound);
+    if (arrivalPlate) {
+        arrivalPlate->removeFromParentAndCleanup(true);
+        arrivalPlate = nullptr;
+    }
+    // On a dark plate over the footer line, for a few seconds.
+    const engine::Size bg = background->getContentSize();
+    const float H = visibleSize().height;
+    engine::Scale9Sprite* plate = engine::Scale9Sprite::create("change_plate.png");
+    engine::Label* label = engine::Label::create(what, kFont, H / 10 * 0.5f);
+    if (!plate || !label) {
+        return;
+    }
+    label->setColor(Color3B(140, 235, 120));
+    TextFit::fitWidth(label, 0.8f * bg.width);
+    const engine::Size text = label->getContentSize();
+    plate->setContentSize(engine::Size(text.width + 0.8f * text.height, 1.3f * text.height));
+    plate->setAnchorPoint(Vec2(0.5f, 0.5f));
+    plate->setPosition(0.5f * bg.width, 0.085f * bg.height);
+    label->setPosition(0.5f * plate->getContentSize().width, 0.5f * plate->getContentSize().height);
+    plate->addChild(label);
+    plate->setCascadeOpacityEnabled(true);
+    background->addChild(plate, 200);
+    arrivalPlate = plate;
+    arrivalLabel = label;
+    plate->runAction(engine::Sequence::create({
+        engine::DelayTime::create(kArrivalSeconds),
+        engine::CallFunc::create(this, &ShopLayer::hideArrival),
+    }));
+}
+
+void ShopLayer::hideArrival() {
+    if (arrivalPlate) {
+        arrivalPlate->removeFromParentAndCleanup(true);
+    }
+    arrivalPlate = nullptr;
+    arrivalLabel = nullptr;
 }
 
 void ShopLayer::clickOnShopItemBtns(engine::Node* item) {
@@ -175,10 +335,15 @@ void ShopLayer::clickOnInfoBtn(engine::Node*) {
     engine::Label* explanation = Labels::make(
         "If in past you have made a purchase and you have not received goods for it, then please enter your "
         "Order ID in the box below and hit submit button.",
-        kFormFont, 0.03f * visible.width, Vec2(0.5f * bg.width, 0.64f * bg.height), Color3B(0, 0, 0), false);
+        kFormFont, 0.03f * visible.width, Vec2(0.5f * bg.width, 0.66f * bg.height), Color3B(0, 0, 0), false);
     if (explanation) {
-        explanation->setDimensions(engine::Size(0.7f * bg.width * bgScale, 0.34f * bg.height * bgScale));
+        // Its box keeps the top it was given (0.81 of the sheet) and ends 0.04 of the sheet above
+        // "Order Id:".
+        explanation->setDimensions(engine::Size(0.7f * bg.width * bgScale, 0.3f * bg.height * bgScale));
         explanation->setHorizontalAlignment(engine::TextHAlignment::Left);
+        // A size from the screen's width makes more lines than the box holds on a wide screen;
+        // drawn smaller, it keeps above "Order Id:".
+        TextFit::fitBox(explanation);
         background->addChild(explanation);
     }
     if (engine::Label* orderId = Labels::make("Order Id:", kFormFont, 0.04f * visible.width,
@@ -194,14 +359,11 @@ void ShopLayer::clickOnInfoBtn(engine::Node*) {
         orderIdBox->setFont(kFormFont, visible.height / 10 * 0.35f);
         orderIdBox->setFontColor(Color3B(0, 0, 0));
         orderIdBox->setPlaceHolder("Enter your order id");
-        orderIdBox->setPlaceholderFontColor(Color3B(255, 255, 255));
+        // On the white field both the black text and the hint in mid grey read (a white hint did
+        // not).
+        orderIdBox->setPlaceholderFontColor(TextColours::placeholder);
         orderIdBox->setReturnType(engine::EditBox::ReturnType::Done);
         orderIdBox->setTouchPriority(INT_MIN);
-        // The frame picture is white; a mid tone keeps both the black text and the white
-        // placeholder readable on it.
-        if (engine::Scale9Sprite* frame = orderIdBox->getBackground()) {
-            frame->setColor(Color3B(150, 135, 115));
-        }
         background->addChild(orderIdBox);
     }
 
@@ -229,6 +391,7 @@ void ShopLayer::clickOnInfoBtn(engine::Node*) {
         const engine::Size size = button->getContentSize();
         if (engine::Label* label = Labels::make(entry.text, "GROBOLD.ttf", visible.height / 10 * 0.5f,
                                                 Vec2(0.5f * size.width, 0.5f * size.height), entry.color, false)) {
+            TextFit::fitWidth(label, CustomMenuItemImage::kLabelRoom * size.width);
             button->addChild(label, 1);
         }
         formMenu->addChild(button);

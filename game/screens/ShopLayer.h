@@ -1,9 +1,14 @@
 #pragma once
 
 #include "engine/scene/LayerColor.h"
+#include "game/shell/CountingLabel.h"
+
+#include <string>
 
 namespace engine {
 class EditBox;
+class KeyValueStore;
+class Label;
 class Menu;
 class Node;
 class Sprite;
@@ -12,9 +17,10 @@ class Touch;
 
 struct GameSession;
 
-// The shop: an overlay selling eight currency packs for real money. A pack tap starts the
-// platform's purchase of SKU = button tag − 153 (pack N buys SKU N); the platform credits the
-// profile when the purchase completes. The info button turns the overlay into a form where a
+// The shop: an overlay selling eight currency packs for real money, each saying in words what it
+// credits, with the player's gold and gems beside the title. A pack tap starts the platform's
+// purchase of SKU = button tag − 153 (pack N buys SKU N); the platform credits the profile when the
+// purchase completes, and the shop then counts the balance up and says what arrived. The info button turns the overlay into a form where a
 // player who paid and received nothing can send an order ID. The session's isShopPopupOpen is
 // true from the initialiser until the shop has been removed.
 //
@@ -31,6 +37,10 @@ public:
     // Pack N (1 … 8) has the tag kCancelTag + N.
     static constexpr int kFirstPackTag = 154;
     static constexpr int kPackCount = 8;
+    // The shop is drawn at kScale, or smaller where its sheet would fill more than kMostOfScreen
+    // of the visible height or width.
+    static constexpr float kScale = 1.1f;
+    static constexpr float kMostOfScreen = 0.98f;
 
     static ShopLayer* create(GameSession& session);
     bool init() override;
@@ -48,6 +58,9 @@ public:
     // Removes the shop at once and clears the session's isShopPopupOpen.
     void removePopUp();
 
+    // Watches the profile's gold and gems: a rise (a purchase the store completed) is told.
+    void update(float dt) override;
+
     // Claims every touch.
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
@@ -63,15 +76,36 @@ public:
     // Null until the info form is shown.
     engine::EditBox* getOrderIdBox() const { return orderIdBox; }
     bool isClosing() const { return closing; }
+    // The balances either side of the title, and the message saying what the last completed
+    // purchase brought (null when none shows).
+    CountingLabel* getGoldLabel() const { return goldLabel; }
+    CountingLabel* getGemsLabel() const { return gemsLabel; }
+    engine::Label* getArrivalLabel() const { return arrivalLabel; }
+    // Seconds the arrival message shows.
+    static constexpr float kArrivalSeconds = 3.0f;
 
 protected:
     explicit ShopLayer(GameSession& session);
 
 private:
+    // Words on a pack's strip: what it credits.
+    void addPackCaption(engine::Node* pack, int number);
+    // The gold and gems pills by the title.
+    void addBalances();
+    void showArrival(const std::string& what);
+    void hideArrival();
+
     engine::Sprite* background = nullptr;       // "generic_popup_bg.png", unscaled
     engine::LayerColor* contentLayer = nullptr; // pack grid, footer and info button; emptied by the form
     engine::Menu* packMenu = nullptr;           // the eight packs and the info button
     engine::EditBox* orderIdBox = nullptr;      // the form's order-ID field
     bool closing = false;                       // the way out has started
+    engine::KeyValueStore* store = nullptr;     // the player profile
+    int seenGold = 0;                           // the totals last looked at
+    int seenGems = 0;
+    CountingLabel* goldLabel = nullptr;         // by the title
+    CountingLabel* gemsLabel = nullptr;
+    engine::Node* arrivalPlate = nullptr;       // the message's plate while it shows
+    engine::Label* arrivalLabel = nullptr;      // its text
     GameSession& session;                       // the launch's, owned by the application delegate
 };

@@ -57,8 +57,9 @@ public:
     // True between a tap and its callback.
     bool isCallbackPending() const;
 
-    // The share of the button's width a label may take: the picture's ends hold its studs.
-    static constexpr float kLabelRoom = 0.74f;
+    // The share of the button's width a label may take: the picture's ends hold its studs, and a
+    // caption keeps a little room (and its drop shadow) off them.
+    static constexpr float kLabelRoom = 0.68f;
     // A label at the button's centre at z-order 1; a second call logs "Label already added" and
     // keeps the first label. A text wider than kLabelRoom of the button is made smaller to fit.
     void addLabel(const std::string& text, const std::string& fontFile, float fontSize,

@@ -6,6 +6,7 @@
 #include "engine/base/Array.h"
 #include "engine/scene/Director.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Scale9Sprite.h"
 #include "game/shell/GameAudio.h"
 #include "game/shell/NodeAnimations.h"
 #include "game/shell/TextFit.h"
@@ -76,13 +77,14 @@ void ErrorMessageLayer::makeErrorMessageLabel(const std::string& message, float 
     float size = fontSize;
     engine::Director* director = engine::Director::current();
     if (Label* probe = director ? Label::create(message, fontFile, fontSize) : nullptr) {
-        TextFit::fitWidth(probe, kWidestMessage * director->getVisibleSize().width);
+        TextFit::fitWidth(probe, widestMessage * director->getVisibleSize().width);
         size = probe->getFontSize();
     }
     Label* label = addLabelWithStroke(message, fontFile, size, Vec2(0, 0), color, engine::Color3B(0, 0, 0));
     if (!label) {
         return;
     }
+    addPlate(label, size);
     messageQueue->addObject(label);
     if (messageQueue->count() > static_cast<size_t>(kMaxMessages)) {
         Label* oldest = messageQueue->at<Label>(0);
@@ -94,6 +96,23 @@ void ErrorMessageLayer::makeErrorMessageLabel(const std::string& message, float 
     if (messageQueue->count() == 1 && !isScheduled(&ErrorMessageLayer::fadeOutErrorMessage)) {
         schedule(&ErrorMessageLayer::fadeOutErrorMessage, kFadeInterval);
     }
+}
+
+void ErrorMessageLayer::addPlate(Label* label, float fontSize) {
+    // A dark plate under the message and its extruded shadow: red reads on it whatever the screen
+    // shows there, and the texts under it do not show through the warning. It fades with the
+    // message (fadeOutLabel fades every child).
+    engine::Scale9Sprite* plate = engine::Scale9Sprite::create("change_plate.png");
+    if (!plate) {
+        return;
+    }
+    const engine::Size text = label->getContentSize();
+    const float pad = kPlatePadding * fontSize;
+    plate->setContentSize(engine::Size(text.width + 2 * pad, text.height + pad));
+    plate->setAnchorPoint(Vec2(0.5f, 0.5f));
+    // Centred under the face and the shadow, which lie a little right of and below the text.
+    plate->setPosition(0.5f * text.width + 0.04f * fontSize, 0.5f * text.height - 0.06f * fontSize);
+    label->addChild(plate, -1);
 }
 
 void ErrorMessageLayer::showErrorMessage(float y) {

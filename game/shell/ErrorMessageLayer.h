@@ -14,7 +14,7 @@ class Label;
 class GameAudio;
 
 // Short warnings as a stack of at most three extruded labels, the newest lowest, fading out one
-// after another. It takes no touches.
+// after another, each on a dark plate that keeps it readable over any screen. It takes no touches.
 //
 // Idle (nothing queued, no timer) or showing (a 2 s timer running). The first message in the idle
 // state starts the timer; each tick fades the oldest queued message over 1 s and takes it out of
@@ -27,6 +27,8 @@ public:
     static constexpr float kFadeDuration = 1.0f;
     // The widest a message may be, as a share of the visible width.
     static constexpr float kWidestMessage = 0.95f;
+    // Room around a message on its plate, as a share of the font size.
+    static constexpr float kPlatePadding = 0.3f;
 
     // The messages' sound plays through `audio`, which outlives the layer.
     static ErrorMessageLayer* create(GameAudio& audio);
@@ -36,6 +38,9 @@ public:
     // queued message removes the oldest at once.
     void makeErrorMessageLabel(const std::string& message, float y, const std::string& fontFile,
                                float fontSize, const engine::Color3B& color);
+    // The widest a message may be, as a share of the visible width (kWidestMessage unless told):
+    // a layer over a popup keeps its messages to the popup's frame.
+    void setWidestMessage(float share) { widestMessage = share; }
     // Removes every queued message at once and stops the timer.
     void resetErrorMsgLabelArray();
     // One extruded label: the text in the shadow colour with three shadow copies and the face copy
@@ -54,6 +59,8 @@ protected:
     ~ErrorMessageLayer() override;
 
 private:
+    // The dark plate under a message, a child drawn before the message itself.
+    void addPlate(engine::Label* label, float fontSize);
     // Lays the queue out from the newest (at y) upwards.
     void showErrorMessage(float y);
     // Fades the label and each of its children; the faded label then leaves the layer.
@@ -63,4 +70,5 @@ private:
 
     engine::RefPtr<engine::Array> messageQueue; // labels shown and not fading, oldest first
     GameAudio& audio;                           // the screen's sounds
+    float widestMessage = kWidestMessage;       // of the visible width
 };

@@ -10,19 +10,17 @@ using engine::JavaValue;
 
 namespace {
 
-struct PackCredit {
-    int gold;
-    int gems;
-    int lifeSavers;
-};
-
-// Packs 1 to 9, in order.
-constexpr PackCredit kPackCredits[Purchases::kPackCount] = {
+// Packs 1 to 9, in order: gold, gems, life savers.
+const Purchases::Credit kPackCredits[Purchases::kPackCount] = {
     {30000, 0, 0}, {90000, 0, 0},    {150000, 0, 0},     {500000, 0, 0}, {0, 10000, 0},
     {0, 25000, 0}, {50000, 5000, 0}, {100000, 10000, 0}, {0, 0, 10},
 };
 
 } // namespace
+
+Purchases::Credit Purchases::creditOf(int pack) {
+    return pack >= 1 && pack <= kPackCount ? kPackCredits[pack - 1] : Credit();
+}
 
 void Purchases::startInAppPurchaseWithSku(int pack) {
     ActivityCalls::call("startInAppPurchaseWithSku", "(I)V", {pack});
@@ -50,7 +48,7 @@ void Purchases::creditPurchase(int pack) {
     // Each credit is one atomic add: this runs on the store's callback thread while the game
     // thread may be changing the same totals. A credit, not a plain add: paid for, it must reach
     // the profile even when another process holds it.
-    const PackCredit& credit = kPackCredits[pack - 1];
+    const Credit& credit = kPackCredits[pack - 1];
     if (credit.gold > 0) {
         store->creditIntegerForKey("total_gold", credit.gold);
     }

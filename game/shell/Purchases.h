@@ -14,7 +14,17 @@ public:
     // Packs 1 to 9; the life saver pack the battle sells is the last.
     static constexpr int kPackCount = 9;
 
+    // What a pack credits.
+    struct Credit {
+        int gold = 0;
+        int gems = 0;
+        int lifeSavers = 0;
+    };
+
     Purchases() = delete;
+
+    // The credit of pack 1 to 9; nothing for any other number.
+    static Credit creditOf(int pack);
 
     static void startInAppPurchaseWithSku(int pack);
     static void sendConsumptionRequestBeforePurchase();

@@ -69,6 +69,22 @@ void TextFit::fitWidth(engine::Label* label, float width) {
     }
 }
 
+void TextFit::fitHeight(engine::Label* label, float height) {
+    if (!label || height <= 0) {
+        return;
+    }
+    auto linesHeight = [label] {
+        const engine::TextLayout& layout = label->getTextLayout();
+        return static_cast<float>(layout.lines.size()) * layout.lineHeight;
+    };
+    const float smallest = kSmallestFactor * label->getFontSize();
+    float size = label->getFontSize();
+    while (linesHeight() > height + kSlack && size > smallest) {
+        size = std::max(smallest, size * kStep);
+        label->setFontSize(size);
+    }
+}
+
 bool TextFit::fitsBox(engine::Label* label) {
     if (!label) {
         return true;

@@ -24,6 +24,9 @@ public:
     // A label with a box: lowers its font size until no word is cut across lines and its lines fit
     // the box's height (one line is always allowed, even when the box is shorter than a line).
     static void fitBox(engine::Label* label);
+    // Lowers the font size until the label's lines take at most `height` points (one line too:
+    // for two labels sharing a button, one above the other).
+    static void fitHeight(engine::Label* label, float height);
     // A label whose text changes while it shows (a stock count): sets the text at `fontSize`, the
     // size it was made with, then fits it to `width` as fitWidth does.
     static void setStringWithin(engine::Label* label, const std::string& text, float fontSize, float width);

@@ -70,7 +70,15 @@ protected:
         host->javaSide().advanceClock(s);
         host->timeOfDay().advance(s);
     }
-    Strings cardTexts(GameRewardLayer* calendar) const { return shownTexts(calendar->getCard()); }
+    // The card's title, description and Claim button or note (its stock line is left out: the
+    // claim test reads it on its own).
+    Strings cardTexts(GameRewardLayer* calendar) const {
+        Strings texts = shownTexts(calendar->getCard());
+        texts.erase(std::remove_if(texts.begin(), texts.end(),
+                                   [](const std::string& text) { return text.rfind("In stock: ", 0) == 0; }),
+                    texts.end());
+        return texts;
+    }
 };
 
 TEST_F(GameRewardLayerTest, AFreshCalendarPagesThroughTodayTomorrowAndTheDayAfter) {
@@ -146,11 +154,23 @@ TEST_F(GameRewardLayerTest, ClaimingCreditsTheDaysPackAndMarksItCollected) {
         ASSERT_NE(calendar, nullptr);
         EXPECT_EQ(cardPictures(calendar, c.picturePrefix).size(), c.pictures);
         ASSERT_TRUE(host->findByTag(HomeLayer::kRewardBadgeTag)->isVisible());
+        ASSERT_NE(calendar->getStockLabel(), nullptr);
+        EXPECT_EQ(calendar->getStockLabel()->getString(), "In stock: 4");
 
         const double clockAtClaim = ActivityCalls::getElapsedTime();
         const double timeOfDay = host->timeOfDay().timeOfDaySeconds();
-        tapButton(calendar->getClaimButton());
+        const size_t coinsBefore = effectsPlayed("Enemy_die_Gold_Coin.mp3");
+        host->tapNode(calendar->getClaimButton());
+        seconds(0.15); // the button's delay: the claim is made
         EXPECT_EQ(profile().getIntegerForKey(c.stockKey), 4 + c.amount);
+        // What arrived shows on the card: the stock counts up under a "+N", with the coins sound.
+        CountingLabel* stock = calendar->getStockLabel();
+        ASSERT_NE(stock, nullptr);
+        ASSERT_NE(stock->getChangeMark(), nullptr);
+        EXPECT_EQ(shownTexts(stock->getChangeMark()), Strings{"+" + std::to_string(c.amount)});
+        EXPECT_EQ(effectsPlayed("Enemy_die_Gold_Coin.mp3"), coinsBefore + 1);
+        seconds(1.0);
+        EXPECT_EQ(stock->getString(), "In stock: " + std::to_string(4 + c.amount));
         EXPECT_TRUE(profile().getBoolForKey("is_reward_claim"));
         EXPECT_NEAR(profile().getDoubleForKey("last_reward_time"), clockAtClaim, 1.0);
         EXPECT_NEAR(profile().getDoubleForKey("lastRewardTimeClock"), timeOfDay, 1.0);

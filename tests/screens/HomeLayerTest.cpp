@@ -47,12 +47,13 @@ TEST_F(HomeLayerTest, ButtonsSlideInAndTheBadgeHangsOnTheTagChain) {
     // 0.05 W wide on screen.
     EXPECT_NEAR(HeadlessHost::worldBox(chained).size.width, 0.05f * kW, 0.5f);
 
-    // After the slide and the bounce the bottom buttons rest at 0.06 H.
+    // After the slide and the bounce the bottom buttons rest whole on the screen, their lower
+    // edges on one line just above its bottom edge (0.01 H).
     std::vector<CustomMenuItemImage*> buttons;
     firstlaunch::collectUnder(menu, buttons);
     ASSERT_EQ(buttons.size(), 3u);
     for (CustomMenuItemImage* button : buttons) {
-        EXPECT_NEAR(button->getPositionY(), 0.06f * kH, 0.01f);
+        EXPECT_NEAR(HeadlessHost::worldBox(button).getMinY(), 0.01f * kH, 0.5f);
     }
     EXPECT_NEAR(HeadlessHost::worldBox(buttons[1]).size.height, 0.12f * kH, 0.5f);
 }

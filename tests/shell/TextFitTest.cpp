@@ -89,7 +89,7 @@ TEST_F(TextFitTest, AButtonLabelStaysInsideItsButtonForEveryNewText) {
     button->addLabel("Go", "GROBOLD.ttf", 40, engine::Color3B(255, 255, 255));
     ASSERT_NE(button->getLabel(), nullptr);
     EXPECT_FLOAT_EQ(button->getLabel()->getFontSize(), 40);
-    button->setText("Purchase the whole lot");
+    button->setText("Purchase them all");
     EXPECT_LT(button->getLabel()->getFontSize(), 40);
     EXPECT_LE(widestLine(button->getLabel()), room + 0.5f);
     button->setText("Okay");

@@ -99,17 +99,19 @@ void BackgroundArt::addStyles(PictureStyles& s) {
     s.add("home_castle", [](Painter& p, double w, double h, const Params&) {
         // Dusk: violet sky to orange at the horizon.
         p.gradient(Painter::rect(0, 0, w, h * 0.75), Rgb::hex(0x3a2a6a), Rgb::hex(0xf2945a));
-        p.glow(w * 0.7, h * 0.62, h * 0.35, Rgb::hex(0xffd27a, 0.8));
+        p.glow(w * 0.79, h * 0.62, h * 0.35, Rgb::hex(0xffd27a, 0.8));
         ArtKit::Scatter stars(99);
         for (int i = 0; i < 50; ++i) {
             p.fill(Painter::circle(w * stars.next(), h * 0.35 * stars.next(), 1.5 + stars.next() * 1.5),
                    palette::white.alpha(0.8));
         }
-        // Far hills, then the castle on its hill.
+        // Far hills, then the castle on its hill. The castle keeps to the right (0.64 to 0.94 of the
+        // width): the game's title and signposts stand left of it, at every screen shape (a 4:3
+        // screen shows 0.05 to 0.95 of the width).
         p.fill(Painter::ellipse(w * 0.2, h * 0.82, w * 0.5, h * 0.22), Rgb::hex(0x4a3a5a));
         p.fill(Painter::ellipse(w * 0.9, h * 0.84, w * 0.45, h * 0.24), Rgb::hex(0x4a3a5a));
-        p.shape(Painter::ellipse(w * 0.68, h * 0.86, w * 0.36, h * 0.26), Rgb::hex(0x3a5a3a), 4, 0.1);
-        double base = h * 0.64, cx = w * 0.68;
+        p.shape(Painter::ellipse(w * 0.79, h * 0.86, w * 0.32, h * 0.26), Rgb::hex(0x3a5a3a), 4, 0.1);
+        double base = h * 0.64, cx = w * 0.79;
         Rgb wall = Rgb::hex(0x6a6478);
         auto tower = [&](double x, double width, double height) {
             p.shape(Painter::rect(x - width / 2, base - height, width, height), wall, 4, 0.12);
@@ -123,11 +125,11 @@ void BackgroundArt::addStyles(PictureStyles& s) {
             p.fill(Painter::roundRect(x - width * 0.12, base - height * 0.7, width * 0.24, height * 0.16, width * 0.1),
                    Rgb::hex(0xffd27a));
         };
-        p.shape(Painter::rect(cx - w * 0.16, base - h * 0.16, w * 0.32, h * 0.16), wall, 4, 0.1);
+        p.shape(Painter::rect(cx - w * 0.12, base - h * 0.16, w * 0.24, h * 0.16), wall, 4, 0.1);
         p.fill(Painter::roundRect(cx - w * 0.03, base - h * 0.1, w * 0.06, h * 0.1, w * 0.03), Rgb::hex(0x2a1a12));
-        tower(cx - w * 0.16, w * 0.07, h * 0.28);
-        tower(cx + w * 0.16, w * 0.07, h * 0.26);
-        tower(cx, w * 0.09, h * 0.38);
+        tower(cx - w * 0.12, w * 0.06, h * 0.28);
+        tower(cx + w * 0.12, w * 0.06, h * 0.26);
+        tower(cx, w * 0.08, h * 0.38);
         // A winding road down the hill and the near meadow.
         p.fill(Painter::rect(0, h * 0.8, w, h * 0.2), Rgb::hex(0x2f4a2a));
         Path road = [=](cairo_t* c) {
@@ -349,13 +351,15 @@ void BackgroundArt::addStyles(PictureStyles& s) {
     });
 
     s.add("rate_us_panel", [](Painter& p, double w, double h, const Params&) {
+        // The game writes its question in the upper third and puts the two answers with their
+        // captions in the lower third; the stars and the heart keep to the band between.
         sheetWithFrame(p, w, h, 2024);
         for (int i = 0; i < 5; ++i) {
             double a = kPi * (1.2 + 0.15 * i);
-            double x = w / 2 + std::cos(a) * w * 0.3, y = h * 0.62 + std::sin(a) * h * 0.32;
-            ArtKit::star(p, x, y, h * (i == 2 ? 0.1 : 0.08), palette::coin);
+            double x = w / 2 + std::cos(a) * w * 0.26, y = h * 0.6 + std::sin(a) * h * 0.17;
+            ArtKit::star(p, x, y, h * (i == 2 ? 0.075 : 0.06), palette::coin);
         }
-        ArtKit::heart(p, w / 2, h * 0.52, h * 0.2);
+        ArtKit::heart(p, w / 2, h * 0.55, h * 0.11);
     });
 
     s.add("theme_ribbon", [](Painter& p, double w, double h, const Params& params) {

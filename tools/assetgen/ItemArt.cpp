@@ -26,18 +26,6 @@ void levelPips(Painter& p, double w, double h, int level) {
     }
 }
 
-std::string grouped(int value) {
-    std::string digits = std::to_string(value);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i && (digits.size() - i) % 3 == 0) {
-            out += ',';
-        }
-        out += digits[i];
-    }
-    return out;
-}
-
 void coinPile(Painter& p, double cx, double base, double r, int rows) {
     for (int row = 0; row < rows; ++row) {
         int count = rows - row;
@@ -306,15 +294,8 @@ void ItemArt::addStyles(PictureStyles& s) {
         } else {
             gemPile(p, w / 2, h * 0.62, w * 0.11, rows + 2);
         }
-        // The amounts the pack credits, on a dark strip.
-        p.fill(Painter::roundRect(w * 0.08, h * 0.7, w * 0.84, h * 0.2, h * 0.05), Rgb::hex(0x2a1f15, 0.85));
-        if (gold && gems) {
-            p.text(grouped(gold), w / 2, h * 0.75, h * 0.085, palette::coin, palette::outline, 1.5, w * 0.78);
-            p.text("+ " + grouped(gems), w / 2, h * 0.85, h * 0.085, Rgb::hex(0x8fdcff), palette::outline, 1.5, w * 0.78);
-        } else {
-            p.text(grouped(gold ? gold : gems), w / 2, h * 0.8, h * 0.11, gold ? palette::coin : Rgb::hex(0x8fdcff),
-                   palette::outline, 1.8, w * 0.78);
-        }
+        // A dark strip where the game writes, in its font, what the pack credits.
+        p.fill(Painter::roundRect(w * 0.08, h * 0.7, w * 0.84, h * 0.2, h * 0.05), Rgb::hex(0x2a1f15, 0.95));
         (void)line;
     });
 }

@@ -409,10 +409,10 @@ void UiArt::addStyles(PictureStyles& s) {
     });
 
     s.add("change_plate", [](Painter& p, double w, double h, const Params&) {
-        // Under a "+N" or "-N" that rises from a counter: dark enough that the light green and
-        // light red numbers read on it over any screen.
+        // Under a "+N" or "-N" that rises from a counter, and under the red warnings: opaque and
+        // nearly black, so light green, light red and even pure red read on it over any screen.
         double line = ArtKit::outlineFor(h);
-        p.fill(Painter::roundRect(1, 1, w - 2, h - 2, h / 2 - 1), Rgb::hex(0x140d07, 0.9));
+        p.fill(Painter::roundRect(1, 1, w - 2, h - 2, h / 2 - 1), Rgb::hex(0x140d07));
         p.stroke(Painter::roundRect(1 + line, 1 + line, w - 2 - 2 * line, h - 2 - 2 * line, h / 2 - 1 - line),
                  palette::gold.alpha(0.7), line * 0.6);
     });

@@ -1,13 +1,16 @@
 // The visual sweep: every screen state listed in tests/screens/data/visual/cases.txt, rendered by
 // the desktop program's screenshot mode and checked to be a real picture of the state the case
-// asks for. The everyday run takes each case at one of the four frame sizes a player's phone may
-// have, in turn, so every state and every size is seen in a few seconds; MORVEK_VISUAL_FULL=1 (the
-// "visual" CTest label, and run.sh there) takes every case at all four. Set MORVEK_VISUAL_OUT to a
-// folder to keep the PNGs (and one contact sheet per case with its four frames) for looking at;
-// MORVEK_VISUAL_ONLY=WORD renders only the cases whose name contains WORD.
+// asks for, in which every text reads (ReadingCheck: contrast against what is behind it, inside its
+// room and the screen, over no other text). The everyday run takes each case at one of the frame
+// sizes a player's screen may have (4:3, 3:2, 16:9, 16:10 and two odd ones), in turn, so every
+// state and every size is seen in a few seconds; MORVEK_VISUAL_FULL=1 (the "visual" CTest label,
+// and run.sh there) takes every case at all of them. Set MORVEK_VISUAL_OUT to a folder to keep the
+// PNGs (and one contact sheet per case with its frames) for looking at; MORVEK_VISUAL_ONLY=WORD
+// renders only the cases whose name contains WORD.
 #include "engine/base/Size.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/shell/AppDelegate.h"
+#include "tests/hosts/desktop/ReadingCheck.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -23,6 +27,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,7 +45,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kFrames[] = {"1024x768", "960x640", "1136x640", "1280x720"};
+const char* const kFrames[] = {"1024x768", "960x640", "1136x640", "1280x720", "1400x1000", "2560x1600"};
+
+// Texts whose reading is not held to the check yet: the battle HUD's and the life saver offer's
+// numbers (the battle timer, a hero's and the offer's countdowns, the wall's damage numbers), which
+// the battle's own work on its HUD takes up. Their faults are printed, not failed.
+bool notYetChecked(const std::string& caseName, const std::string& fault) {
+    static const std::regex hudNumber(R"(^"-?[0-9]+( s)?"[ :])");
+    return caseName.rfind("battle-", 0) == 0 && std::regex_search(fault, hudNumber);
+}
 
 // One line of cases.txt.
 struct SweepCase {
@@ -257,17 +270,19 @@ size_t colourCount(SDL_Surface* frame) {
     return colours.size();
 }
 
-// The four frames of a case side by side, each scaled into a 640 x 480 cell.
+// The frames of a case side by side, three to a row, each scaled into a 640 x 480 cell.
 void writeContactSheet(const std::vector<fs::path>& pngs, const fs::path& out) {
-    constexpr int kCellW = 640, kCellH = 480;
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 2 * kCellW, 2 * kCellH, 32, SDL_PIXELFORMAT_RGBA32);
+    constexpr int kCellW = 640, kCellH = 480, kColumns = 3;
+    const int rows = static_cast<int>((pngs.size() + kColumns - 1) / kColumns);
+    SDL_Surface* sheet =
+        SDL_CreateRGBSurfaceWithFormat(0, kColumns * kCellW, rows * kCellH, 32, SDL_PIXELFORMAT_RGBA32);
     if (!sheet) return;
     SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 40, 40, 40, 255));
-    for (size_t i = 0; i < pngs.size() && i < 4; ++i) {
+    for (size_t i = 0; i < pngs.size(); ++i) {
         SDL_Surface* frame = loadRgba(pngs[i]);
         if (!frame) continue;
         const float scale = std::min(static_cast<float>(kCellW) / frame->w, static_cast<float>(kCellH) / frame->h);
-        SDL_Rect cell{static_cast<int>(i % 2) * kCellW, static_cast<int>(i / 2) * kCellH,
+        SDL_Rect cell{static_cast<int>(i % kColumns) * kCellW, static_cast<int>(i / kColumns) * kCellH,
                       static_cast<int>(frame->w * scale), static_cast<int>(frame->h * scale)};
         SDL_BlitScaled(frame, nullptr, sheet, &cell);
         SDL_FreeSurface(frame);
@@ -340,6 +355,7 @@ TEST_F(VisualSweepTest, EveryScreenStateRendersAtEveryFrameSize) {
 
     std::mutex lock;
     std::vector<std::string> failures;
+    std::vector<std::string> notes; // faults of texts not yet held to the check
     std::atomic<size_t> next{0};
     auto fail = [&](const Job& job, const std::string& why) {
         std::lock_guard<std::mutex> guard(lock);
@@ -375,11 +391,13 @@ TEST_F(VisualSweepTest, EveryScreenStateRendersAtEveryFrameSize) {
         std::ofstream(scriptFile) << script;
 
         const fs::path png = out / (id + ".png");
+        const fs::path textReport = work / (id + "-texts.json");
         std::error_code ignored;
         fs::remove(png, ignored);
         std::ostringstream arguments;
         arguments << "--frame " << job.frame << " --profile " << quoted(profile) << " --script " << quoted(scriptFile)
-                  << " --screenshot-at " << c.seconds << " --out " << quoted(png);
+                  << " --screenshot-at " << c.seconds << " --out " << quoted(png) << " --text-report "
+                  << quoted(textReport);
         if (c.start != "-") arguments << " --start " << c.start;
         if (c.level != "-") arguments << " --level " << c.level;
         const fs::path log = (kept ? out : work) / (id + ".log");
@@ -392,11 +410,23 @@ TEST_F(VisualSweepTest, EveryScreenStateRendersAtEveryFrameSize) {
         if (!frame) return fail(job, "no readable PNG");
         const bool sized = frame->w == fw && frame->h == fh;
         const size_t colours = colourCount(frame);
+        SDL_Surface* behind = loadRgba(textReport.string() + ".png");
+        const std::vector<std::string> unread =
+            sized ? ReadingCheck::faults(readText(textReport), frame, behind) : std::vector<std::string>();
         SDL_FreeSurface(frame);
+        if (behind) SDL_FreeSurface(behind);
         if (!sized) return fail(job, "the PNG is not the frame's size");
         if (colours < 50) return fail(job, "the frame is nearly blank (" + std::to_string(colours) + " colours)");
         if (c.expect != "-" && lastDump(output).find(c.expect) == std::string::npos) {
             return fail(job, "the scene does not show " + c.expect);
+        }
+        for (const std::string& fault : unread) {
+            if (notYetChecked(c.name, fault)) {
+                std::lock_guard<std::mutex> guard(lock);
+                notes.push_back(c.name + " at " + job.frame + ": " + fault);
+            } else {
+                fail(job, fault);
+            }
         }
     };
 
@@ -416,6 +446,7 @@ TEST_F(VisualSweepTest, EveryScreenStateRendersAtEveryFrameSize) {
             writeContactSheet(pngs, out / ("sheet-" + c.name + ".png"));
         }
     }
+    for (const std::string& note : notes) std::printf("not yet checked: %s\n", note.c_str());
     for (const std::string& failure : failures) ADD_FAILURE() << failure;
     EXPECT_EQ(failures.size(), 0u) << "of " << jobs.size() << " frames";
 }
