@@ -155,6 +155,7 @@ void Director::applyPendingScene() {
         old->cleanup();
     }
     runningScene = incoming;
+    view.sceneReplaced();
     incoming->onEnter();
     incoming->onEnterTransitionDidFinish();
 }
@@ -181,8 +182,17 @@ void Director::mainLoop() {
 void Director::redrawScene() {
     drawList.clear();
     if (runningScene && drawListEnabled) {
+        // A kept layout shows its visible area between bars: what the scene draws outside that
+        // area (a background larger than the screen) stays out of the bars.
+        const bool framed = view.isLayoutKept();
+        if (framed) {
+            drawList.pushClip(nullptr, view.getKeptArea());
+        }
         RenderContext context(drawList);
         runningScene->visit(context);
+        if (framed) {
+            drawList.popClip(nullptr);
+        }
     }
 }
 

@@ -22,9 +22,43 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     updateScale();
 }
 
+void GLView::resizeFrameKeepingLayout(float width, float height) {
+    if (!kept) {
+        const Vec2 origin = getVisibleOrigin();
+        const Size visible = getVisibleSize();
+        keptArea = Rect(origin.x, origin.y, visible.width, visible.height);
+        kept = keptArea.size.width > 0 && keptArea.size.height > 0;
+    }
+    keptReported = kept;
+    setFrameSize(width, height);
+}
+
+void GLView::startNewLayout() { keptReported = false; }
+
+void GLView::sceneReplaced() {
+    if (kept && !keptReported) {
+        kept = false;
+        updateScale();
+    }
+}
+
 void GLView::updateScale() {
+    updateNaturalScale();
+    if (!kept || frameSize.width <= 0 || frameSize.height <= 0) {
+        return;
+    }
+    // The kept area as large as the frame takes it whole, centred.
+    const float scale = std::min(frameSize.width / keptArea.size.width, frameSize.height / keptArea.size.height);
+    const float barX = (frameSize.width - keptArea.size.width * scale) / 2;
+    const float barY = (frameSize.height - keptArea.size.height * scale) / 2;
+    scaleX = scaleY = scale;
+    viewPort = Rect(barX - keptArea.origin.x * scale, barY - keptArea.origin.y * scale, designSize.width * scale,
+                    designSize.height * scale);
+}
+
+void GLView::updateNaturalScale() {
     if (designSize.width <= 0 || designSize.height <= 0 || frameSize.width <= 0 || frameSize.height <= 0) {
-        scaleX = scaleY = 1;
+        naturalScaleX = naturalScaleY = scaleX = scaleY = 1;
         viewPort = Rect(0, 0, frameSize.width, frameSize.height);
         return;
     }
@@ -40,19 +74,27 @@ void GLView::updateScale() {
     case ResolutionPolicy::ExactFit:
         break;
     }
+    naturalScaleX = scaleX;
+    naturalScaleY = scaleY;
     float w = designSize.width * scaleX, h = designSize.height * scaleY;
     viewPort = Rect((frameSize.width - w) / 2, (frameSize.height - h) / 2, w, h);
 }
 
 Size GLView::getVisibleSize() const {
-    if (policy == ResolutionPolicy::NoBorder && scaleX > 0 && scaleY > 0) {
-        return Size(frameSize.width / scaleX, frameSize.height / scaleY);
+    if (keptReported) {
+        return keptArea.size;
+    }
+    if (policy == ResolutionPolicy::NoBorder && naturalScaleX > 0 && naturalScaleY > 0) {
+        return Size(frameSize.width / naturalScaleX, frameSize.height / naturalScaleY);
     }
     return designSize;
 }
 
 Vec2 GLView::getVisibleOrigin() const {
-    if (policy == ResolutionPolicy::NoBorder && scaleX > 0 && scaleY > 0) {
+    if (keptReported) {
+        return keptArea.origin;
+    }
+    if (policy == ResolutionPolicy::NoBorder && naturalScaleX > 0 && naturalScaleY > 0) {
         Size visible = getVisibleSize();
         return Vec2((designSize.width - visible.width) / 2, (designSize.height - visible.height) / 2);
     }

@@ -34,6 +34,22 @@ void AppEntry::rendererInit(int width, int height) {
     applicationDelegate->run();
 }
 
+void AppEntry::surfaceResized(int width, int height) {
+    Director* director = Director::current();
+    if (!director || width <= 0 || height <= 0) {
+        return;
+    }
+    engine::GLView& view = director->getOpenGLView();
+    const engine::Size frame(static_cast<float>(width), static_cast<float>(height));
+    if (!director->isOpenGLViewAttached()) {
+        view.setFrameSize(frame.width, frame.height); // not launched yet: nothing is laid out
+        return;
+    }
+    view.resizeFrameKeepingLayout(frame.width, frame.height);
+    const engine::Size design = AppDelegate::designSizeForFrame(frame);
+    view.setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
+}
+
 void AppEntry::enterBackground() {
     if (applicationDelegate) {
         applicationDelegate->applicationDidEnterBackground();

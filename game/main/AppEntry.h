@@ -21,6 +21,12 @@ public:
     // (once per process) and launches the game. Every later call is a surface rebuilt after the
     // GL context was lost: the director tells renderers to reload; nothing is launched again.
     static void rendererInit(int width, int height);
+    // The drawing surface changed size while the game runs (a desktop window resized, maximised,
+    // made fullscreen or restored): the screen on show keeps the layout it was built for and is
+    // shown whole in the new size, between bars where the shapes differ, so a battle in progress
+    // goes on as it was; the next screen is laid out for the new size, with the design
+    // resolution the game picks for its shape.
+    static void surfaceResized(int width, int height);
     // The activity paused: the delegate's background step, then pending profile writes committed.
     static void enterBackground();
     // The activity resumed.

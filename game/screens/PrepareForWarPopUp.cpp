@@ -213,7 +213,7 @@ void PrepareForWarPopUp::addBalance() {
     balanceLabel->follow(store, ItemCatalogue::currencyKey(groupType));
     balanceLabel->setRiseSound(&session.audio, "Enemy_die_Gold_Coin.mp3");
     pill->addChild(balanceLabel);
-    addChild(pill, 50);
+    addChild(pill);
 }
 
 int PrepareForWarPopUp::currentLevel() const {
@@ -609,6 +609,7 @@ void PrepareForWarPopUp::buyConfirmBtnClicked(engine::Node* item) {
             closeQuestion();
             return;
         }
+        const int stockBefore = currentStock();
         GameAnalytics::logEvent(ItemCatalogue::groupWord(groupType),
                                 engine::String::create(ItemCatalogue::analyticsName(groupType, itemNumber)),
                                 ItemCatalogue::PURCHASE_EVENT);
@@ -619,6 +620,11 @@ void PrepareForWarPopUp::buyConfirmBtnClicked(engine::Node* item) {
         }
         closeQuestion();
         drawPopUpContent();
+        // The redrawn badge starts from the stock before the purchase and counts up to it under
+        // a "+N"; the balance on the rim counts the price off by itself.
+        if (stockLabel) {
+            stockLabel->showValue(stockBefore);
+        }
         return;
     }
     if (isQuestionButton(tag)) {

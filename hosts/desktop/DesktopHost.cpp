@@ -232,7 +232,18 @@ void DesktopHost::syncFrameSize() {
         pixelHeight <= 0) {
         return;
     }
-    directorPtr->getOpenGLView().setFrameSize(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+    const engine::Size frame(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+    engine::GLView& view = directorPtr->getOpenGLView();
+    if (!launched || view.getFrameSize() == frame) {
+        view.setFrameSize(frame.width, frame.height);
+    } else if (demo) {
+        view.resizeFrameKeepingLayout(frame.width, frame.height);
+        const engine::Size design = designSizeFor(frame);
+        view.setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
+    } else {
+        // The screen on show keeps its layout, shown whole; the next one is laid out anew.
+        AppEntry::surfaceResized(pixelWidth, pixelHeight);
+    }
     if (window) {
         int unitsWide = 0, unitsHigh = 0;
         SDL_GetWindowSize(window, &unitsWide, &unitsHigh);

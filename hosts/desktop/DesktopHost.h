@@ -126,7 +126,9 @@ public:
     void enterBackground();
     void enterForeground();
     bool isInBackground() const { return inBackground; }
-    // The window's pixel size changed: the frame follows, the design resolution stays.
+    // The window's pixel size changed: the frame follows. Once the game runs, the screen on show
+    // keeps its layout and is shown whole in the new size (bars where the shapes differ), and the
+    // next screen is laid out for it (AppEntry::surfaceResized).
     void syncFrameSize();
 
     // --- developer keys ---

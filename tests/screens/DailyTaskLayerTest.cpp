@@ -35,9 +35,9 @@ protected:
             profile().setIntegerForKey(kCounters[t], goals[t]);
         }
     }
-    // The layer over a plain screen with a button of its own, as the map opens it; its bars
-    // filled and its Claim buttons in place.
-    DailyTaskLayer* openLayer() {
+    // The layer over a plain screen with a button of its own, as the map opens it, after `settle`
+    // seconds: by default its bars filled.
+    DailyTaskLayer* openLayer(double settle = 2.1) {
         engine::Scene* scene = engine::Scene::create();
         opener = engine::Layer::create();
         scene->addChild(opener);
@@ -50,7 +50,7 @@ protected:
         DailyTaskLayer* tasks = DailyTaskLayer::create(session());
         tasks->setContentSize(host->director().getVisibleSize());
         opener->addChild(tasks, 10);
-        seconds(2.1);
+        seconds(settle);
         return tasks;
     }
     CustomMenuItemImage* claimButton(DailyTaskLayer* tasks, int task) {
@@ -161,6 +161,30 @@ TEST_F(DailyTaskLayerTest, BarsShowProgressAndAMetTaskGetsItsClaimButton) {
     EXPECT_FALSE(upgradeBar->isVisible());
     ASSERT_NE(claimButton(tasks, 3), nullptr);
     EXPECT_EQ(claimButton(tasks, 3)->getText(), "Claim");
+}
+
+// A task met when the board opens shows Claim at once (the bars of the others still fill), and a
+// claim counts the board's gold up under a "+N", with the coins sound.
+TEST_F(DailyTaskLayerTest, ClaimButtonsAreThereWhenTheBoardOpensAndAClaimCountsTheGold) {
+    meetAllTasks();
+    profile().setIntegerForKey(kCounters[0], 3); // task 1 not met
+    profile().setIntegerForKey("total_gold", 500);
+    DailyTaskLayer* tasks = openLayer(1.0 / 60);
+    EXPECT_EQ(claimButton(tasks, 1), nullptr);
+    ASSERT_NE(claimButton(tasks, 2), nullptr);
+    ASSERT_NE(claimButton(tasks, 3), nullptr);
+    CountingLabel* gold = tasks->getGoldLabel();
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->getString(), "500");
+
+    host->audio().clearCalls();
+    tapButton(claimButton(tasks, 2));
+    EXPECT_EQ(profile().getIntegerForKey("total_gold"), 2000);
+    ASSERT_NE(gold->getChangeMark(), nullptr);
+    EXPECT_EQ(shownTexts(gold->getChangeMark()), std::vector<std::string>{"+1500"});
+    EXPECT_EQ(effectsPlayed("Enemy_die_Gold_Coin.mp3"), 1u);
+    seconds(1);
+    EXPECT_EQ(gold->getString(), "2000");
 }
 
 // Nothing claimed yet: tasks 1, 2, 3 show, 4 and 5 wait below. The first two claims slide their

@@ -1,5 +1,7 @@
 #include "tests/screens/MapResultsFixture.h"
 
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Sprite.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/screens/GameWinLoseLayer.h"
 #include "game/screens/MapLayer.h"
@@ -11,6 +13,23 @@
 using ::testing::ElementsAre;
 
 namespace {
+
+// The texts of the labels shown under a node, in drawing order.
+std::vector<std::string> shownTexts(engine::Node* root) {
+    std::vector<std::string> texts;
+    if (!root || !root->isVisible()) {
+        return texts;
+    }
+    if (auto* label = dynamic_cast<engine::Label*>(root)) {
+        texts.push_back(label->getString());
+    }
+    for (engine::Node* child : root->getChildren()) {
+        for (const std::string& text : shownTexts(child)) {
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
 
 struct BattleEnd {
     bool victory;
@@ -166,6 +185,48 @@ TEST_F(GameWinLoseLayerTest, LootCountsUpToTheTotals) {
         EXPECT_EQ(results->getGemsLabel()->getString(), std::to_string(c.gems));
         EXPECT_FALSE(results->isScheduled(&GameWinLoseLayer::updateLabels));
     }
+}
+
+// The time-left bonus paid by a victory joins the gold where the player reads it: once the loot
+// has counted up, the gold counts on by the bonus under a "+N".
+TEST_F(GameWinLoseLayerTest, TheTimeBonusCountsIntoTheGold) {
+    setTotals(5000, 10);
+    GameWinLoseLayer* results = finishBattle({true, 4, 12});
+    EXPECT_EQ(profile().getIntegerForKey("total_gold"), 5300);
+    step(99);
+    EXPECT_EQ(results->getGoldLabel()->getString(), "5000");
+    step(1);
+    ASSERT_NE(results->getGoldLabel()->getChangeMark(), nullptr);
+    EXPECT_EQ(shownTexts(results->getGoldLabel()->getChangeMark()), std::vector<std::string>{"+300"});
+    step(CountingLabel::kCountFrames);
+    EXPECT_EQ(results->getGoldLabel()->getString(), "5300");
+}
+
+// The rate-us popup fits a 640-high screen above Continue and Replay, asks its question, and says
+// under each answer what it does; its answers stand inside its frame.
+TEST_F(GameWinLoseLayerTest, TheRateUsPopupFitsAndSaysWhatItAsks) {
+    profile().setBoolForKey("is_rate_us_show", true);
+    GameWinLoseLayer* results = finishBattle({true, 2, 5});
+    ASSERT_NE(results->getRateUsLayer(), nullptr);
+    engine::Node* panel = nullptr;
+    for (engine::Node* child : results->getRateUsLayer()->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->getTextureName() == "rate_us_pop_up_bg.png") {
+            panel = sprite;
+        }
+    }
+    ASSERT_NE(panel, nullptr);
+    const engine::Rect box = HeadlessHost::worldBox(panel);
+    const engine::Rect continueBox = HeadlessHost::worldBox(button(GameWinLoseLayer::kContinueTag));
+    EXPECT_GT(box.getMinY(), continueBox.getMaxY()) << "the panel keeps above Continue";
+    for (int tag : {GameWinLoseLayer::kRateUsSureTag, GameWinLoseLayer::kRateUsNotNowTag}) {
+        const engine::Rect answer = HeadlessHost::worldBox(button(tag));
+        EXPECT_GT(answer.getMinY(), box.getMinY()) << tag;
+        EXPECT_LT(answer.getMaxY(), box.getMaxY()) << tag;
+    }
+    EXPECT_THAT(shownTexts(panel), ::testing::IsSupersetOf({"Do you like Morvek?",
+                                                            "Rate us on the store and get 1000 gold!", "Rate it now",
+                                                            "Ask me another day", "SURE", "NOT NOW"}));
 }
 
 TEST_F(GameWinLoseLayerTest, ContinueAndReplayTargets) {

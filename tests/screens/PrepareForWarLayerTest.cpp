@@ -3,6 +3,7 @@
 #include "engine/base/Array.h"
 #include "game/screens/ShopLayer.h"
 #include "game/shell/ErrorMessageLayer.h"
+#include "game/shell/ScrollBar.h"
 
 #include <gmock/gmock.h>
 
@@ -268,6 +269,32 @@ TEST_F(PrepareForWarLayerTest, TheTapThatEndsADragIsSwallowed) {
     ASSERT_NE(popup(), nullptr);
     EXPECT_EQ(popup()->getItemNumber(), 2);
     EXPECT_FALSE(screen()->isScrolled());
+}
+
+// A list that holds more than its window shows says so beside it: a scroll bar whose thumb is the
+// share in view, with an arrow towards each end where more lies; a list that fits shows none.
+TEST_F(PrepareForWarLayerTest, AListThatHoldsMoreThanItShowsSaysSo) {
+    ASSERT_NE(openScreen(), nullptr);
+    const auto& bars = screen()->getScrollBars();
+    ASSERT_EQ(bars.size(), 3u);
+    EXPECT_FALSE(bars[0]->isShown()) << "two heroes fit";
+    for (ScrollBar* bar : {bars[1], bars[2]}) {
+        EXPECT_TRUE(bar->isShown());
+        EXPECT_GT(bar->thumbShare(), 0.5f);
+        EXPECT_LT(bar->thumbShare(), 1.0f);
+        // The list starts with its last item at the bottom: the first lies above.
+        EXPECT_TRUE(bar->showsMoreAbove());
+        EXPECT_FALSE(bar->showsMoreBelow());
+        EXPECT_NEAR(bar->thumbStart() + bar->thumbShare(), 1.0f, 1e-3);
+    }
+    // Dragged down to its top, the defence list has more below and none above.
+    engine::ScrollView* list = scrollViewOf(D);
+    dragFrom(itemButton(D, 2), centreOf(itemButton(D, 2)) + engine::Vec2(0, -200));
+    seconds(1);
+    EXPECT_NEAR(list->getContentOffset().y, list->minContainerOffset().y, 0.5f);
+    EXPECT_FALSE(bars[1]->showsMoreAbove());
+    EXPECT_TRUE(bars[1]->showsMoreBelow());
+    EXPECT_NEAR(bars[1]->thumbStart(), 0.0f, 1e-3);
 }
 
 // A plain tap and a setting of the offset by the program never count as drags.

@@ -171,6 +171,57 @@ TEST_F(PrepareForWarPopUpTest, BuyingWithExactAndShortBalances) {
     EXPECT_EQ(profile().getIntegerForKey("selected_hero"), 2);
 }
 
+// What a purchase or an upgrade spends shows on the popup's balance, and what a purchase brings on
+// the item's stock: each counts to its new value under a "-N" or "+N" mark.
+TEST_F(PrepareForWarPopUpTest, SpendsAndStocksCountWhereThePlayerLooks) {
+    unlockEverything();
+    setLevel(D, 3, 2);
+    struct Case {
+        const char* name;
+        int group, number, offer; // offer 0: the upgrade
+        int price;
+        const char* stockMark; // "" for none
+        const char* stockAfter;
+    };
+    const Case cases[] = {
+        {"three Mines", D, 3, 2, 4000, "+3", "10"},
+        {"ten seconds of Elena", H, 2, 1, 50, "+10", "10 s"},
+        {"an upgrade of Icehead", A, 3, 0, 3000, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setTotal(c.group, 10000);
+        profile().setIntegerForKey(ItemCatalogue::stockKey(D, 3), 7);
+        openScreen();
+        ASSERT_NE(openPopUp(c.group, c.number), nullptr);
+        CountingLabel* balance = popup()->getBalanceLabel();
+        ASSERT_NE(balance, nullptr);
+        EXPECT_EQ(balance->getString(), "10000");
+        if (c.offer > 0) {
+            tapAndSettle(offerButton(c.offer));
+        } else {
+            tapAndSettle(upgradeButton());
+            seconds(0.2);
+            tapAndSettle(upgradeButton());
+        }
+        ASSERT_NE(question(), nullptr);
+        tapAndSettle(questionButton(GenericPopUpLayer::kOkayTag));
+        ASSERT_NE(balance->getChangeMark(), nullptr);
+        EXPECT_EQ(shownTexts(balance->getChangeMark()), std::vector<std::string>{"-" + std::to_string(c.price)});
+        if (*c.stockMark) {
+            CountingLabel* stock = popup()->getStockLabel();
+            ASSERT_NE(stock, nullptr);
+            ASSERT_NE(stock->getChangeMark(), nullptr);
+            EXPECT_EQ(shownTexts(stock->getChangeMark()), std::vector<std::string>{c.stockMark});
+            seconds(1);
+            EXPECT_EQ(stock->getString(), c.stockAfter);
+        }
+        seconds(CountingLabel::kRiseSeconds);
+        EXPECT_EQ(balance->getString(), std::to_string(10000 - c.price));
+        EXPECT_EQ(balance->getChangeMark(), nullptr);
+    }
+}
+
 // The shortage popup's "Buy" opens the shop over the popup and goes away; nothing is spent.
 TEST_F(PrepareForWarPopUpTest, ShortagePopUpOpensTheShop) {
     setTotal(H, 49);

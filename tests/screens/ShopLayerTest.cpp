@@ -59,6 +59,44 @@ TEST_F(ShopLayerTest, EveryPackStartsThePurchaseOfItsSkuAndTheShopStaysOpen) {
     EXPECT_EQ(profile().getIntegerForKey("total_gold"), gold + 30000);
 }
 
+// The shop shows the player's gold and gems and, in words, what each pack gives; a purchase
+// completed while it is open counts the balance up and says what arrived, with the coins sound.
+TEST_F(ShopLayerTest, TheShopShowsTheBalanceWhatEachPackGivesAndWhatArrived) {
+    launch();
+    profile().setIntegerForKey("total_gold", 1200);
+    profile().setIntegerForKey("total_gems", 40);
+    ShopLayer* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->getGoldLabel(), nullptr);
+    ASSERT_NE(shop->getGemsLabel(), nullptr);
+    EXPECT_EQ(shop->getGoldLabel()->getString(), "1200");
+    EXPECT_EQ(shop->getGemsLabel()->getString(), "40");
+    const Strings packs[] = {{"30000 gold"},  {"90000 gold"},  {"150000 gold"},
+                             {"500000 gold"}, {"10000 gems"},  {"25000 gems"},
+                             {"50000 gold", "+ 5000 gems"}, {"100000 gold", "+ 10000 gems"}};
+    for (int pack = 1; pack <= ShopLayer::kPackCount; ++pack) {
+        EXPECT_EQ(shownTexts(button(shop, ShopLayer::kCancelTag + pack)), packs[pack - 1]) << "pack " << pack;
+    }
+    EXPECT_EQ(shop->getArrivalLabel(), nullptr);
+
+    tapButtonOnce(button(shop, ShopLayer::kCancelTag + 7));
+    seconds(0.3);
+    host->audio().clearCalls();
+    ASSERT_TRUE(host->javaSide().completePurchase());
+    host->stepFrame();
+    ASSERT_NE(shop->getArrivalLabel(), nullptr);
+    EXPECT_EQ(shop->getArrivalLabel()->getString(), "50000 gold and 5000 gems arrived!");
+    EXPECT_EQ(effectsPlayed("Enemy_die_Gold_Coin.mp3"), 1u);
+    ASSERT_NE(shop->getGoldLabel()->getChangeMark(), nullptr);
+    EXPECT_EQ(shownTexts(shop->getGoldLabel()->getChangeMark()), Strings{"+50000"});
+    EXPECT_EQ(shownTexts(shop->getGemsLabel()->getChangeMark()), Strings{"+5000"});
+    seconds(1);
+    EXPECT_EQ(shop->getGoldLabel()->getString(), "51200");
+    EXPECT_EQ(shop->getGemsLabel()->getString(), "5040");
+    seconds(ShopLayer::kArrivalSeconds);
+    EXPECT_EQ(shop->getArrivalLabel(), nullptr);
+}
+
 TEST_F(ShopLayerTest, TheCrossClosesTheShopAfterItsThreeTenthsOfASecondSlide) {
     ShopLayer* shop = openShop();
     engine::Node* cross = firstlaunch::findUnder<engine::MenuItemImage>(shop, ShopLayer::kCloseTag);

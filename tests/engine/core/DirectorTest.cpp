@@ -43,6 +43,56 @@ TEST(GLViewTest, NoBorderCoversTheFrameAndCropsOneAxis) {
     }
 }
 
+// A frame resized under scenes laid out for it: the running scene keeps its visible area, shown
+// whole in the new frame between bars, through any number of resizes; the scene made next is laid
+// out for the new frame and, once it runs, is shown as the frame's own.
+TEST_F(DirectorTest, AResizedFrameKeepsTheRunningLayoutUntilTheNextSceneRuns) {
+    GLView& view = director.getOpenGLView();
+    ASSERT_EQ(view.getVisibleSize(), Size(1136, 640));
+    struct Resize {
+        float width, height;
+        Rect shown; // the kept area in frame pixels (y down): the bars are what is left
+    };
+    const Resize resizes[] = {
+        {800, 600, Rect(0, 74.6479f, 800, 450.7042f)},   // taller: bars above and below
+        {2000, 640, Rect(432, 0, 1136, 640)},            // wider: bars left and right
+        {1136, 640, Rect(0, 0, 1136, 640)},              // back to its own shape: no bars
+    };
+    for (const Resize& r : resizes) {
+        view.resizeFrameKeepingLayout(r.width, r.height);
+        view.setDesignResolutionSize(1024, 768, ResolutionPolicy::NoBorder); // the next scene's design
+        EXPECT_TRUE(view.isLayoutKept());
+        EXPECT_EQ(view.getVisibleSize(), Size(1136, 640)) << r.width;
+        EXPECT_EQ(view.getVisibleOrigin(), Vec2(0, 0));
+        const Rect shown = view.convertWorldRectToFrame(Rect(0, 0, 1136, 640));
+        EXPECT_NEAR(shown.origin.x, r.shown.origin.x, 0.01f) << r.width;
+        EXPECT_NEAR(shown.origin.y, r.shown.origin.y, 0.01f) << r.width;
+        EXPECT_NEAR(shown.size.width, r.shown.size.width, 0.01f) << r.width;
+        EXPECT_NEAR(shown.size.height, r.shown.size.height, 0.01f) << r.width;
+        // A touch in the middle of the frame is the middle of the kept area.
+        const Vec2 middle = view.convertFramePointToWorld(Vec2(r.width / 2, r.height / 2));
+        EXPECT_NEAR(middle.x, 568, 0.01f);
+        EXPECT_NEAR(middle.y, 320, 0.01f);
+    }
+    // The drawing keeps to the kept area: nothing reaches the bars.
+    view.resizeFrameKeepingLayout(800, 600);
+    step();
+    ASSERT_FALSE(director.getDrawList().getCommands().empty());
+    EXPECT_EQ(director.getDrawList().getCommands().front().type, DrawCommandType::PushClip);
+    EXPECT_EQ(director.getDrawList().getCommands().front().clipRect, Rect(0, 0, 1136, 640));
+
+    // The next scene is laid out for 800 x 600 on the 4:3 design, and shown so once it runs.
+    Scene* next = Scene::create();
+    EXPECT_EQ(view.getVisibleSize(), Size(1024, 768));
+    director.replaceScene(next);
+    EXPECT_TRUE(view.isLayoutKept()); // the old scene still draws this frame as it was laid out
+    step();
+    EXPECT_EQ(director.getRunningScene(), next);
+    EXPECT_FALSE(view.isLayoutKept());
+    EXPECT_NEAR(view.getScaleX(), 800.0f / 1024, 1e-5);
+    EXPECT_EQ(view.convertWorldRectToFrame(Rect(0, 0, 1024, 768)), Rect(0, 0, 800, 600));
+}
+
 TEST_F(DirectorTest, ReplacementTakesEffectNextFrameAndTheLastRequestWins) {
     RefPtr<Scene> a(Scene::create()); // kept to check it never ran
     Scene* b = Scene::create();

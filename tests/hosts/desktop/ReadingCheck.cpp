@@ -9,8 +9,13 @@
 
 namespace {
 
-// Two drawings differ at a pixel by at least this much in one channel: the text drew there.
-constexpr int kDrawnDifference = 40;
+// Two drawings differ at a pixel by at least this much in one channel: the text drew there. The
+// drawings come from one renderer and differ nowhere else, so a small step is enough (and a text
+// close to its background's colour still shows where it is).
+constexpr int kDrawnDifference = 4;
+// A text whose shown part is at least this large (square pixels) but changes almost no pixel is
+// drawn in its background's colour.
+constexpr double kLeastArea = 200;
 // Fewer drawn pixels than this: the text shows nothing to check (a blank or a dot).
 constexpr size_t kFewestPixels = 12;
 
@@ -66,7 +71,8 @@ struct Text {
     bool clipped = false; // a clip is in force
     bool covered = false, shadow = false;
     int family = 0;
-    Box ink;              // the pixels its drawing changed, once measured; else its box
+    Box ink;              // across as its lines are laid out, up and down as far as its drawing
+                          // changed pixels (its box until measured)
 
     // What of the text can show: its box, cut by the clip in force.
     Box shown() const { return clipped ? clip : box; }
@@ -139,8 +145,9 @@ std::vector<std::string> ReadingCheck::faults(const std::string& reportJson, SDL
         t.covered = entry["covered"].asBool();
         t.shadow = entry["shadow"].asBool();
         t.family = static_cast<int>(entry["family"].asNumber());
-        // The letters' own extent (a box from the font's ascender to its descender is taller than
-        // digits, and its advances wider than the ink).
+        // The letters' extent: across, the lines as laid out (where a letter runs onto a ground of
+        // its own colour it changes no pixel, yet it is there); up and down, as far as the drawing
+        // changed pixels (the font's ascender and descender reach past digits and capitals).
         t.ink = t.box;
         if (t.read()) {
             double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
@@ -151,7 +158,7 @@ std::vector<std::string> ReadingCheck::faults(const std::string& reportJson, SDL
                 y1 = std::max(y1, y + 1.0);
             });
             if (x1 > x0) {
-                t.ink = Box{x0, y0, x1 - x0, y1 - y0};
+                t.ink = Box{t.box.x, y0, t.box.w, y1 - y0};
             }
         }
         texts.push_back(t);
@@ -175,6 +182,10 @@ std::vector<std::string> ReadingCheck::faults(const std::string& reportJson, SDL
                 ++enough;
             }
         });
+        const Box visibleArea = intersect(t.shown(), Box{0, 0, static_cast<double>(width), static_cast<double>(height)});
+        if (drawn < kFewestPixels && visibleArea.w * visibleArea.h >= kLeastArea) {
+            out.push_back(t.name() + ": its letters do not show against what is behind it");
+        }
         if (drawn >= kFewestPixels && static_cast<double>(enough) < kEnoughPixels * static_cast<double>(drawn)) {
             char line[256];
             std::snprintf(line, sizeof line,
