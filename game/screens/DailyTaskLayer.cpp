@@ -12,6 +12,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
 #include "game/shell/ActivityCalls.h"
+#include "game/shell/ClipLayer.h"
 #include "game/shell/CountingLabel.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/CustomProgressTimer.h"
@@ -23,6 +24,7 @@
 #include "game/shell/TextHelpers.h"
 #include "game/shell/TouchDisableLayer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -149,6 +151,17 @@ bool DailyTaskLayer::init() {
     return true;
 }
 
+void DailyTaskLayer::onEnter() {
+    engine::LayerColor::onEnter();
+    // In screen points, known once the layer stands where its opener put it.
+    if (rowsClip && rowsContainer && rowsContainer->getParent()) {
+        const engine::Size rows = rowsContainer->getContentSize();
+        const float frame = kFrameShare * std::min(rows.width, rows.height / 0.8f);
+        const engine::Rect inside(frame, frame, rows.width - 2 * frame, rows.height - frame);
+        rowsClip->setClipRect(rowsContainer->nodeToWorldTransform().apply(inside));
+    }
+}
+
 engine::Node* DailyTaskLayer::getRow(int task) const {
     return rowsContainer ? rowsContainer->getChildByTag(kRowTagBase + task) : nullptr;
 }
@@ -210,7 +223,12 @@ void DailyTaskLayer::createAndPlaceComponent() {
 
     rowsContainer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), w, 0.8f * h);
     rowsContainer->setPosition(0, 0);
-    panel->addChild(rowsContainer);
+    // The rows show only inside the board's frame: a claimed row sliding out and the next one
+    // waiting below the list to rise into place are cut at its edges.
+    rowsClip = ClipLayer::create();
+    rowsClip->setOpacity(0);
+    rowsClip->addChild(rowsContainer);
+    panel->addChild(rowsClip);
 
     // At most three rows show: the first two claims of the day take their tasks off the list, and
     // the first unclaimed tasks fill the three places.

@@ -13,6 +13,7 @@ class Node;
 
 struct GameSession;
 
+class ClipLayer;
 class CustomProgressTimer;
 class TouchDisableLayer;
 
@@ -32,6 +33,8 @@ public:
     static constexpr int kTaskCount = 5;
     // Task rows are tagged kRowTagBase + task; bars and Claim buttons with the task number.
     static constexpr int kRowTagBase = 200;
+    // The board picture's frame, as a share of its smaller side.
+    static constexpr float kFrameShare = 0.045f;
 
     // One task: its text, the profile counter that measures it, the count that meets it, its gold.
     struct Task {
@@ -52,6 +55,8 @@ public:
 
     static DailyTaskLayer* create(GameSession& session);
     bool init() override;
+    // Sets the rows' clip to the board's frame where the layer now stands.
+    void onEnter() override;
 
     void createAndPlaceComponent();
     // A task row at place `position` (1 at the top) in the rows container.
@@ -86,6 +91,7 @@ private:
     engine::KeyValueStore* profile = nullptr;    // the player profile
     TouchDisableLayer* touchBlocker = nullptr;   // first child: swallows the map's touches
     engine::LayerColor* rowsContainer = nullptr; // the task rows, on the panel
+    ClipLayer* rowsClip = nullptr;               // cuts the rows at the board's frame
     int32_t claimedCount = 0;                    // tasks claimed today, this layer's claims included
     CountingLabel* goldLabel = nullptr;          // "total_gold", on the board
     GameSession& session;                        // the launch's, owned by the application delegate

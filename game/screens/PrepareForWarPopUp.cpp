@@ -337,6 +337,8 @@ void PrepareForWarPopUp::addStockBadge(const engine::Sprite* frame) {
     stockLabel->setPosition(0.5f * badgeSize.width, 0.5f * badgeSize.height);
     stockLabel->setWidestText(0.72f * badgeSize.width);
     stockLabel->follow(store, ItemCatalogue::stockKey(groupType, itemNumber));
+    // Above the badge is the balance's own mark; this one sinks into the picture.
+    stockLabel->setMarkBelow(true);
     badge->addChild(stockLabel);
     container->addChild(badge);
 }

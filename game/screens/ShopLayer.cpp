@@ -150,7 +150,7 @@ void ShopLayer::createAndPlaceComponents() {
     }
     addBalances();
 
-    engine::Sprite* footer = engine::Sprite::create("text.png");
+    footer = engine::Sprite::create("text.png");
     footer->setPosition(0.5f * bg.width, 0.07f * bg.height);
     contentLayer->addChild(footer);
 
@@ -258,7 +258,10 @@ void ShopLayer::showArrival(const std::string& what) {
         arrivalPlate->removeFromParentAndCleanup(true);
         arrivalPlate = nullptr;
     }
-    // On a dark plate over the footer line, for a few seconds.
+    // On a dark plate in the footer line's place, for a few seconds.
+    if (footer) {
+        footer->setVisible(false);
+    }
     const engine::Size bg = background->getContentSize();
     const float H = visibleSize().height;
     engine::Scale9Sprite* plate = engine::Scale9Sprite::create("change_plate.png");
@@ -287,6 +290,9 @@ void ShopLayer::showArrival(const std::string& what) {
 void ShopLayer::hideArrival() {
     if (arrivalPlate) {
         arrivalPlate->removeFromParentAndCleanup(true);
+    }
+    if (footer) {
+        footer->setVisible(true);
     }
     arrivalPlate = nullptr;
     arrivalLabel = nullptr;
@@ -327,6 +333,7 @@ void ShopLayer::clickOnInfoBtn(engine::Node*) {
     // The info button sits in the pack menu, which goes with everything else on the content layer.
     contentLayer->removeAllChildrenWithCleanup(true);
     packMenu = nullptr;
+    footer = nullptr;
 
     const engine::Size visible = visibleSize();
     const engine::Size bg = background->getContentSize();

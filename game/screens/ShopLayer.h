@@ -98,6 +98,7 @@ private:
     engine::Sprite* background = nullptr;       // "generic_popup_bg.png", unscaled
     engine::LayerColor* contentLayer = nullptr; // pack grid, footer and info button; emptied by the form
     engine::Menu* packMenu = nullptr;           // the eight packs and the info button
+    engine::Sprite* footer = nullptr;           // "text.png", hidden while a purchase is told
     engine::EditBox* orderIdBox = nullptr;      // the form's order-ID field
     bool closing = false;                       // the way out has started
     engine::KeyValueStore* store = nullptr;     // the player profile

@@ -165,7 +165,7 @@ void CountingLabel::markChange(int difference) {
     const float bottom = convertToWorldSpace(Vec2(0, 0)).y;
     const float worldPerPoint = own.height > 0 && top > bottom ? (top - bottom) / own.height : 1.0f;
     const float screenTop = director->getVisibleOrigin().y + director->getVisibleSize().height;
-    const bool above = top + 1.6f * markHeight * worldPerPoint < screenTop;
+    const bool above = !markBelow && top + 1.6f * markHeight * worldPerPoint < screenTop;
     const float y = above ? own.height + 0.6f * markHeight : -0.6f * markHeight;
     plate->setPosition(0.5f * own.width, y);
     addChild(plate, 10);

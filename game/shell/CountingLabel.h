@@ -40,6 +40,9 @@ public:
     bool isCounting() const { return shown != target; }
     // The text keeps to this width (points, before any scale), 0 for none.
     void setWidestText(float width);
+    // The mark rises above the number where the screen has room for it, else it sinks below; with
+    // `below`, it always sinks below (where something sits above the number).
+    void setMarkBelow(bool below) { markBelow = below; }
     // Played when the value rises (a credit), when sound is on; none by default.
     void setRiseSound(const GameAudio* audio, const std::string& effect);
     // The "+N" or "-N" mark while it shows, else null.
@@ -66,4 +69,5 @@ private:
     std::string key;                          // followed key
     const GameAudio* audio = nullptr;         // for the rise sound, not owned
     std::string riseEffect;                   // "" for none
+    bool markBelow = false;                   // the mark always goes below the number
 };

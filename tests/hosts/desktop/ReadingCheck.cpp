@@ -201,8 +201,9 @@ std::vector<std::string> ReadingCheck::faults(const std::string& reportJson, SDL
             out.push_back(t.name() + " " + describe(t.shownInk()) + " runs past the screen's edge " +
                           describe(visible));
         }
-        if (!t.roomPicture.empty() && !within(t.ink, t.room)) {
-            out.push_back(t.name() + " " + describe(t.ink) + " runs off " + t.roomPicture + " " + describe(t.room));
+        if (!t.roomPicture.empty() && !within(t.shownInk(), t.room)) {
+            out.push_back(t.name() + " " + describe(t.shownInk()) + " runs off " + t.roomPicture + " " +
+                          describe(t.room));
         }
     }
 

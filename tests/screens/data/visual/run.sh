@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the visual sweep into a folder to look at: every case of cases.txt at the four frame
-# sizes, one PNG each, plus sheet-<case>.png with the four side by side. The same run checks that
+# Renders the visual sweep into a folder to look at: every case of cases.txt at the six frame
+# sizes, one PNG each, plus sheet-<case>.png with the six side by side. The same run checks that
 # each frame is a real picture of its state (it is the desktop test VisualSweepTest).
 #   run.sh [OUT_DIR] [WORD]    OUT_DIR defaults to build/visual; WORD keeps only matching cases
 set -euo pipefail
