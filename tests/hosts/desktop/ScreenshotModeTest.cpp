@@ -102,6 +102,7 @@ TEST_F(ScreenshotModeTest, RefusesUnknownStartsAndBadOptions) {
         {"--frame 0x640 --screenshot-at 1 --out x.png", "WIDTHxHEIGHT"},
         {"--level 99 --start map --screenshot-at 1 --out x.png", "--level"},
         {"--script /no/such/script.txt --screenshot-at 1 --out x.png", "cannot read the script"},
+        {"--text-report texts.json", "--text-report goes with --screenshot-at"},
     };
     for (const Case& c : cases) {
         ProgramRun run = runProgram(c.arguments, dir / "log.txt");
