@@ -226,9 +226,8 @@ CountingLabel* PrepareForWarLayer::addTotal(const char* picture, const char* tot
     // Totals grow without bound; the number keeps inside the pill's bar.
     total->setWidestText(0.55f * iconSize.width);
     // The total answers every change of the profile while the screen shows, a purchase the shop
-    // completes over it among them.
+    // completes over it among them (the shop sounds that credit itself).
     total->follow(store, totalKey);
-    total->setRiseSound(&session.audio, "Enemy_die_Gold_Coin.mp3");
     icon->addChild(total);
     addChild(icon);
     return total;

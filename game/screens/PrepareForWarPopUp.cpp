@@ -210,8 +210,8 @@ void PrepareForWarPopUp::addBalance() {
     balanceLabel->setAnchorPoint(Vec2(0, 0.5f));
     balanceLabel->setPosition(0.42f * pillSize.width, 0.45f * pillSize.height);
     balanceLabel->setWidestText(0.52f * pillSize.width);
+    // A credit here comes from the shop over the popup, which sounds it itself.
     balanceLabel->follow(store, ItemCatalogue::currencyKey(groupType));
-    balanceLabel->setRiseSound(&session.audio, "Enemy_die_Gold_Coin.mp3");
     pill->addChild(balanceLabel);
     addChild(pill);
 }
