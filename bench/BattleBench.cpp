@@ -11,18 +11,15 @@
 // heaviest day with (a fresh install played up to the day before it), copied for every battle. A
 // crowd of k is the heaviest day's level line with every spawn entry given k times, and every spear
 // the autopilot throws joined by k - 1 more fanned about it, so units and arrows both grow k-fold.
+#include "bench/support/CrowdAssets.h"
+#include "bench/support/CrowdBattle.h"
+#include "bench/support/CrowdLevel.h"
+#include "bench/support/DayProfile.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
-#include "engine/scene/Director.h"
-#include "game/battle/Arrow.h"
 #include "game/battle/GamePlayLayer.h"
-#include "game/battle/TavrokLayer.h"
-#include "game/shell/GameSession.h"
 #include "hosts/driver/HeadlessHost.h"
-#include "hosts/headless/Autopilot.h"
-#include "hosts/headless/BattleSession.h"
 #include "hosts/headless/CampaignRunner.h"
 
 #include <benchmark/benchmark.h>
@@ -48,104 +45,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kBudgetMs = 1000.0 / 60.0;
-
-std::vector<std::string> levelLines() {
-    std::ifstream in(std::filesystem::path(HeadlessHost::defaultAssetDir()) / "levels.txt");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-size_t spawnEntries(const std::string& line) {
-    size_t entries = 0;
-    std::stringstream fields(line);
-    for (std::string field; std::getline(fields, field, '#');) {
-        const size_t at = field.find('@');
-        if (at == std::string::npos) {
-            continue;
-        }
-        const std::string name = field.substr(0, at);
-        if (name == "key_number" || name == "score" || name == "game_time") {
-            continue;
-        }
-        entries += static_cast<size_t>(std::count(field.begin(), field.end(), ',')) + 1;
-    }
-    return entries;
-}
-
-// The campaign day with the most spawn entries.
-int heaviestDay() {
-    const std::vector<std::string> lines = levelLines();
-    int best = 1;
-    for (int day = 1; day < static_cast<int>(lines.size()) && day <= 15; ++day) {
-        if (spawnEntries(lines[static_cast<size_t>(day)]) > spawnEntries(lines[static_cast<size_t>(best)])) {
-            best = day;
-        }
-    }
-    return best;
-}
-
-// The line with every spawn pair of every kind field given `copies` times.
-std::string crowded(const std::string& line, int copies) {
-    std::stringstream fields(line);
-    std::string out;
-    bool first = true;
-    for (std::string field; std::getline(fields, field, '#');) {
-        std::string piece = field;
-        const size_t at = field.find('@');
-        if (!first && at != std::string::npos) {
-            const std::string name = field.substr(0, at);
-            if (name != "key_number" && name != "score" && name != "game_time") {
-                const std::string pairs = field.substr(at + 1);
-                piece = name + "@" + pairs;
-                for (int i = 1; i < copies; ++i) {
-                    piece += "," + pairs;
-                }
-            }
-        }
-        out += (first ? "" : "#") + piece;
-        first = false;
-    }
-    return out;
-}
-
-// Where a battle keeps its profile file: on a memory-backed file system (the frame's commit of what
-// the frame changed costs no disk sync) or on the disk, where every frame that changed the profile
-// (a kill counted, a spear from the stock) waits for the disk to sync.
-enum class ProfilePlace { MemoryFile, Disk };
-
-// A folder with a levels.txt whose heaviest day is crowded k-fold (the others as they are), and
-// the battle's copy of the profile when that is a file.
-class CrowdAssets {
-public:
-    CrowdAssets(int day, int copies, ProfilePlace place = ProfilePlace::MemoryFile) {
-        const bool shm = place != ProfilePlace::Disk && std::filesystem::is_directory("/dev/shm");
-        std::string pattern = std::string(shm ? "/dev/shm" : "/tmp") + "/morvek-bench-XXXXXX";
-        if (mkdtemp(pattern.data())) {
-            dir = pattern;
-        }
-        profile = dir + "/profile.sqlite";
-        std::vector<std::string> lines = levelLines();
-        if (static_cast<size_t>(day) < lines.size()) {
-            lines[static_cast<size_t>(day)] = crowded(lines[static_cast<size_t>(day)], copies);
-        }
-        std::ofstream out(std::filesystem::path(dir) / "levels.txt");
-        for (const std::string& line : lines) {
-            out << line << "\n";
-        }
-    }
-    ~CrowdAssets() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    CrowdAssets(const CrowdAssets&) = delete;
-    CrowdAssets& operator=(const CrowdAssets&) = delete;
-
-    std::string dir;
-    std::string profile; // the battle's copy of the profile
-};
 
 // Frame times and the crowd they were measured on.
 struct FrameSample {
@@ -185,135 +84,16 @@ struct FrameSample {
     }
 };
 
-// The profile a fresh install played by the autopilot has on the morning of the day: a file made
-// once per run of this program (the campaign is deterministic), removed at its end.
-// A child process measuring memory is handed the file its parent made (setProfileBefore).
-std::string presetProfile;
-int presetDay = -1;
-
-void setProfileBefore(int day, const std::string& path) {
-    presetDay = day;
-    presetProfile = path;
-}
-
-const std::string& profileBefore(int day) {
-    static std::string path;
-    static int madeFor = -1;
-    if (day == presetDay) {
-        return presetProfile;
-    }
-    if (madeFor != day) {
-        static std::string dir;
-        if (dir.empty()) {
-            char pattern[] = "/tmp/morvek-bench-profile-XXXXXX";
-            dir = mkdtemp(pattern) ? pattern : "/tmp";
-            std::atexit([] {
-                std::error_code ignored;
-                std::filesystem::remove_all(dir, ignored);
-            });
-        }
-        path = (std::filesystem::path(dir) / ("before-day-" + std::to_string(day) + ".sqlite")).string();
-        std::filesystem::remove(path);
-        engine::AutoreleasePool pool;
-        CampaignOptions options;
-        options.lastDay = day - 1;
-        options.profilePath = path;
-        CampaignRunner(options).run();
-        madeFor = day;
-    }
-    return path;
-}
-
-// One battle of the heaviest day (crowded k-fold), played by the autopilot, frame by frame.
-class CrowdBattle {
-public:
-    CrowdBattle(int day, int copies, const CrowdAssets& assets, bool drawLists = true) : copies(copies), pilot(1) {
-        BattleOptions options;
-        options.level = day;
-        options.drawFrames = drawLists;
-        options.clockSeconds = 1.7e9 + 86400;
-        options.extraAssetDirs.push_back(assets.dir);
-        std::error_code ignored;
-        std::filesystem::copy_file(profileBefore(day), assets.profile,
-                                   std::filesystem::copy_options::overwrite_existing, ignored);
-        options.profilePath = assets.profile;
-        session = std::make_unique<BattleSession>(options);
-        std::string error;
-        started = session->start(error) == BattleSession::StartResult::Started;
-        if (!started) {
-            std::fprintf(stderr, "BattleBench: the battle did not start: %s\n", error.c_str());
-        }
-    }
-
-    bool running() const {
-        return started && !session->hasEnded() && session->battleSeconds() < session->timeLimit();
-    }
-
-    // One frame: the autopilot's taps and the extra spears first (untimed), then the frame itself.
-    double step() {
-        GamePlayLayer& battle = *session->battle();
-        pilot.beforeFrame(session->host(), battle);
-        const auto t0 = Clock::now();
-        session->host().stepFrame();
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-        if (copies > 1) {
-            addSpears(battle);
-        }
-        return us;
-    }
-
-    GamePlayLayer& battle() { return *session->battle(); }
-    size_t projectiles() {
-        GamePlayLayer& b = battle();
-        return b.getCannonBombs()->count() + b.getWizardProjectiles()->count() +
-               b.getCroctusProjectiles()->count() + b.getFrostGiantProjectiles()->count() +
-               b.getThrackusProjectiles()->count();
-    }
-
-private:
-    // Every new spear of the archer gets copies - 1 companions fanned 1.5 degrees apart.
-    void addSpears(GamePlayLayer& b) {
-        seen.erase(std::remove_if(
-                       seen.begin(), seen.end(),
-                       [](const engine::RefPtr<Arrow>& arrow) { return arrow->getReferenceCount() == 1; }),
-                   seen.end());
-        std::vector<Arrow*> fresh;
-        for (engine::Ref* object : *b.getArrows()) {
-            auto* arrow = static_cast<Arrow*>(object);
-            if (std::none_of(seen.begin(), seen.end(),
-                             [arrow](const engine::RefPtr<Arrow>& s) { return s.get() == arrow; })) {
-                fresh.push_back(arrow);
-            }
-        }
-        const engine::Vec2 from = b.getArcher()->getPosition();
-        for (Arrow* arrow : fresh) {
-            seen.emplace_back(arrow);
-            const float degrees = -arrow->getRotation();
-            for (int i = 1; i < copies; ++i) {
-                const float offset = 1.5f * static_cast<float>((i + 1) / 2) * (i % 2 == 1 ? 1.0f : -1.0f);
-                const float radians = (degrees + offset) * 3.14159265f / 180.0f;
-                b.fireArrow(arrow->getType(), from,
-                            from + engine::Vec2(std::cos(radians), std::sin(radians)) * 100.0f);
-                seen.emplace_back(b.getArrows()->at<Arrow>(b.getArrows()->count() - 1));
-            }
-        }
-    }
-
-    int copies;
-    Autopilot pilot;
-    std::unique_ptr<BattleSession> session;
-    bool started = false;
-    std::vector<engine::RefPtr<Arrow>> seen; // spears already joined by their companions
-};
-
 // Plays whole battles of the crowd until `frames` frames were measured.
 FrameSample measureFrames(int copies, size_t frames, bool drawLists, ProfilePlace place = ProfilePlace::MemoryFile) {
-    const int day = heaviestDay();
+    const int day = CrowdLevel::heaviestDay();
     CrowdAssets assets(day, copies, place);
     FrameSample sample;
     while (sample.microseconds.size() < frames) {
         engine::AutoreleasePool pool;
-        CrowdBattle fight(day, copies, assets, drawLists);
+        CrowdBattle::Setup setup;
+        setup.drawLists = drawLists;
+        CrowdBattle fight(day, copies, assets, setup);
         ++sample.battles;
         while (fight.running() && sample.microseconds.size() < frames) {
             const double us = fight.step();
@@ -359,8 +139,8 @@ int childWork(const std::string& what, int copies, const std::string& profile) {
         host.stepFrames(60);
         return 0;
     }
-    const int day = heaviestDay();
-    setProfileBefore(day, profile);
+    const int day = CrowdLevel::heaviestDay();
+    DayProfile::preset(day, profile);
     CrowdAssets assets(day, copies);
     CrowdBattle fight(day, copies, assets);
     while (fight.running()) {
@@ -446,7 +226,7 @@ private:
 // Peak resident memory (KB) of a fresh copy of this program doing `what` (childWork), from the
 // kernel's account of the child (getrusage's maxrss, through wait4).
 long childPeakKilobytes(const std::string& what, int copies = 1) {
-    const std::string profile = what == "launch" ? "" : profileBefore(heaviestDay());
+    const std::string profile = what == "launch" ? "" : DayProfile::before(CrowdLevel::heaviestDay());
     return Spawner::peakOf(what, copies, profile);
 }
 
@@ -454,7 +234,7 @@ long childPeakKilobytes(const std::string& what, int copies = 1) {
 
 void BM_BattleFrame(benchmark::State& state) {
     const int copies = static_cast<int>(state.range(0));
-    const int day = heaviestDay();
+    const int day = CrowdLevel::heaviestDay();
     CrowdAssets assets(day, copies);
     auto fight = std::make_unique<CrowdBattle>(day, copies, assets);
     FrameSample sample;
@@ -525,7 +305,7 @@ std::string number(double value, int decimals = 0) {
 const char* met(bool yes) { return yes ? "yes" : "**no**"; }
 
 int printMarkdown(size_t frames) {
-    const int day = heaviestDay();
+    const int day = CrowdLevel::heaviestDay();
     std::printf("<!-- written by bench/performance-report (BattleBench --markdown) -->\n\n");
     std::printf("The heaviest campaign day is day %d (the most spawn entries). Each crowd plays whole battles of it\n"
                 "with the autopilot, on the profile the autopilot's own campaign reaches that day with, until %zu\n"

@@ -1,0 +1,248 @@
+// What drawing a battle costs through the desktop host's renderer on SDL's software renderer: the
+// heaviest campaign day, and a 16x crowd of it, drawn at 1136x640, 1920x1200 and 2560x1600. Per
+// size it prints the frame's median and p99 milliseconds beside the cost of one full-screen opaque
+// copy at that size measured in the same run: the floor no frame can beat, since every pixel has
+// to be written once.
+//
+//   RenderBench [--json] [--stride N] [--sizes WxH,WxH...]
+//
+// The battles are played by the autopilot exactly as BattleBench plays them (bench/support). Every
+// frame is stepped; every N-th (default 8) is drawn and timed, so a sample spans whole battles.
+// Timed is SdlRenderer::renderFrame, the clear and the draw list into the frame; showing the frame
+// in a window is not (that is the window system's copy). The loading panel's frames before START
+// are drawn untimed, as a player sees them. --json prints
+// {"sizes":[{"frame":"2560x1600","frameMs":{"median":..,"p99":..},"crowdFrameMs":{...},
+//  "copyMs":{"median":..},"framesTimed":..}],"day":..,"crowd":..,"stride":..}: frameMs is the
+// heaviest day, crowdFrameMs the crowd.
+#include "bench/support/CrowdAssets.h"
+#include "bench/support/CrowdBattle.h"
+#include "bench/support/CrowdLevel.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "hosts/desktop/SdlRenderer.h"
+#include "hosts/driver/HeadlessHost.h"
+#include "hosts/headless/BattleSession.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kCrowd = 16;
+// Untimed frames of the loading panel drawn before START (the panel's entrance takes about 2 s).
+constexpr int kLoadingPanelFrames = 30;
+// Full-screen copies timed per size.
+constexpr int kCopies = 60;
+
+struct FrameSize {
+    int width = 0;
+    int height = 0;
+    std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+    return values[index];
+}
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A software renderer drawing into a surface of one size.
+class Canvas {
+public:
+    explicit Canvas(const FrameSize& size) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    }
+    ~Canvas() {
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    bool ok() const { return renderer != nullptr; }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+// Milliseconds of one opaque copy of a frame-sized picture onto the whole frame, kCopies times.
+std::vector<double> fullScreenCopies(const FrameSize& size) {
+    std::vector<double> ms;
+    Canvas canvas(size);
+    if (!canvas.ok()) {
+        return ms;
+    }
+    SDL_Texture* picture = SDL_CreateTexture(canvas.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             size.width, size.height);
+    if (!picture) {
+        return ms;
+    }
+    std::vector<Uint32> pixels(static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = 0xff000000u | static_cast<Uint32>(i * 2654435761u >> 8);
+    }
+    SDL_UpdateTexture(picture, nullptr, pixels.data(), size.width * 4);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    for (int i = 0; i < kCopies + 1; ++i) {
+        const auto start = Clock::now();
+        SDL_RenderCopy(canvas.renderer, picture, nullptr, nullptr);
+        SDL_RenderFlush(canvas.renderer);
+        if (i > 0) { // the first warms the caches
+            ms.push_back(msSince(start));
+        }
+    }
+    SDL_DestroyTexture(picture);
+    return ms;
+}
+
+// Milliseconds of every stride-th frame of whole battles of the heaviest day crowded k-fold, drawn
+// at one size, until `wanted` frames were timed (or the battles ran out of frames).
+std::vector<double> battleFrames(const FrameSize& size, int copies, int stride, size_t wanted) {
+    std::vector<double> ms;
+    const int day = CrowdLevel::heaviestDay();
+    CrowdAssets assets(day, copies);
+    CrowdBattle::Setup setup;
+    setup.frameWidth = static_cast<float>(size.width);
+    setup.frameHeight = static_cast<float>(size.height);
+    for (int battles = 0; ms.size() < wanted && battles < 4; ++battles) {
+        engine::AutoreleasePool pool;
+        CrowdBattle fight(day, copies, assets, setup);
+        Canvas canvas(size);
+        if (!canvas.ok() || !fight.running()) {
+            break;
+        }
+        SdlRenderer renderer(canvas.renderer, fight.session().host().director());
+        for (int i = 0; i < kLoadingPanelFrames; ++i) {
+            fight.session().host().stepFrame();
+            renderer.renderFrame();
+        }
+        for (long frame = 0; fight.running() && ms.size() < wanted; ++frame) {
+            fight.step();
+            if (frame % stride != 0) {
+                continue;
+            }
+            const auto start = Clock::now();
+            renderer.renderFrame();
+            SDL_RenderFlush(canvas.renderer);
+            ms.push_back(msSince(start));
+        }
+    }
+    return ms;
+}
+
+std::vector<FrameSize> parseSizes(const char* text) {
+    std::vector<FrameSize> sizes;
+    std::string all = text;
+    size_t begin = 0;
+    while (begin < all.size()) {
+        size_t end = all.find(',', begin);
+        if (end == std::string::npos) {
+            end = all.size();
+        }
+        FrameSize size;
+        if (std::sscanf(all.substr(begin, end - begin).c_str(), "%dx%d", &size.width, &size.height) == 2 &&
+            size.width > 0 && size.height > 0) {
+            sizes.push_back(size);
+        }
+        begin = end + 1;
+    }
+    return sizes;
+}
+
+engine::JsonValue msObject(const std::vector<double>& ms, bool withP99) {
+    engine::JsonValue object = engine::JsonValue::makeObject();
+    object.set("median", percentile(ms, 0.5));
+    if (withP99) {
+        object.set("p99", percentile(ms, 0.99));
+    }
+    return object;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool json = false;
+    int stride = 8;
+    std::vector<FrameSize> sizes = {{1136, 640}, {1920, 1200}, {2560, 1600}};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--json") == 0) {
+            json = true;
+        } else if (std::strcmp(argv[i], "--stride") == 0 && i + 1 < argc) {
+            stride = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--sizes") == 0 && i + 1 < argc) {
+            sizes = parseSizes(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: RenderBench [--json] [--stride N] [--sizes WxH,WxH...]\n");
+            return 2;
+        }
+    }
+    // The game's log lines would swamp the output.
+    engine::setLogSink([](const std::string&) {});
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    const int day = CrowdLevel::heaviestDay();
+    // About a whole battle of the heaviest day, whatever the stride.
+    const size_t wanted = static_cast<size_t>(std::max(200, 6000 / stride));
+
+    engine::JsonValue rows = engine::JsonValue::makeArray();
+    if (!json) {
+        std::printf("Day %d (and a %dx crowd of it) through SDL's software renderer, every %d%s frame drawn.\n\n",
+                    day, kCrowd, stride, stride == 1 ? "" : "th");
+        std::printf("| frame | day %d: median | p99 | %dx crowd: median | p99 | full-screen opaque copy | "
+                    "day %d against the copy |\n",
+                    day, kCrowd, day);
+        std::printf("|------|------:|------:|------:|------:|------:|------:|\n");
+    }
+    for (const FrameSize& size : sizes) {
+        const std::vector<double> copy = fullScreenCopies(size);
+        const std::vector<double> heaviest = battleFrames(size, 1, stride, wanted);
+        const std::vector<double> crowd = battleFrames(size, kCrowd, stride, wanted);
+        engine::JsonValue row = engine::JsonValue::makeObject();
+        row.set("frame", size.name());
+        row.set("frameMs", msObject(heaviest, true));
+        row.set("crowdFrameMs", msObject(crowd, true));
+        row.set("copyMs", msObject(copy, false));
+        row.set("framesTimed", static_cast<double>(heaviest.size()));
+        rows.append(row);
+        if (!json) {
+            const double copyMedian = percentile(copy, 0.5);
+            std::printf("| %s | %.2f ms | %.2f ms | %.2f ms | %.2f ms | %.2f ms | %.1fx |\n", size.name().c_str(),
+                        percentile(heaviest, 0.5), percentile(heaviest, 0.99), percentile(crowd, 0.5),
+                        percentile(crowd, 0.99), copyMedian,
+                        copyMedian > 0 ? percentile(heaviest, 0.5) / copyMedian : 0.0);
+            std::fflush(stdout);
+        }
+    }
+    if (json) {
+        engine::JsonValue report = engine::JsonValue::makeObject();
+        report.set("sizes", rows);
+        report.set("day", day);
+        report.set("crowd", kCrowd);
+        report.set("stride", stride);
+        std::printf("%s\n", report.dump().c_str());
+    }
+    IMG_Quit();
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// Where a battle keeps its profile file: on a memory-backed file system (the frame's commit of what
+// the frame changed costs no disk sync) or on the disk, where every frame that changed the profile
+// (a kill counted, a spear from the stock) waits for the disk to sync.
+enum class ProfilePlace { MemoryFile, Disk };
+
+// A folder with a levels.txt whose heaviest day is crowded k-fold (the others as they are), and
+// the battle's copy of the profile when that is a file. The folder goes away with the object.
+class CrowdAssets {
+public:
+    CrowdAssets(int day, int copies, ProfilePlace place = ProfilePlace::MemoryFile);
+    ~CrowdAssets();
+    CrowdAssets(const CrowdAssets&) = delete;
+    CrowdAssets& operator=(const CrowdAssets&) = delete;
+
+    std::string dir;
+    std::string profile; // the battle's copy of the profile
+};
