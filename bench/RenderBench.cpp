@@ -4,7 +4,7 @@
 // copy at that size measured in the same run: the floor no frame can beat, since every pixel has
 // to be written once.
 //
-//   RenderBench [--json] [--stride N] [--sizes WxH,WxH...]
+//   RenderBench [--json] [--stride N] [--sizes WxH,WxH...] [--no-crowd]
 //
 // The battles are played by the autopilot exactly as BattleBench plays them (bench/support). Every
 // frame is stepped; every N-th (default 8) is drawn and timed, so a sample spans whole battles.
@@ -185,17 +185,20 @@ engine::JsonValue msObject(const std::vector<double>& ms, bool withP99) {
 
 int main(int argc, char** argv) {
     bool json = false;
+    bool skipCrowd = false;
     int stride = 8;
     std::vector<FrameSize> sizes = {{1136, 640}, {1920, 1200}, {2560, 1600}};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--json") == 0) {
             json = true;
+        } else if (std::strcmp(argv[i], "--no-crowd") == 0) {
+            skipCrowd = true;
         } else if (std::strcmp(argv[i], "--stride") == 0 && i + 1 < argc) {
             stride = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--sizes") == 0 && i + 1 < argc) {
             sizes = parseSizes(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: RenderBench [--json] [--stride N] [--sizes WxH,WxH...]\n");
+            std::fprintf(stderr, "usage: RenderBench [--json] [--stride N] [--sizes WxH,WxH...] [--no-crowd]\n");
             return 2;
         }
     }
@@ -218,7 +221,7 @@ int main(int argc, char** argv) {
     for (const FrameSize& size : sizes) {
         const std::vector<double> copy = fullScreenCopies(size);
         const std::vector<double> heaviest = battleFrames(size, 1, stride, wanted);
-        const std::vector<double> crowd = battleFrames(size, kCrowd, stride, wanted);
+        const std::vector<double> crowd = skipCrowd ? std::vector<double>() : battleFrames(size, kCrowd, stride, wanted);
         engine::JsonValue row = engine::JsonValue::makeObject();
         row.set("frame", size.name());
         row.set("frameMs", msObject(heaviest, true));

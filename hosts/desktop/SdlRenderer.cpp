@@ -19,7 +19,25 @@
 
 namespace {
 
-SDL_Color toSdl(const engine::Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+// Every pixel of an ARGB8888 surface has full alpha.
+bool surfaceIsOpaque(const SDL_Surface* surface) {
+    uint32_t all = 0xff000000u;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            all &= row[x];
+        }
+    }
+    return (all & 0xff000000u) == 0xff000000u;
+}
+
+// The rasteriser writes 0xAARRGGBB words: a surface laid out so can be drawn into directly.
+bool rasterizerCanDrawInto(const SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface ? surface->format : nullptr;
+    return f && f->BytesPerPixel == 4 && f->Rmask == 0x00ff0000u && f->Gmask == 0x0000ff00u && f->Bmask == 0x000000ffu &&
+           surface->pitch % 4 == 0;
+}
 
 } // namespace
 
@@ -43,46 +61,30 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer, engine::Director& owner)
 SdlRenderer::~SdlRenderer() {
     director.getNotificationCenter().removeAllObservers(observer.get());
     reloadTextures();
-    if (placeholder) {
-        SDL_DestroyTexture(placeholder);
+    if (canvas) {
+        SDL_DestroyTexture(canvas);
     }
 }
 
-void SdlRenderer::renderFrame() {
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    render(director.getDrawList());
-}
+void SdlRenderer::renderFrame() { draw(director.getDrawList(), true); }
 
-void SdlRenderer::render(const engine::DrawList& list) {
+void SdlRenderer::render(const engine::DrawList& list) { draw(list, false); }
+
+void SdlRenderer::draw(const engine::DrawList& list, bool clear) {
     ++frameCounter;
-    clipStack.clear();
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    for (const engine::DrawCommand& command : list.getCommands()) {
-        const bool clippedAway = !clipStack.empty() && (clipStack.back().w <= 0 || clipStack.back().h <= 0);
-        switch (command.type) {
-        case engine::DrawCommandType::Triangles:
-            if (!clippedAway) {
-                drawTriangles(list, command);
-            }
-            break;
-        case engine::DrawCommandType::Text:
-            if (!clippedAway) {
-                drawText(command);
-            }
-            break;
-        case engine::DrawCommandType::PushClip:
-            pushClip(command.clipRect);
-            break;
-        case engine::DrawCommandType::PopClip:
-            popClip();
-            break;
-        }
+    plan(list);
+    framePlan.cull();
+    stats = FrameStats{};
+    stats.draws = framePlan.items().size();
+    for (const FramePlan::Item& item : framePlan.items()) {
+        stats.hiddenDraws += item.hidden ? 1 : 0;
     }
-    clipStack.clear();
-    SDL_RenderSetClipRect(renderer, nullptr);
+    stats.cleared = clear && !framePlan.coversFrame();
+    if (software) {
+        drawSoftware(stats.cleared);
+    } else {
+        drawAccelerated(stats.cleared);
+    }
     evictTexts();
 }
 
@@ -103,228 +105,279 @@ void SdlRenderer::reloadTextures() {
         SDL_DestroyTexture(placeholder);
         placeholder = nullptr;
     }
+    placeholderPixels = PixelImage();
 }
 
-SDL_FPoint SdlRenderer::toFrame(const engine::Vec2& world) const {
-    engine::Vec2 p = director.getOpenGLView().convertWorldPointToFrame(world);
-    return SDL_FPoint{p.x, p.y};
+// --- planning ---
+
+RasterVertex SdlRenderer::toFrame(const engine::DrawVertex& vertex) const {
+    const engine::Vec2 p = director.getOpenGLView().convertWorldPointToFrame(vertex.position);
+    RasterVertex out;
+    out.x = p.x;
+    out.y = p.y;
+    out.u = vertex.texCoord.x;
+    out.v = vertex.texCoord.y;
+    out.r = vertex.color.r;
+    out.g = vertex.color.g;
+    out.b = vertex.color.b;
+    out.a = vertex.color.a;
+    return out;
 }
 
-void SdlRenderer::drawTriangles(const engine::DrawList& list, const engine::DrawCommand& command) {
+void SdlRenderer::plan(const engine::DrawList& list) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    framePlan.begin(width, height);
+    paints.clear();
+    clipStack.clear();
+    for (const engine::DrawCommand& command : list.getCommands()) {
+        const PixelRect clip = clipStack.empty() ? framePlan.frame() : clipStack.back();
+        switch (command.type) {
+        case engine::DrawCommandType::Triangles:
+            if (!clip.empty()) {
+                planTriangles(list, command, clip);
+            }
+            break;
+        case engine::DrawCommandType::Text:
+            if (!clip.empty()) {
+                planText(command, clip);
+            }
+            break;
+        case engine::DrawCommandType::PushClip:
+            // Each clip replaces the one around it (it is not intersected with it), as the engine
+            // defines; an empty clip shows nothing.
+            clipStack.push_back(clipRectOf(command.clipRect));
+            break;
+        case engine::DrawCommandType::PopClip:
+            if (clipStack.empty()) {
+                if (!warnedUnbalancedClip) {
+                    warnedUnbalancedClip = true;
+                    engine::log("SdlRenderer: a clip pop without a push was ignored");
+                }
+            } else {
+                clipStack.pop_back();
+            }
+            break;
+        }
+    }
+}
+
+PixelRect SdlRenderer::clipRectOf(const engine::Rect& worldRect) const {
+    const engine::Rect frame = director.getOpenGLView().convertWorldRectToFrame(worldRect);
+    const long x0 = std::lround(frame.origin.x), y0 = std::lround(frame.origin.y);
+    const long x1 = std::lround(frame.origin.x + frame.size.width);
+    const long y1 = std::lround(frame.origin.y + frame.size.height);
+    auto clamped = [](long v) { return static_cast<int>(std::clamp(v, -(1L << 24), 1L << 24)); };
+    return PixelRect{clamped(x0), clamped(y0), clamped(std::max(x0, x1)), clamped(std::max(y0, y1))};
+}
+
+void SdlRenderer::addPlanned(const Paint& paint, bool opaque, const RasterVertex* vertices, size_t count,
+                             const PixelRect& clip) {
+    if (framePlan.add(paints.size(), opaque, vertices, count, clip)) {
+        paints.push_back(paint);
+    }
+}
+
+void SdlRenderer::planTriangles(const engine::DrawList& list, const engine::DrawCommand& command,
+                                const PixelRect& clip) {
     const std::vector<engine::DrawVertex>& vertices = list.getVertices();
     const size_t first = command.firstVertex;
     const size_t count = command.vertexCount - command.vertexCount % 3;
     if (count == 0 || first + count > vertices.size()) {
         return;
     }
-    SDL_Texture* texture = command.texture != 0 ? pictureTexture(command.texture) : nullptr;
+    Paint paint;
+    bool opaque = true; // a colour alone is opaque wherever its alpha is full
+    if (command.texture != 0) {
+        const Picture& shown = picture(command.texture);
+        opaque = shown.opaque;
+        if (software) {
+            paint.image = shown.image.empty() ? &placeholderImage() : &shown.image;
+        } else {
+            paint.texture = shown.texture ? shown.texture : placeholderTexture();
+        }
+    }
     vertexScratch.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        const engine::DrawVertex& v = vertices[first + i];
-        vertexScratch[i] = SDL_Vertex{toFrame(v.position), toSdl(v.color), SDL_FPoint{v.texCoord.x, v.texCoord.y}};
+        vertexScratch[i] = toFrame(vertices[first + i]);
     }
-    drawGeometry(texture, vertexScratch);
+    addPlanned(paint, opaque, vertexScratch.data(), count, clip);
 }
 
-void SdlRenderer::drawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& triangles) {
-    if (texture && software) {
-        int width = 0, height = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-        const float textureWidth = static_cast<float>(width), textureHeight = static_cast<float>(height);
-        size_t i = 0;
-        while (i + 2 < triangles.size()) {
-            // Pictures drawn upright (nearly all of them) go as one rectangle copy: the software
-            // rasteriser leaves pixels out along the edges two triangles share.
-            if (i + 5 < triangles.size() && copyAlignedQuad(texture, &triangles[i], textureWidth, textureHeight)) {
-                i += 6;
-                continue;
-            }
-            // The software rasteriser computes (twice the triangle's area in half pixels) x (texel
-            // coordinate) in 32 bits and fails on big textured triangles (a full-screen
-            // background), so those are cut into smaller ones. Texture mapping is affine, so the
-            // pieces map exactly.
-            splitScratch.clear();
-            splitForSoftware(triangles[i], triangles[i + 1], triangles[i + 2], textureWidth, textureHeight, 0);
-            // One call a triangle: given two triangles that form a screen-aligned rectangle, SDL's
-            // software path draws them as a rectangle copy, which cannot turn a picture by 90
-            // degrees and mirrors it instead.
-            for (size_t j = 0; j + 2 < splitScratch.size(); j += 3) {
-                SDL_RenderGeometry(renderer, texture, &splitScratch[j], 3, nullptr, 0);
-            }
-            i += 3;
-        }
-        return;
-    }
-    SDL_RenderGeometry(renderer, texture, triangles.data(), static_cast<int>(triangles.size()), nullptr, 0);
-}
-
-bool SdlRenderer::copyAlignedQuad(SDL_Texture* texture, const SDL_Vertex* quad, float width, float height) {
-    // The four corners: the two triangles must use exactly two x and two y values between them.
-    float xs[2] = {quad[0].position.x, quad[0].position.x};
-    float ys[2] = {quad[0].position.y, quad[0].position.y};
-    for (int k = 0; k < 6; ++k) {
-        const SDL_Vertex& v = quad[k];
-        if (v.color.r != quad[0].color.r || v.color.g != quad[0].color.g || v.color.b != quad[0].color.b ||
-            v.color.a != quad[0].color.a) {
-            return false;
-        }
-        xs[0] = std::min(xs[0], v.position.x);
-        xs[1] = std::max(xs[1], v.position.x);
-        ys[0] = std::min(ys[0], v.position.y);
-        ys[1] = std::max(ys[1], v.position.y);
-    }
-    if (xs[1] - xs[0] < 1 || ys[1] - ys[0] < 1) {
-        return false;
-    }
-    // Texture coordinates at each corner, found from the vertices on it; a vertex off the corners
-    // or a corner mapped twice differently means the quad is turned or not a rectangle.
-    bool seen[2][2] = {};
-    SDL_FPoint uv[2][2] = {};
-    for (int k = 0; k < 6; ++k) {
-        const SDL_Vertex& v = quad[k];
-        const int cx = v.position.x == xs[0] ? 0 : (v.position.x == xs[1] ? 1 : -1);
-        const int cy = v.position.y == ys[0] ? 0 : (v.position.y == ys[1] ? 1 : -1);
-        if (cx < 0 || cy < 0) {
-            return false;
-        }
-        if (seen[cx][cy] && (uv[cx][cy].x != v.tex_coord.x || uv[cx][cy].y != v.tex_coord.y)) {
-            return false;
-        }
-        seen[cx][cy] = true;
-        uv[cx][cy] = v.tex_coord;
-    }
-    if (!seen[0][0] || !seen[0][1] || !seen[1][0] || !seen[1][1]) {
-        return false;
-    }
-    // The picture's x must follow the screen's x alone and its y the screen's y alone (a picture
-    // turned by 90 degrees swaps them); either may run backwards (a flipped picture).
-    if (uv[0][0].x != uv[0][1].x || uv[1][0].x != uv[1][1].x || uv[0][0].y != uv[1][0].y ||
-        uv[0][1].y != uv[1][1].y) {
-        return false;
-    }
-    const float u0 = uv[0][0].x * width, u1 = uv[1][0].x * width;
-    const float v0 = uv[0][0].y * height, v1 = uv[0][1].y * height;
-    const SDL_Rect source{static_cast<int>(std::lround(std::min(u0, u1))), static_cast<int>(std::lround(std::min(v0, v1))),
-                          static_cast<int>(std::lround(std::fabs(u1 - u0))), static_cast<int>(std::lround(std::fabs(v1 - v0)))};
-    if (source.w <= 0 || source.h <= 0) {
-        return false;
-    }
-    const SDL_FRect target{xs[0], ys[0], xs[1] - xs[0], ys[1] - ys[0]};
-    const int flip = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(texture, quad[0].color.r, quad[0].color.g, quad[0].color.b);
-    SDL_SetTextureAlphaMod(texture, quad[0].color.a);
-    SDL_RenderCopyExF(renderer, texture, &source, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    // Triangles carry their colour in their vertices; leave the texture's own colour neutral.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    return true;
-}
-
-void SdlRenderer::splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float width,
-                                   float height, int depth) {
-    auto texel = [&](const SDL_Vertex& v) { return std::max(std::fabs(v.tex_coord.x) * width, std::fabs(v.tex_coord.y) * height); };
-    const double doubleArea = std::fabs(static_cast<double>(b.position.x - a.position.x) * (c.position.y - a.position.y) -
-                                        static_cast<double>(c.position.x - a.position.x) * (b.position.y - a.position.y));
-    const double reach = std::max({texel(a), texel(b), texel(c)}) + 2;
-    // Half-pixel fixed point makes the area four times larger; keep a factor of two to spare.
-    if (doubleArea * 4 * reach < 1073741824.0 || depth >= 12) {
-        splitScratch.push_back(a);
-        splitScratch.push_back(b);
-        splitScratch.push_back(c);
-        return;
-    }
-    auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
-        auto avg = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((unsigned(x) + unsigned(y) + 1) / 2); };
-        return SDL_Vertex{{(p.position.x + q.position.x) / 2, (p.position.y + q.position.y) / 2},
-                          {avg(p.color.r, q.color.r), avg(p.color.g, q.color.g), avg(p.color.b, q.color.b),
-                           avg(p.color.a, q.color.a)},
-                          {(p.tex_coord.x + q.tex_coord.x) / 2, (p.tex_coord.y + q.tex_coord.y) / 2}};
-    };
-    // Halve the longest edge.
-    auto length = [](const SDL_Vertex& p, const SDL_Vertex& q) {
-        const float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
-        return dx * dx + dy * dy;
-    };
-    const float ab = length(a, b), bc = length(b, c), ca = length(c, a);
-    if (ab >= bc && ab >= ca) {
-        const SDL_Vertex m = mid(a, b);
-        splitForSoftware(a, m, c, width, height, depth + 1);
-        splitForSoftware(m, b, c, width, height, depth + 1);
-    } else if (bc >= ca) {
-        const SDL_Vertex m = mid(b, c);
-        splitForSoftware(a, b, m, width, height, depth + 1);
-        splitForSoftware(a, m, c, width, height, depth + 1);
-    } else {
-        const SDL_Vertex m = mid(c, a);
-        splitForSoftware(a, b, m, width, height, depth + 1);
-        splitForSoftware(m, b, c, width, height, depth + 1);
-    }
-}
-
-void SdlRenderer::drawText(const engine::DrawCommand& command) {
+void SdlRenderer::planText(const engine::DrawCommand& command, const PixelRect& clip) {
     if (!command.text || command.opacity == 0) {
         return;
     }
     const float pixelsPerPoint = director.getOpenGLView().getScaleX();
-    const TextPicture* picture = textPicture(command, pixelsPerPoint > 0 ? pixelsPerPoint : 1);
-    if (!picture || !picture->texture) {
+    const TextPicture* text = textPicture(command, pixelsPerPoint > 0 ? pixelsPerPoint : 1);
+    if (!text || (software ? text->image.empty() : !text->texture)) {
         return;
     }
-    const engine::Vec2 o = picture->origin;
-    const engine::Size s = picture->size;
+    const engine::Vec2 o = text->origin;
+    const engine::Size s = text->size;
     const engine::Vec2 corners[4] = {{o.x, o.y}, {o.x + s.width, o.y}, {o.x + s.width, o.y + s.height},
                                      {o.x, o.y + s.height}};
-    const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    const SDL_Color color{255, 255, 255, command.opacity};
-    SDL_Vertex quad[4];
+    const engine::Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const engine::Color4B color{255, 255, 255, command.opacity};
+    RasterVertex quad[4];
     for (int i = 0; i < 4; ++i) {
-        quad[i] = SDL_Vertex{toFrame(command.transform.apply(corners[i])), color, uv[i]};
+        quad[i] = toFrame(engine::DrawVertex{command.transform.apply(corners[i]), uv[i], color});
     }
-    vertexScratch.assign({quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]});
-    drawGeometry(picture->texture, vertexScratch);
+    const RasterVertex triangles[6] = {quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]};
+    Paint paint;
+    paint.image = software ? &text->image : nullptr;
+    paint.texture = software ? nullptr : text->texture;
+    addPlanned(paint, software && text->image.opaque, triangles, 6, clip);
 }
 
-void SdlRenderer::pushClip(const engine::Rect& worldRect) {
-    // Each clip replaces the one around it (it is not intersected with it), as the engine defines.
-    engine::Rect frame = director.getOpenGLView().convertWorldRectToFrame(worldRect);
-    const long x0 = std::lround(frame.origin.x), y0 = std::lround(frame.origin.y);
-    const long x1 = std::lround(frame.origin.x + frame.size.width);
-    const long y1 = std::lround(frame.origin.y + frame.size.height);
-    SDL_Rect rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max(0L, x1 - x0)),
-                  static_cast<int>(std::max(0L, y1 - y0))};
-    clipStack.push_back(rect);
-    applyClip();
-}
+// --- drawing ---
 
-void SdlRenderer::popClip() {
-    if (clipStack.empty()) {
-        if (!warnedUnbalancedClip) {
-            warnedUnbalancedClip = true;
-            engine::log("SdlRenderer: a clip pop without a push was ignored");
+bool SdlRenderer::beginSoftwareFrame(int width, int height) {
+    // A window's software renderer draws into the window's surface: draw there directly, and
+    // presenting hands that surface to the window system as it is.
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer)) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (rasterizerCanDrawInto(surface) && surface->w == width && surface->h == height &&
+            (!SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0)) {
+            lockedSurface = surface;
+            rasterizer.setTarget(static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4);
+            return true;
         }
-        return;
     }
-    clipStack.pop_back();
-    applyClip();
+    // Otherwise draw into a frame-sized texture whose pixels the software renderer hands out as
+    // they are, and copy it onto the target once.
+    int canvasWidth = 0, canvasHeight = 0;
+    if (canvas && (SDL_QueryTexture(canvas, nullptr, nullptr, &canvasWidth, &canvasHeight) != 0 ||
+                   canvasWidth != width || canvasHeight != height)) {
+        SDL_DestroyTexture(canvas);
+        canvas = nullptr;
+    }
+    if (!canvas && width > 0 && height > 0) {
+        canvas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!canvas) {
+            engine::log("SdlRenderer: cannot create a %dx%d frame (%s)", width, height, SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!canvas || SDL_LockTexture(canvas, nullptr, &pixels, &pitch) != 0) {
+        return false;
+    }
+    canvasLocked = true;
+    rasterizer.setTarget(static_cast<uint32_t*>(pixels), width, height, pitch / 4);
+    return true;
 }
 
-void SdlRenderer::applyClip() {
-    if (clipStack.empty()) {
+void SdlRenderer::endSoftwareFrame() {
+    rasterizer.setTarget(nullptr, 0, 0, 0);
+    if (lockedSurface) {
+        if (SDL_MUSTLOCK(lockedSurface)) {
+            SDL_UnlockSurface(lockedSurface);
+        }
+        lockedSurface = nullptr;
+        return;
+    }
+    if (canvasLocked) {
+        SDL_UnlockTexture(canvas);
+        canvasLocked = false;
         SDL_RenderSetClipRect(renderer, nullptr);
-        return;
+        SDL_RenderCopy(renderer, canvas, nullptr, nullptr);
+        SDL_RenderFlush(renderer);
     }
-    const SDL_Rect& rect = clipStack.back();
-    if (rect.w > 0 && rect.h > 0) {
-        SDL_RenderSetClipRect(renderer, &rect);
-    }
-    // An empty clip shows nothing: render() skips drawing while it is in force.
 }
 
-SDL_Texture* SdlRenderer::pictureTexture(engine::TextureId id) {
+void SdlRenderer::drawSoftware(bool clearFirst) {
+    const PixelRect& frame = framePlan.frame();
+    if (!beginSoftwareFrame(frame.x1, frame.y1)) {
+        return;
+    }
+    if (clearFirst) {
+        rasterizer.clear(0x000000);
+    }
+    const std::vector<RasterVertex>& vertices = framePlan.vertices();
+    for (const FramePlan::Item& item : framePlan.items()) {
+        if (item.hidden) {
+            continue;
+        }
+        rasterizer.setClip(item.scissor);
+        rasterizer.drawTriangles(paints[item.paint].image, &vertices[item.firstVertex], item.vertexCount);
+        ++stats.drawCalls;
+    }
+    endSoftwareFrame();
+}
+
+void SdlRenderer::drawAccelerated(bool clearFirst) {
+    SDL_RenderSetClipRect(renderer, nullptr);
+    if (clearFirst) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    const PixelRect& frame = framePlan.frame();
+    PixelRect applied = frame;
+    const std::vector<RasterVertex>& vertices = framePlan.vertices();
+    for (const FramePlan::Item& item : framePlan.items()) {
+        if (item.hidden) {
+            continue;
+        }
+        if (item.clip.x0 != applied.x0 || item.clip.y0 != applied.y0 || item.clip.x1 != applied.x1 ||
+            item.clip.y1 != applied.y1) {
+            applied = item.clip;
+            const SDL_Rect rect{applied.x0, applied.y0, applied.x1 - applied.x0, applied.y1 - applied.y0};
+            SDL_RenderSetClipRect(renderer, frame.contains(applied) && applied.contains(frame) ? nullptr : &rect);
+        }
+        geometryScratch.resize(item.vertexCount);
+        for (size_t i = 0; i < item.vertexCount; ++i) {
+            const RasterVertex& v = vertices[item.firstVertex + i];
+            geometryScratch[i] = SDL_Vertex{{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
+        }
+        SDL_RenderGeometry(renderer, paints[item.paint].texture, geometryScratch.data(),
+                           static_cast<int>(geometryScratch.size()), nullptr, 0);
+        ++stats.drawCalls;
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+// --- pictures ---
+
+SDL_Surface* SdlRenderer::decodePicture(const engine::TextureInfo& info) {
+    engine::FileUtils* files = director.getFileUtils();
+    if (!info.found || !files) {
+        return nullptr;
+    }
+    std::optional<std::vector<uint8_t>> bytes = files->getFileData(info.path);
+    if (!bytes || bytes->empty()) {
+        return nullptr;
+    }
+    // Four bytes a pixel for every picture (a JPEG decodes to three), in the rasteriser's order. A
+    // damaged picture gives the placeholder and this one line, in time bounded by its size.
+    std::string problem;
+    const std::optional<PictureDecoder::Picture> decoded = PictureDecoder::decode(bytes->data(), bytes->size(), problem);
+    SDL_Surface* pixels = decoded ? SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(decoded->rgba.data()),
+                                                                     decoded->width, decoded->height, 32,
+                                                                     decoded->width * 4, SDL_PIXELFORMAT_RGBA32)
+                                  : nullptr;
+    SDL_Surface* surface = pixels ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (pixels) {
+        SDL_FreeSurface(pixels);
+    }
+    if (!decoded) {
+        engine::log("SdlRenderer: cannot decode picture %s (%s); drawing a placeholder", info.path.c_str(),
+                    problem.c_str());
+    } else if (!surface) {
+        engine::log("SdlRenderer: cannot convert picture %s (%s); drawing a placeholder", info.path.c_str(),
+                    SDL_GetError());
+    }
+    return surface;
+}
+
+const SdlRenderer::Picture& SdlRenderer::picture(engine::TextureId id) {
     const engine::TextureInfo& info = director.getTextureCache().info(id);
     auto found = pictures.find(id);
     if (found != pictures.end() && found->second.path == info.path) {
-        return found->second.texture ? found->second.texture : placeholderTexture();
+        return found->second;
     }
     if (found != pictures.end()) {
         // The texture cache was cleared and the id now names another picture.
@@ -333,60 +386,39 @@ SDL_Texture* SdlRenderer::pictureTexture(engine::TextureId id) {
         }
         pictures.erase(found);
     }
-    Picture picture;
-    picture.path = info.path;
-    engine::FileUtils* files = director.getFileUtils();
-    if (info.found && files) {
-        std::optional<std::vector<uint8_t>> bytes = files->getFileData(info.path);
-        if (bytes && !bytes->empty()) {
-            // Four bytes a pixel for every picture (a JPEG decodes to three): the software
-            // renderer's textured triangles need them, and blending then works alike. A damaged
-            // picture gives the placeholder and this one line, in time bounded by its size.
-            std::string problem;
-            const std::optional<PictureDecoder::Picture> decoded =
-                PictureDecoder::decode(bytes->data(), bytes->size(), problem);
-            SDL_Surface* pixels =
-                decoded ? SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(decoded->rgba.data()), decoded->width,
-                                                             decoded->height, 32, decoded->width * 4,
-                                                             SDL_PIXELFORMAT_RGBA32)
-                        : nullptr;
-            // Textures made from ARGB surfaces, as the software renderer draws them best.
-            SDL_Surface* surface = pixels ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-            if (pixels) {
-                SDL_FreeSurface(pixels);
-            }
-            if (surface) {
-                picture.texture = SDL_CreateTextureFromSurface(renderer, surface);
-                SDL_FreeSurface(surface);
-            }
-            if (picture.texture) {
-                SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
-            } else if (decoded) {
-                engine::log("SdlRenderer: cannot make a texture of picture %s (%s); drawing a placeholder",
-                            info.path.c_str(), SDL_GetError());
+    Picture shown;
+    shown.path = info.path;
+    if (SDL_Surface* surface = decodePicture(info)) {
+        if (software) {
+            shown.image = PixelImage::fromArgb(surface->pixels, surface->w, surface->h, surface->pitch);
+            shown.opaque = shown.image.opaque;
+        } else {
+            shown.opaque = surfaceIsOpaque(surface);
+            shown.texture = SDL_CreateTextureFromSurface(renderer, surface);
+            if (shown.texture) {
+                SDL_SetTextureBlendMode(shown.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(shown.texture, SDL_ScaleModeLinear);
             } else {
-                engine::log("SdlRenderer: cannot decode picture %s (%s); drawing a placeholder", info.path.c_str(),
-                            problem.c_str());
+                engine::log("SdlRenderer: cannot upload picture %s (%s); drawing a placeholder", info.path.c_str(),
+                            SDL_GetError());
+                shown.opaque = true;
             }
         }
+        SDL_FreeSurface(surface);
     }
-    SDL_Texture* texture = picture.texture;
-    pictures.emplace(id, std::move(picture));
-    return texture ? texture : placeholderTexture();
+    return pictures.emplace(id, std::move(shown)).first->second;
 }
 
-SDL_Texture* SdlRenderer::placeholderTexture() {
-    if (placeholder) {
-        return placeholder;
-    }
-    // Magenta and black squares inside a magenta frame: nothing in the game's palette looks like it.
-    const int size = kPlaceholderSize, frame = 3;
+namespace {
+
+// Magenta and black squares inside a magenta frame, RGBA: nothing in the game's palette looks like it.
+std::vector<uint8_t> placeholderPicture(int size, int cell) {
+    const int frame = 3;
     std::vector<uint8_t> pixels(static_cast<size_t>(size * size * 4));
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const bool edge = x < frame || y < frame || x >= size - frame || y >= size - frame;
-            const bool magenta = edge || ((x / kPlaceholderCell + y / kPlaceholderCell) % 2 == 0);
+            const bool magenta = edge || ((x / cell + y / cell) % 2 == 0);
             uint8_t* p = &pixels[static_cast<size_t>((y * size + x) * 4)];
             p[0] = magenta ? 255 : 0;
             p[1] = 0;
@@ -394,8 +426,25 @@ SDL_Texture* SdlRenderer::placeholderTexture() {
             p[3] = 255;
         }
     }
-    placeholder = uploadRgba(pixels.data(), size, size);
+    return pixels;
+}
+
+} // namespace
+
+SDL_Texture* SdlRenderer::placeholderTexture() {
+    if (!placeholder) {
+        const std::vector<uint8_t> pixels = placeholderPicture(kPlaceholderSize, kPlaceholderCell);
+        placeholder = uploadRgba(pixels.data(), kPlaceholderSize, kPlaceholderSize);
+    }
     return placeholder;
+}
+
+const PixelImage& SdlRenderer::placeholderImage() {
+    if (placeholderPixels.empty()) {
+        const std::vector<uint8_t> pixels = placeholderPicture(kPlaceholderSize, kPlaceholderCell);
+        placeholderPixels = PixelImage::fromRgbaBytes(pixels.data(), kPlaceholderSize, kPlaceholderSize, kPlaceholderSize * 4);
+    }
+    return placeholderPixels;
 }
 
 SDL_Texture* SdlRenderer::uploadRgba(const uint8_t* pixels, int width, int height) {
@@ -411,6 +460,8 @@ SDL_Texture* SdlRenderer::uploadRgba(const uint8_t* pixels, int width, int heigh
     return texture;
 }
 
+// --- labels ---
+
 const SdlRenderer::TextPicture* SdlRenderer::textPicture(const engine::DrawCommand& command, float pixelsPerPoint) {
     const engine::Color3B& tint = command.color;
     const TextKey key{reinterpret_cast<uintptr_t>(command.text.get()), pixelsPerPoint,
@@ -422,14 +473,18 @@ const SdlRenderer::TextPicture* SdlRenderer::textPicture(const engine::DrawComma
         const engine::TextRun& run = *command.text;
         engine::TextImage image =
             director.getFontLibrary().render(run.layout, run.style, run.paintFor(tint, 255), pixelsPerPoint);
-        TextPicture picture;
-        picture.run = command.text;
+        TextPicture text;
+        text.run = command.text;
         if (!image.empty()) {
-            picture.texture = uploadRgba(image.pixels.data(), image.width, image.height);
-            picture.origin = image.origin;
-            picture.size = image.size;
+            if (software) {
+                text.image = PixelImage::fromRgbaBytes(image.pixels.data(), image.width, image.height, image.width * 4);
+            } else {
+                text.texture = uploadRgba(image.pixels.data(), image.width, image.height);
+            }
+            text.origin = image.origin;
+            text.size = image.size;
         }
-        found = texts.emplace(key, std::move(picture)).first;
+        found = texts.emplace(key, std::move(text)).first;
     }
     found->second.lastUsedFrame = frameCounter;
     return &found->second;
@@ -452,6 +507,8 @@ void SdlRenderer::evictTexts() {
         drop(oldest);
     }
 }
+
+// --- screenshots ---
 
 bool SdlRenderer::saveScreenshot(const std::string& pngPath) {
     int width = 0, height = 0;
