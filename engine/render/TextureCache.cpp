@@ -42,6 +42,7 @@ const TextureInfo& TextureCache::info(TextureId id) const {
 void TextureCache::clear() {
     textures.clear();
     byName.clear();
+    ++clears;
 }
 
 } // namespace engine

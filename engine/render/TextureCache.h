@@ -22,7 +22,9 @@ struct TextureInfo {
 };
 
 // Names pictures with small ids for the draw list and remembers their sizes. The pixels themselves
-// are the renderer's business.
+// are the renderer's business. A renderer may load a picture as soon as it has been named, before
+// anything draws it (ids 1 to count(); clear() starts a new generation of ids), so a screen that
+// names the pictures it is about to show (preload) gets them loaded while something else is up.
 class TextureCache {
 public:
     static constexpr float kMissingPictureSize = 64;
@@ -33,15 +35,23 @@ public:
 
     // The id of the picture, looked up on first use (a missing picture logs one warning).
     TextureId textureForName(const std::string& name);
+    // Names a picture a screen is about to show, ahead of its first use: textureForName, for the
+    // renderers that load named pictures before they are drawn.
+    void preload(const std::string& name) { textureForName(name); }
     // Info of an id from textureForName; id 0 or an unknown id gives an empty, not-found entry.
     const TextureInfo& info(TextureId id) const;
+    // The ids handed out so far are 1 to count().
+    size_t count() const { return textures.size(); }
     // Forgets everything (ids stay valid only until then).
     void clear();
+    // Goes up by one with every clear(): ids of an earlier generation name other pictures now.
+    uint64_t generation() const { return clears; }
 
 private:
     Resolver resolver;                                 // asset lookup
     std::vector<TextureInfo> textures;                 // by id - 1
     std::unordered_map<std::string, TextureId> byName; // ids of looked-up names
+    uint64_t clears = 0;                               // calls of clear()
 };
 
 } // namespace engine

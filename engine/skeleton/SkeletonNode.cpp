@@ -20,6 +20,17 @@ SkeletonNode* SkeletonNode::create(const std::string& skeletonFile, const std::s
 
 SkeletonNode::~SkeletonNode() = default;
 
+void SkeletonNode::preload(const std::string& skeletonFile, const std::string& atlasFile, float scale) {
+    Director* d = Director::current();
+    SkeletonData* loaded = d ? d->getSkeletonDataCache().get(skeletonFile, atlasFile, scale) : nullptr;
+    if (!loaded) {
+        return;
+    }
+    for (const SkeletonAtlas::Page& page : loaded->getAtlas().pages()) {
+        d->getTextureCache().preload(page.name);
+    }
+}
+
 bool SkeletonNode::initWithFiles(const std::string& skeletonFile, const std::string& atlasFile, float scale) {
     if (!Node::init()) {
         return false;

@@ -24,6 +24,9 @@ class SkeletonData;
 class SkeletonNode : public Node {
 public:
     static SkeletonNode* create(const std::string& skeletonFile, const std::string& atlasFile, float scale = 1);
+    // Loads the pair's data ahead of the first node made from it and names its atlas pages to the
+    // texture cache (TextureCache::preload), so nodes made later neither parse nor wait for pictures.
+    static void preload(const std::string& skeletonFile, const std::string& atlasFile, float scale = 1);
     bool initWithFiles(const std::string& skeletonFile, const std::string& atlasFile, float scale);
 
     // True when the files could not be loaded.

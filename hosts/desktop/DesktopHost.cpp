@@ -25,6 +25,8 @@
 
 #include <SDL_image.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -38,6 +40,27 @@ constexpr double kStep = engine::Director::kFrameStep;
 // Seconds since the epoch with fractions: the Java side's clock is the real one on the desktop.
 double realSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// When the renderer is SDL's OpenGL one and OpenGL is a rasteriser on the CPU (Mesa's llvmpipe
+// or softpipe, or another software rasteriser), its name; otherwise "".
+std::string openGlOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) {
+        return "";
+    }
+    // The renderer's context is current once it is made.
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    const std::string text = name ? reinterpret_cast<const char*>(name) : "";
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (text.find(cpu) != std::string::npos) {
+            return text;
+        }
+    }
+    return "";
 }
 
 // The design resolution the game picks for a frame, for the demo (the game picks its own).
@@ -70,7 +93,8 @@ std::string DesktopHost::profileFileFor(const DesktopOptions& options) {
 }
 
 DesktopHost::DesktopHost(const DesktopOptions& options)
-    : offscreen(options.offscreen), demo(options.demo), textReportFile(options.textReportPath) {
+    : offscreen(options.offscreen), runSeconds(options.runSeconds), demo(options.demo),
+      textReportFile(options.textReportPath) {
     files = std::make_unique<engine::FileUtils>();
     for (const auto& dir : options.extraAssetDirs) {
         files->addResourceRoot(dir);
@@ -188,16 +212,30 @@ bool DesktopHost::createWindow(const DesktopOptions& options) {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window = SDL_CreateWindow("Morvek", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        problem = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The software renderer's frame goes to the window system as it is (X11 shared memory), not
+    // through an OpenGL texture of SDL's, which would cost a second copy and more than a core.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!openWindow(options)) {
         return false;
     }
-    sdlRendererHandle = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (options.renderer != DesktopRenderer::Software) {
+        sdlRendererHandle = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        const std::string cpu = sdlRendererHandle ? openGlOnTheCpu(sdlRendererHandle) : "";
+        if (!sdlRendererHandle) {
+            engine::logWarning("DesktopHost: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        } else if (options.renderer == DesktopRenderer::Auto && !cpu.empty()) {
+            engine::logAt(engine::LogLevel::Info, "DesktopHost: OpenGL runs on the CPU here (%s); drawing in software",
+                          cpu.c_str());
+            SDL_DestroyRenderer(sdlRendererHandle);
+            sdlRendererHandle = nullptr;
+            // A window that never had an OpenGL context of its own.
+            SDL_DestroyWindow(window);
+            if (!openWindow(options)) {
+                return false;
+            }
+        }
+    }
     if (!sdlRendererHandle) {
-        engine::logWarning("DesktopHost: no accelerated renderer (%s); drawing in software", SDL_GetError());
         sdlRendererHandle = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!sdlRendererHandle) {
@@ -208,6 +246,17 @@ bool DesktopHost::createWindow(const DesktopOptions& options) {
     if (SDL_GetRendererInfo(sdlRendererHandle, &info) == 0) {
         engine::logAt(engine::LogLevel::Info, "DesktopHost: renderer %s%s", info.name,
                       (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? " with vsync" : "");
+    }
+    return true;
+}
+
+bool DesktopHost::openWindow(const DesktopOptions& options) {
+    window = SDL_CreateWindow("Morvek", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        problem = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
     }
     return true;
 }
@@ -476,10 +525,15 @@ int DesktopHost::runWindow() {
     }
     launch();
     using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    double due = 0; // real seconds not yet stepped
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    double due = 0;        // real seconds not yet stepped
+    uint64_t shown = 0;    // frames presented
     while (!quitRequested && !directorPtr->hasEnded()) {
         if (scriptRunner && scriptRunner->failed()) {
+            break;
+        }
+        if (runSeconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= runSeconds) {
             break;
         }
         SDL_Event event;
@@ -509,8 +563,11 @@ int DesktopHost::runWindow() {
         if (due >= kStep) {
             due = 0; // fallen behind: drop the backlog rather than race to catch up
         }
-        renderFrame();
-        SDL_RenderPresent(sdlRendererHandle);
+        // While a new screen's pictures finish decoding, the window keeps showing the last frame.
+        if (sdlRenderer->renderFrameWhenReady()) {
+            SDL_RenderPresent(sdlRendererHandle);
+            ++shown;
+        }
         // Presenting waits for the display when vsync works; when it does not (or the display
         // runs faster than 60 Hz), sleep until the next step is due.
         const double elapsed = std::chrono::duration<double>(Clock::now() - last).count();
@@ -519,8 +576,22 @@ int DesktopHost::runWindow() {
             SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
     }
+    if (runSeconds > 0) {
+        logWindowRun(std::chrono::duration<double>(Clock::now() - start).count(), shown);
+    }
     quit();
     return scriptFailed() ? CommandHelp::kScriptFailed : CommandHelp::kOk;
+}
+
+void DesktopHost::logWindowRun(double seconds, uint64_t shown) {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    engine::logAt(engine::LogLevel::Info, "DesktopHost: %.1f s in the window: %llu frames shown (%.1f a second), %llu stepped; "
+                "%.2f s of CPU since the start (%.2f of a core)",
+                seconds, static_cast<unsigned long long>(shown), static_cast<double>(shown) / seconds,
+                static_cast<unsigned long long>(framesSinceLaunch), cpu, cpu / seconds);
 }
 
 int DesktopHost::runScreenshot(double seconds, const std::string& pngPath) {

@@ -27,6 +27,15 @@ class ScreenOpener;
 class SdlInputRouter;
 class SdlRenderer;
 
+// What draws a window's frames.
+enum class DesktopRenderer {
+    Auto,     // the GPU through SDL's accelerated renderer, or software when there is no GPU (also
+              // when OpenGL itself runs on the CPU, as Mesa's llvmpipe does: it burns several cores
+              // for what the software rasteriser does on about one)
+    Software, // SDL's software renderer on the window's surface, drawn by the CPU rasteriser
+    Gpu,      // SDL's accelerated renderer whatever it runs on
+};
+
 // How a desktop run is set up.
 struct DesktopOptions {
     int width = 1136;                        // window: its size in window units; offscreen: the frame in pixels
@@ -36,6 +45,10 @@ struct DesktopOptions {
                                              // throw-away profile in memory when offscreen
     std::vector<std::string> extraAssetDirs; // searched before the generated asset tree
     bool demo = false;                       // show the engine demo in place of the game
+    DesktopRenderer renderer = DesktopRenderer::Auto; // a window's; offscreen always draws in software
+    // A window closes by itself after this many seconds (0: when the player closes it) and logs
+    // the frames it showed and the CPU it used, for measuring.
+    double runSeconds = 0;
     // Record every battle for `morvek replay` (the first into this file, the next ones numbered
     // beside it); the Java side's clock then moves with the frames, as a replay's does.
     std::string recordPath;
@@ -147,8 +160,10 @@ public:
 
 private:
     bool createWindow(const DesktopOptions& options);
+    bool openWindow(const DesktopOptions& options);
     bool createSurface(const DesktopOptions& options);
     void handleEvent(const SDL_Event& event);
+    void logWindowRun(double seconds, uint64_t shown);
     void surfaceRecreated();
     void updateJavaClock();
     void quit();
@@ -171,6 +186,7 @@ private:
     std::string profileFile;                      // "" when in memory
     std::string problem;                          // why the host cannot run, "" when it can
     bool offscreen = false;                       // drawing into `surface`
+    double runSeconds = 0;                        // see DesktopOptions
     bool demo = false;                            // the demo in place of the game
     bool launched = false;                        // launch() ran
     bool inBackground = false;                    // the game was sent to the background

@@ -284,8 +284,9 @@ void Rasterizer::clearClip() { clip = PixelRect{0, 0, width, height}; }
 
 void Rasterizer::clear(uint32_t rgb) {
     const uint32_t value = 0xff000000u | rgb;
-    for (int y = 0; y < height; ++y) {
-        std::fill_n(target + static_cast<ptrdiff_t>(y) * pitch, width, value);
+    for (int y = clip.y0; y < clip.y1; ++y) {
+        uint32_t* row = target + static_cast<ptrdiff_t>(y) * pitch;
+        std::fill(row + clip.x0, row + clip.x1, value);
     }
 }
 

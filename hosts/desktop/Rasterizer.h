@@ -52,7 +52,7 @@ public:
     // Only pixels inside `clip` (within the target) are drawn from now on.
     void setClip(const PixelRect& clip);
     void clearClip();
-    // Every pixel of the target (whatever the clip) set to the opaque colour 0xRRGGBB.
+    // Every pixel inside the clip set to the opaque colour 0xRRGGBB.
     void clear(uint32_t rgb);
     // Triangles, three vertices each, painted with the picture multiplied by the vertex colours,
     // or with the vertex colours alone when `image` is null.

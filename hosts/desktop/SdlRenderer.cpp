@@ -54,11 +54,23 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer, engine::Director& owner)
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software) {
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        bandThreads = std::make_unique<ParallelParts>(std::clamp(cores, 1, kMaxBands));
+        rasterizers.resize(static_cast<size_t>(bandThreads->parts()));
+    }
+    // Decoders start lazily on first use; start them here, on one thread, before any worker decodes.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    const bool cpu = software;
+    engine::FileUtils* files = director.getFileUtils();
+    loader = std::make_unique<PictureLoader>(
+        kLoaderThreads, [cpu, files](const std::string& path) { return decodeFor(cpu, files, path); });
     director.getNotificationCenter().addObserver(observer.get(), engine::Director::kSurfaceRecreatedEvent,
                                                  [this](engine::Ref*) { reloadTextures(); });
 }
 
 SdlRenderer::~SdlRenderer() {
+    loader.reset();
     director.getNotificationCenter().removeAllObservers(observer.get());
     reloadTextures();
     if (canvas) {
@@ -68,9 +80,23 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::renderFrame() { draw(director.getDrawList(), true); }
 
+bool SdlRenderer::renderFrameWhenReady() {
+    collectLoadedPictures();
+    requestNamedPictures();
+    if (keptFrames < kMaxKeptFrames && waitsForPictures(director.getDrawList())) {
+        ++keptFrames;
+        return false;
+    }
+    draw(director.getDrawList(), true);
+    return true;
+}
+
 void SdlRenderer::render(const engine::DrawList& list) { draw(list, false); }
 
 void SdlRenderer::draw(const engine::DrawList& list, bool clear) {
+    collectLoadedPictures();
+    requestNamedPictures();
+    keptFrames = 0;
     ++frameCounter;
     plan(list);
     framePlan.cull();
@@ -106,6 +132,8 @@ void SdlRenderer::reloadTextures() {
         placeholder = nullptr;
     }
     placeholderPixels = PixelImage();
+    // Everything named is needed again: decode it all ahead once more.
+    namesSeen = 0;
 }
 
 // --- planning ---
@@ -232,7 +260,7 @@ void SdlRenderer::planText(const engine::DrawCommand& command, const PixelRect& 
 
 // --- drawing ---
 
-bool SdlRenderer::beginSoftwareFrame(int width, int height) {
+bool SdlRenderer::beginSoftwareFrame(int width, int height, FramePixels& frame) {
     // A window's software renderer draws into the window's surface: draw there directly, and
     // presenting hands that surface to the window system as it is.
     if (SDL_Window* window = SDL_RenderGetWindow(renderer)) {
@@ -240,7 +268,7 @@ bool SdlRenderer::beginSoftwareFrame(int width, int height) {
         if (rasterizerCanDrawInto(surface) && surface->w == width && surface->h == height &&
             (!SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0)) {
             lockedSurface = surface;
-            rasterizer.setTarget(static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4);
+            frame = FramePixels{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
             return true;
         }
     }
@@ -266,12 +294,11 @@ bool SdlRenderer::beginSoftwareFrame(int width, int height) {
         return false;
     }
     canvasLocked = true;
-    rasterizer.setTarget(static_cast<uint32_t*>(pixels), width, height, pitch / 4);
+    frame = FramePixels{static_cast<uint32_t*>(pixels), width, height, pitch / 4};
     return true;
 }
 
 void SdlRenderer::endSoftwareFrame() {
-    rasterizer.setTarget(nullptr, 0, 0, 0);
     if (lockedSurface) {
         if (SDL_MUSTLOCK(lockedSurface)) {
             SDL_UnlockSurface(lockedSurface);
@@ -289,23 +316,36 @@ void SdlRenderer::endSoftwareFrame() {
 }
 
 void SdlRenderer::drawSoftware(bool clearFirst) {
-    const PixelRect& frame = framePlan.frame();
-    if (!beginSoftwareFrame(frame.x1, frame.y1)) {
+    FramePixels frame;
+    if (!beginSoftwareFrame(framePlan.frame().x1, framePlan.frame().y1, frame)) {
         return;
     }
+    bandThreads->run([&](int band) { drawBand(frame, band, clearFirst); });
+    for (const FramePlan::Item& item : framePlan.items()) {
+        stats.drawCalls += item.hidden ? 0 : 1;
+    }
+    endSoftwareFrame();
+}
+
+void SdlRenderer::drawBand(const FramePixels& frame, int band, bool clearFirst) {
+    Rasterizer& rasterizer = rasterizers[static_cast<size_t>(band)];
+    const int bands = static_cast<int>(rasterizers.size());
+    const PixelRect rows{0, frame.height * band / bands, frame.width, frame.height * (band + 1) / bands};
+    rasterizer.setTarget(frame.pixels, frame.width, frame.height, frame.pitch);
     if (clearFirst) {
+        rasterizer.setClip(rows);
         rasterizer.clear(0x000000);
     }
     const std::vector<RasterVertex>& vertices = framePlan.vertices();
     for (const FramePlan::Item& item : framePlan.items()) {
-        if (item.hidden) {
+        const PixelRect shown = item.scissor.intersected(rows);
+        if (item.hidden || shown.empty()) {
             continue;
         }
-        rasterizer.setClip(item.scissor);
+        rasterizer.setClip(shown);
         rasterizer.drawTriangles(paints[item.paint].image, &vertices[item.firstVertex], item.vertexCount);
-        ++stats.drawCalls;
     }
-    endSoftwareFrame();
+    rasterizer.setTarget(nullptr, 0, 0, 0);
 }
 
 void SdlRenderer::drawAccelerated(bool clearFirst) {
@@ -342,12 +382,11 @@ void SdlRenderer::drawAccelerated(bool clearFirst) {
 
 // --- pictures ---
 
-SDL_Surface* SdlRenderer::decodePicture(const engine::TextureInfo& info) {
-    engine::FileUtils* files = director.getFileUtils();
-    if (!info.found || !files) {
+SDL_Surface* SdlRenderer::decodePicture(engine::FileUtils* files, const std::string& path) {
+    if (!files) {
         return nullptr;
     }
-    std::optional<std::vector<uint8_t>> bytes = files->getFileData(info.path);
+    std::optional<std::vector<uint8_t>> bytes = files->getFileData(path);
     if (!bytes || bytes->empty()) {
         return nullptr;
     }
@@ -364,21 +403,80 @@ SDL_Surface* SdlRenderer::decodePicture(const engine::TextureInfo& info) {
         SDL_FreeSurface(pixels);
     }
     if (!decoded) {
-        engine::log("SdlRenderer: cannot decode picture %s (%s); drawing a placeholder", info.path.c_str(),
+        engine::log("SdlRenderer: cannot decode picture %s (%s); drawing a placeholder", path.c_str(),
                     problem.c_str());
     } else if (!surface) {
-        engine::log("SdlRenderer: cannot convert picture %s (%s); drawing a placeholder", info.path.c_str(),
+        engine::log("SdlRenderer: cannot convert picture %s (%s); drawing a placeholder", path.c_str(),
                     SDL_GetError());
     }
     return surface;
 }
 
-const SdlRenderer::Picture& SdlRenderer::picture(engine::TextureId id) {
-    const engine::TextureInfo& info = director.getTextureCache().info(id);
-    auto found = pictures.find(id);
-    if (found != pictures.end() && found->second.path == info.path) {
-        return found->second;
+PictureLoader::Picture SdlRenderer::decodeFor(bool software, engine::FileUtils* files, const std::string& path) {
+    PictureLoader::Picture decoded;
+    SDL_Surface* surface = decodePicture(files, path);
+    if (!surface) {
+        return decoded;
     }
+    if (software) {
+        decoded.image = PixelImage::fromArgb(surface->pixels, surface->w, surface->h, surface->pitch);
+        decoded.opaque = decoded.image.opaque;
+        SDL_FreeSurface(surface);
+    } else {
+        decoded.opaque = surfaceIsOpaque(surface);
+        decoded.surface = surface;
+    }
+    return decoded;
+}
+
+void SdlRenderer::requestNamedPictures() {
+    const engine::TextureCache& cache = director.getTextureCache();
+    if (cache.generation() != namesGeneration) {
+        namesGeneration = cache.generation();
+        namesSeen = 0;
+    }
+    for (size_t id = namesSeen + 1; id <= cache.count(); ++id) {
+        const engine::TextureInfo& info = cache.info(static_cast<engine::TextureId>(id));
+        auto found = pictures.find(static_cast<engine::TextureId>(id));
+        if (info.found && (found == pictures.end() || found->second.path != info.path)) {
+            loader->request(static_cast<engine::TextureId>(id), info.path);
+        }
+    }
+    namesSeen = cache.count();
+}
+
+void SdlRenderer::collectLoadedPictures() {
+    for (PictureLoader::Result& result : loader->takeFinished()) {
+        const engine::TextureInfo& info = director.getTextureCache().info(result.id);
+        auto found = pictures.find(result.id);
+        const bool current = info.found && info.path == result.path;
+        if (current && (found == pictures.end() || found->second.path != info.path)) {
+            keep(result.id, result.path, std::move(result.picture));
+        } else if (result.picture.surface) {
+            // Decoded twice, or for a name the id no longer stands for.
+            SDL_FreeSurface(result.picture.surface);
+        }
+    }
+}
+
+bool SdlRenderer::waitsForPictures(const engine::DrawList& list) const {
+    const engine::TextureCache& cache = director.getTextureCache();
+    for (const engine::DrawCommand& command : list.getCommands()) {
+        if (command.type != engine::DrawCommandType::Triangles || command.texture == 0) {
+            continue;
+        }
+        auto found = pictures.find(command.texture);
+        if ((found == pictures.end() || found->second.path != cache.info(command.texture).path) &&
+            loader->isLoading(command.texture)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const SdlRenderer::Picture& SdlRenderer::keep(engine::TextureId id, const std::string& path,
+                                             PictureLoader::Picture decoded) {
+    auto found = pictures.find(id);
     if (found != pictures.end()) {
         // The texture cache was cleared and the id now names another picture.
         if (found->second.texture) {
@@ -387,26 +485,43 @@ const SdlRenderer::Picture& SdlRenderer::picture(engine::TextureId id) {
         pictures.erase(found);
     }
     Picture shown;
-    shown.path = info.path;
-    if (SDL_Surface* surface = decodePicture(info)) {
-        if (software) {
-            shown.image = PixelImage::fromArgb(surface->pixels, surface->w, surface->h, surface->pitch);
-            shown.opaque = shown.image.opaque;
+    shown.path = path;
+    shown.opaque = decoded.opaque;
+    shown.image = std::move(decoded.image);
+    if (decoded.surface) {
+        shown.texture = SDL_CreateTextureFromSurface(renderer, decoded.surface);
+        SDL_FreeSurface(decoded.surface);
+        if (shown.texture) {
+            SDL_SetTextureBlendMode(shown.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(shown.texture, SDL_ScaleModeLinear);
         } else {
-            shown.opaque = surfaceIsOpaque(surface);
-            shown.texture = SDL_CreateTextureFromSurface(renderer, surface);
-            if (shown.texture) {
-                SDL_SetTextureBlendMode(shown.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(shown.texture, SDL_ScaleModeLinear);
-            } else {
-                engine::log("SdlRenderer: cannot upload picture %s (%s); drawing a placeholder", info.path.c_str(),
-                            SDL_GetError());
-                shown.opaque = true;
-            }
+            engine::log("SdlRenderer: cannot upload picture %s (%s); drawing a placeholder", path.c_str(),
+                        SDL_GetError());
+            shown.opaque = true;
         }
-        SDL_FreeSurface(surface);
     }
     return pictures.emplace(id, std::move(shown)).first->second;
+}
+
+const SdlRenderer::Picture& SdlRenderer::picture(engine::TextureId id) {
+    const engine::TextureInfo& info = director.getTextureCache().info(id);
+    auto found = pictures.find(id);
+    if (found != pictures.end() && found->second.path == info.path) {
+        return found->second;
+    }
+    // Not decoded yet: take it from the loader (waiting for it if a worker is on it), or decode it
+    // here.
+    PictureLoader::Result result;
+    while (loader->take(id, result)) {
+        if (result.path == info.path) {
+            return keep(id, info.path, std::move(result.picture));
+        }
+        if (result.picture.surface) {
+            SDL_FreeSurface(result.picture.surface);
+        }
+    }
+    return keep(id, info.path,
+                info.found ? decodeFor(software, director.getFileUtils(), info.path) : PictureLoader::Picture{});
 }
 
 namespace {

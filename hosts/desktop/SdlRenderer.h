@@ -2,6 +2,8 @@
 
 #include "engine/render/DrawCommand.h"
 #include "hosts/desktop/FramePlan.h"
+#include "hosts/desktop/ParallelParts.h"
+#include "hosts/desktop/PictureLoader.h"
 #include "hosts/desktop/PixelImage.h"
 #include "hosts/desktop/Rasterizer.h"
 
@@ -18,6 +20,7 @@
 namespace engine {
 class Director;
 class DrawList;
+class FileUtils;
 struct TextureInfo;
 } // namespace engine
 
@@ -32,7 +35,15 @@ struct TextureInfo;
 // ones are left out. On SDL's software renderer the frame is then drawn by the CPU rasteriser
 // (Rasterizer) straight into the window's surface, or into a frame-sized texture copied once onto
 // an offscreen target: each pixel is written about once, opaque pictures and colours without
-// blending. On an accelerated renderer the draws go to SDL_RenderGeometry.
+// blending, and up to kMaxBands threads draw a horizontal band of the frame each (the bands do not
+// overlap, so the picture is the same whatever the threads do). On an accelerated renderer the
+// draws go to SDL_RenderGeometry.
+//
+// Every picture named to the director's texture cache is decoded on threads of the renderer's own
+// (PictureLoader) as soon as the renderer sees it named, before anything draws it: the pictures a
+// screen names while its loading panel is up, or while the screen before it still shows, are
+// ready when they are drawn. A frame that needs a picture not decoded yet waits for it; a window's
+// renderer may instead keep the last frame on screen for a few frames while they finish.
 //
 // A picture that is missing or does not decode is drawn as a magenta and black checker with a
 // frame, so a missing asset is obvious on screen. Pictures are cached by texture id and labels by
@@ -42,6 +53,12 @@ struct TextureInfo;
 // render device reset).
 class SdlRenderer {
 public:
+    // At most this many threads draw a frame in software, each a band of its rows.
+    static constexpr int kMaxBands = 4;
+    // Threads decoding pictures ahead of their use.
+    static constexpr int kLoaderThreads = 2;
+    // renderFrameWhenReady leaves at most this many frames in a row undrawn.
+    static constexpr int kMaxKeptFrames = 6;
     // Label pictures not drawn for this many frames are freed.
     static constexpr uint64_t kTextIdleFrames = 120;
     // At most this many label pictures are kept; the least recently drawn go first.
@@ -66,6 +83,10 @@ public:
 
     // Clears to black and draws the director's last draw list (does not present).
     void renderFrame();
+    // For a window: renderFrame, unless pictures the frame needs are still being decoded; then,
+    // for at most kMaxKeptFrames frames in a row, nothing is drawn and false says to keep showing
+    // the last frame rather than wait.
+    bool renderFrameWhenReady();
     // Draws a draw list over what is already there.
     void render(const engine::DrawList& list);
     // Drops every picture and label texture; each is made again when next drawn.
@@ -123,12 +144,29 @@ private:
     void drawSoftware(bool clearFirst);
     void drawAccelerated(bool clearFirst);
     // Software: the pixels to draw into for this frame (the window's surface or the canvas).
-    bool beginSoftwareFrame(int width, int height);
+    struct FramePixels {
+        uint32_t* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        int pitch = 0; // in pixels
+    };
+    bool beginSoftwareFrame(int width, int height, FramePixels& frame);
     void endSoftwareFrame();
+    void drawBand(const FramePixels& frame, int band, bool clearFirst);
 
     const Picture& picture(engine::TextureId id);
-    // Decodes a picture's file into a 32-bit ARGB surface, or null (logged) when it cannot.
-    SDL_Surface* decodePicture(const engine::TextureInfo& info);
+    // Asks the loader for every picture named since the last frame; takes what it finished.
+    void requestNamedPictures();
+    void collectLoadedPictures();
+    // Some picture of the list is still being decoded.
+    bool waitsForPictures(const engine::DrawList& list) const;
+    // Keeps a decoded picture (uploading it when accelerated) as the picture of the id.
+    const Picture& keep(engine::TextureId id, const std::string& path, PictureLoader::Picture decoded);
+    // Decodes a picture's file into a 32-bit ARGB surface, or null (logged) when it cannot. Safe
+    // on any thread.
+    static SDL_Surface* decodePicture(engine::FileUtils* files, const std::string& path);
+    // The picture as this renderer keeps it; safe on any thread.
+    static PictureLoader::Picture decodeFor(bool software, engine::FileUtils* files, const std::string& path);
     SDL_Texture* placeholderTexture();
     const PixelImage& placeholderImage();
     SDL_Texture* uploadRgba(const uint8_t* pixels, int width, int height);
@@ -140,6 +178,10 @@ private:
     engine::Director& director;                              // draw list, view, textures, fonts
     std::unique_ptr<ForegroundObserver> observer;            // subscribed to the foreground notification
     std::unordered_map<engine::TextureId, Picture> pictures; // loaded pictures by texture id
+    std::unique_ptr<PictureLoader> loader;                   // decodes named pictures ahead
+    size_t namesSeen = 0;                                    // texture ids already asked of the loader
+    uint64_t namesGeneration = 0;                            // of the texture cache, for namesSeen
+    int keptFrames = 0;                                      // frames renderFrameWhenReady left undrawn in a row
     SDL_Texture* placeholder = nullptr;                      // accelerated: the missing-picture checker
     PixelImage placeholderPixels;                            // software: the same checker
     std::map<TextKey, TextPicture> texts;                    // rasterised labels
@@ -148,7 +190,8 @@ private:
     std::vector<RasterVertex> vertexScratch;                 // one command's vertices
     std::vector<PixelRect> clipStack;                        // clips in force while planning, innermost last
     std::vector<SDL_Vertex> geometryScratch;                 // accelerated: one draw's vertices
-    Rasterizer rasterizer;                                   // software: draws the frame
+    std::unique_ptr<ParallelParts> bandThreads;              // software: draw the bands of a frame
+    std::vector<Rasterizer> rasterizers;                     // software: one a band
     SDL_Texture* canvas = nullptr;                           // software, offscreen: the frame's pixels
     SDL_Surface* lockedSurface = nullptr;                    // software, window: its surface while drawn
     bool canvasLocked = false;                               // software, offscreen: canvas locked for drawing

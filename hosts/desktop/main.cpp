@@ -43,6 +43,11 @@ const CommandHelp& desktopHelp() {
              "Records every battle for morvek replay (the first into FILE, the next ones beside it as "
              "FILE-2, FILE-3 ...)."},
             {"demo", Kind::Flag, "", "Shows the engine demo in place of the game."},
+            {"renderer", Kind::Value, "auto|software|gpu",
+             "What draws the window: gpu (SDL's accelerated renderer), software (the CPU), or auto "
+             "(default: the GPU, unless there is none or OpenGL itself runs on the CPU)."},
+            {"run-for", Kind::Value, "S",
+             "Closes the window after S seconds and logs the frames it showed and the CPU it used."},
             {"screenshot-at", Kind::Value, "S",
              "No window: steps S seconds of game time and writes the frame to --out."},
             {"out", Kind::Value, "PNG", "The picture --screenshot-at writes."},
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
     args.sizeValue("frame", width, height);
     const auto level = args.intValue("level");
     const auto seconds = args.doubleValue("screenshot-at");
+    const auto runFor = args.doubleValue("run-for");
     auto fail = [](const std::string& why) {
         std::fprintf(stderr, "morvek-desktop: %s\n", why.c_str());
         return CommandHelp::kUsageError;
@@ -102,6 +108,9 @@ int main(int argc, char** argv) {
     }
     if (args.has("text-report") && !seconds) {
         return fail("--text-report goes with --screenshot-at");
+    }
+    if (runFor && (*runFor <= 0 || seconds)) {
+        return fail(seconds ? "--run-for is for a window, not --screenshot-at" : "--run-for needs a time above 0");
     }
     if (seconds && *seconds < 0) {
         return fail("--screenshot-at needs a time of 0 seconds or more");
@@ -132,6 +141,10 @@ int main(int argc, char** argv) {
             return fail(*file + ": " + why);
         }
     }
+    const std::string rendererName = args.value("renderer").value_or("auto");
+    if (rendererName != "auto" && rendererName != "software" && rendererName != "gpu") {
+        return fail("--renderer takes auto, software or gpu");
+    }
 
     options.width = static_cast<int>(width);
     options.height = static_cast<int>(height);
@@ -139,6 +152,10 @@ int main(int argc, char** argv) {
     options.profilePath = args.value("profile").value_or("");
     options.extraAssetDirs = args.values("assets");
     options.demo = args.has("demo");
+    options.runSeconds = runFor.value_or(0);
+    options.renderer = rendererName == "software" ? DesktopRenderer::Software
+                       : rendererName == "gpu"    ? DesktopRenderer::Gpu
+                                                  : DesktopRenderer::Auto;
     options.recordPath = args.value("record").value_or("");
     options.bridgeLogPath = args.value("bridge-log").value_or("");
 
