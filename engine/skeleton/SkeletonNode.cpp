@@ -41,6 +41,13 @@ bool SkeletonNode::initWithFiles(const std::string& skeletonFile, const std::str
     if (data) {
         pose = std::make_unique<SkeletonPose>(data.get());
         state = std::make_unique<SkeletonAnimationState>(data.get());
+        // Name the atlas pages now, not when first drawn, so a renderer can load them while the
+        // node waits to be shown.
+        if (Director* d = Director::current()) {
+            for (const SkeletonAtlas::Page& page : data->getAtlas().pages()) {
+                pageTextures.emplace_back(page.name.data(), d->getTextureCache().textureForName(page.name));
+            }
+        }
     }
     // An empty node still initialises: it is a harmless blank in the scene.
     scheduleUpdate();

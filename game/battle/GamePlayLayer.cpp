@@ -34,6 +34,7 @@
 #include "engine/widgets/Sprite.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
+#include "game/battle/BattlePictures.h"
 #include "game/battle/BattleTips.h"
 #include "game/battle/CannonEnemy.h"
 #include "game/battle/CroctusEnemy.h"
@@ -281,6 +282,8 @@ void GamePlayLayer::alignComponents() {
         engine::log("SCALE OF TAVROK :: %f", skeleton ? static_cast<double>(skeleton->getScaleX()) : 0.0);
     }
 
+    // Named while the loading panel is up, so they are loaded before the battle shows them.
+    BattlePictures::preload(spawnNames);
     addLoadingLayerToScreen(engine::Integer::create(kStartPanel));
 }
 

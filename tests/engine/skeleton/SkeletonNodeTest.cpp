@@ -2,6 +2,7 @@
 #include "tests/engine/skeleton/SkeletonFixture.h"
 
 #include "engine/render/DrawList.h"
+#include "engine/render/TextureCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/skeleton/SkeletonNode.h"
 
@@ -59,6 +60,26 @@ TEST_F(SkeletonNodeTest, DrawsItsRegionsThroughTheNodeTransform) {
     const DrawVertex& first = director.getDrawList().getVertices()[commands[0]->firstVertex];
     EXPECT_NEAR(first.position.x, 100 - 40, 1e-3);
     EXPECT_NEAR(first.position.y, 50 + 20, 1e-3);
+}
+
+TEST_F(SkeletonNodeTest, NamesItsAtlasPagesBeforeAnythingDrawsThem) {
+    // Ahead of any node, for a screen that is about to show the skeleton...
+    TextureCache& textures = director.getTextureCache();
+    SkeletonNode::preload("unit.json", "unit.atlas");
+    ASSERT_EQ(textures.count(), 1u); // the atlas has one page
+    const TextureId page = 1;
+    EXPECT_EQ(textures.info(page).name, "fixture.png");
+    // ... and by a node as it is made, even one not shown yet; drawing it names nothing new.
+    SkeletonNode* node = SkeletonNode::create("unit.json", "unit.atlas");
+    node->setVisible(false);
+    scene->addChild(node);
+    step();
+    EXPECT_TRUE(commandsOf(node).empty());
+    node->setVisible(true);
+    step();
+    ASSERT_EQ(commandsOf(node).size(), 1u);
+    EXPECT_EQ(commandsOf(node)[0]->texture, page);
+    EXPECT_EQ(textures.count(), 1u);
 }
 
 TEST_F(SkeletonNodeTest, AnimatesOnlyWhileRunningAndIgnoresUnknownNames) {

@@ -339,3 +339,35 @@ TEST_F(RendererFixture, FlippedSpritesMirrorTheirPicture) {
     EXPECT_TRUE(colorNear(at(378, 278), kRed));
     EXPECT_TRUE(colorNear(at(422, 278), kGreen));
 }
+
+TEST_F(RendererFixture, DrawsHiddenUnderLaterOpaqueOnesAreLeftOutWithoutChangingThePicture) {
+    // A white layer and a label under an opaque full-screen background, a blue layer whose lower
+    // part an opaque footer spanning the frame covers: the white layer and the label are left out,
+    // the blue layer is drawn above the footer only, and the frame needs no clearing.
+    writePicture("field.png", 16, 16, [](int, int) { return kGreen; });
+    writePicture("footer.png", 16, 4, [](int, int) { return SDL_Color{120, 60, 20, 255}; });
+    scene->addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), kWidth, kHeight));
+    engine::Label* hidden = engine::Label::create("hidden", "no-such-font.ttf", 40);
+    hidden->setPosition(300, 300);
+    scene->addChild(hidden);
+    engine::Sprite* field = engine::Sprite::create("field.png");
+    field->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+    field->setScale(kWidth / 16.0f, kHeight / 16.0f);
+    scene->addChild(field);
+    engine::LayerColor* blue = engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), 200, 200);
+    blue->setPosition(400, 20); // 400..600 x 20..220
+    scene->addChild(blue);
+    engine::Sprite* footer = engine::Sprite::create("footer.png");
+    footer->setAnchorPoint(engine::Vec2(0, 0));
+    footer->setScale(kWidth / 16.0f, 100 / 4.0f); // 0..1136 x 0..100
+    scene->addChild(footer);
+    draw();
+    EXPECT_EQ(renderer->lastFrame().draws, 5u);
+    EXPECT_EQ(renderer->lastFrame().hiddenDraws, 2u);
+    EXPECT_FALSE(renderer->lastFrame().cleared);
+    EXPECT_TRUE(colorNear(at(300, 300), kGreen)); // where the label is, under the field
+    EXPECT_TRUE(colorNear(at(500, 150), kBlue));
+    EXPECT_TRUE(colorNear(at(500, 101), kBlue));
+    EXPECT_TRUE(colorNear(at(500, 60), SDL_Color{120, 60, 20, 255}));
+    EXPECT_TRUE(colorNear(at(700, 150), kGreen));
+}
