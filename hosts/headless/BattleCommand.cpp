@@ -11,8 +11,11 @@
 #include "hosts/driver/LogRouter.h"
 #include "hosts/headless/BattleSession.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,28 @@ void printText(const engine::JsonValue& report) {
     std::printf("  loot: %g gold, %g gems; wall %g, archer %g\n", report["battleGold"].asNumber(),
                 report["battleGems"].asNumber(), report["wallHealth"].asNumber(), report["archerHealth"].asNumber());
     std::printf("  profile changes: %s\n", report["profileChanges"].dump().c_str());
+    if (const engine::JsonValue* frames = report.find("frameMicros")) {
+        std::printf("  frames: p50 %g us, p99 %g us, max %g us\n", (*frames)["p50"].asNumber(),
+                    (*frames)["p99"].asNumber(), (*frames)["max"].asNumber());
+    }
+}
+
+// The median, the 99th percentile and the longest of the frame times (nearest rank), rounded to
+// a tenth of a microsecond.
+engine::JsonValue frameStats(std::vector<double> micros) {
+    engine::JsonValue stats = engine::JsonValue::makeObject();
+    std::sort(micros.begin(), micros.end());
+    auto rank = [&](double p) {
+        if (micros.empty()) {
+            return 0.0;
+        }
+        const size_t index = static_cast<size_t>(std::ceil(p * static_cast<double>(micros.size()))) - 1;
+        return std::round(micros[std::min(index, micros.size() - 1)] * 10) / 10;
+    };
+    stats.set("p50", rank(0.5));
+    stats.set("p99", rank(0.99));
+    stats.set("max", rank(1.0));
+    return stats;
 }
 
 // A --set value goes through the rules a stored value meets at launch: one the game would never
@@ -92,6 +117,9 @@ const CommandHelp& BattleCommand::help() {
             {"seed", Kind::Value, "N",
              "The autopilot's own tie-breaks and aim jitter (with --autopilot; default 1)."},
             {"record", Kind::Value, "FILE", "Records the battle's inputs into FILE for morvek replay."},
+            {"frame-stats", Kind::Flag, "",
+             "Adds frameMicros to the report: the real time the battle's frames took (p50, p99 and max, in "
+             "microseconds). Measurement only: nothing played changes."},
             {"json", Kind::Flag, "", "The report as one JSON object (docs/cli.md lists its keys)."},
             CommandHelp::verbose(),
             CommandHelp::logFile(),
@@ -100,7 +128,8 @@ const CommandHelp& BattleCommand::help() {
         "The report: level, result (win, loss, quit or running), endedBy (time, kills, archer, wall or "
         "\"\"), "
         "elapsedSeconds, gameTime, spawnEntries, spawned, killed, battleGold, battleGems, wallHealth, "
-        "archerHealth and profileChanges (every profile key that changed, with its value now).\n");
+        "archerHealth and profileChanges (every profile key that changed, with its value now); with "
+        "--frame-stats, frameMicros.\n");
     return help;
 }
 
@@ -170,6 +199,7 @@ int BattleCommand::run(int argc, char** argv) {
     options.bridgeLogPath = args.value("bridge-log").value_or("");
     const std::string recordPath = args.value("record").value_or("");
     options.record = !recordPath.empty();
+    options.frameTimes = args.has("frame-stats");
 
     LogRouter logs(LogRouter::fromArgs(args));
     if (!logs.ok()) {
@@ -217,7 +247,10 @@ int BattleCommand::run(int argc, char** argv) {
         return CommandHelp::kScriptFailed;
     }
 
-    const engine::JsonValue report = session.report();
+    engine::JsonValue report = session.report();
+    if (options.frameTimes) {
+        report.set("frameMicros", frameStats(session.frameMicroseconds()));
+    }
     printReport(report, args.has("json"));
     if (options.record) {
         std::string why;

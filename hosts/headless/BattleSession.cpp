@@ -20,6 +20,7 @@
 #include "hosts/headless/Autopilot.h"
 #include "hosts/headless/BattleStateHash.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -330,6 +331,17 @@ const BattleRecording* BattleSession::recording() const { return recorder ? &rec
 
 uint64_t BattleSession::stateHash() const { return battleLayer ? BattleStateHash::of(*battleLayer) : 0; }
 
+void BattleSession::stepTimed() {
+    if (!options.frameTimes) {
+        hostPtr->stepFrame();
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    hostPtr->stepFrame();
+    frameMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+}
+
 bool BattleSession::stepBattleFrame() {
     if (!hostPtr || !battleScene || hasEnded()) {
         return false;
@@ -378,7 +390,7 @@ bool BattleSession::stepBattleFrame() {
                 return false;
             }
         }
-        hostPtr->stepFrame();
+        stepTimed();
         return true;
     }
     if (battleSeconds() >= timeLimit()) {
@@ -391,7 +403,7 @@ bool BattleSession::stepBattleFrame() {
     for (FrameHook& hook : frameHooks) {
         hook(*this);
     }
-    hostPtr->stepFrame();
+    stepTimed();
     return true;
 }
 

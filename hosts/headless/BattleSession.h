@@ -40,6 +40,7 @@ struct BattleOptions {
     bool drawFrames = true;                  // frames produce draw lists (a simulation may skip them)
     ScriptRunner::Options scriptOptions;     // how the script runs: strict or lenient, dumps
     std::string bridgeLogPath;               // the calls to the Java side as JSON lines; "" for none
+    bool frameTimes = false;                 // time every battle frame in real time (measurement only)
     // Plays this recording's inputs at their frames instead of a player: its profile, level, level
     // line, frame size and clock replace the settings above. Not owned; it outlives the session.
     const BattleRecording* replay = nullptr;
@@ -115,6 +116,9 @@ public:
     const Autopilot* autopilot() const { return pilot.get(); }
     // A fingerprint of the battle's state now (BattleStateHash), 0 before it started.
     uint64_t stateHash() const;
+    // With `frameTimes`: the real microseconds each battle frame's step took, in order. Nothing
+    // played depends on them, and the report leaves them out.
+    const std::vector<double>& frameMicroseconds() const { return frameMicros; }
 
     // --- the report ---
     // "win" or "loss" once the results screen replaced the battle, "quit" for the map, else
@@ -134,6 +138,9 @@ public:
                              std::string& error);
 
 private:
+    // One step of the host, timed with `frameTimes`.
+    void stepTimed();
+
     BattleOptions options;                        // as given
     Script script;                                // parsed; the runner plays it by battle seconds
     std::unique_ptr<ScriptRunner> scriptRunner;   // made by open(), once the host is up
@@ -150,4 +157,5 @@ private:
     size_t nextReplayInput = 0;                   // with `replay`: the first input not given yet
     int replayLevelFile = -1;                     // with `replay`: its level script in memory, or -1
     std::string replayAssets;                     // with `replay`, where there are no memory files: a folder holding it
+    std::vector<double> frameMicros;              // with `frameTimes`: each battle frame's step
 };

@@ -72,6 +72,30 @@ TEST_F(BattleCommandTest, AShortLineIsWonByTimeAndReportedInOrder) {
     EXPECT_FALSE(changes.contains("total_gold")) << "nothing was earned";
 }
 
+TEST_F(BattleCommandTest, FrameStatsAddTheRealTimeOfFramesAndChangeNothingPlayed) {
+    const hosttest::CommandResult plain = battle({"--level", "2", "--autofire", "--json"});
+    const hosttest::CommandResult timed = battle({"--level", "2", "--autofire", "--json", "--frame-stats"});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    ASSERT_EQ(timed.code, 0) << timed.err;
+    const engine::JsonValue withStats = report(timed);
+    const engine::JsonValue* frames = withStats.find("frameMicros");
+    ASSERT_NE(frames, nullptr) << timed.out;
+    EXPECT_EQ(withStats.members().back().first, "frameMicros"); // after the keys it adds to
+    const double p50 = (*frames)["p50"].asNumber(-1), p99 = (*frames)["p99"].asNumber(-1),
+                 max = (*frames)["max"].asNumber(-1);
+    EXPECT_GT(p50, 0);
+    EXPECT_LE(p50, p99);
+    EXPECT_LE(p99, max);
+    // Every other key as without it.
+    engine::JsonValue rest = engine::JsonValue::makeObject();
+    for (const auto& member : withStats.members()) {
+        if (member.first != "frameMicros") {
+            rest.set(member.first, member.second);
+        }
+    }
+    EXPECT_EQ(rest, report(plain));
+}
+
 TEST_F(BattleCommandTest, KnightsAtTheWallLoseTheBattle) {
     const hosttest::CommandResult run = battle({"--level", "2", "--json"});
     ASSERT_EQ(run.code, 0) << run.err;
