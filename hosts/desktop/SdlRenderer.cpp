@@ -32,6 +32,21 @@ bool surfaceIsOpaque(const SDL_Surface* surface) {
     return (all & 0xff000000u) == 0xff000000u;
 }
 
+// An ARGB8888 surface's colours multiplied by their alpha, as both renderers draw pictures.
+void premultiply(SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                static_cast<ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const uint32_t p = row[x], a = p >> 24;
+            if (a != 255) {
+                auto times = [a](uint32_t c) { return (c * a + 127) / 255; };
+                row[x] = (a << 24) | (times((p >> 16) & 0xff) << 16) | (times((p >> 8) & 0xff) << 8) | times(p & 0xff);
+            }
+        }
+    }
+}
+
 // The rasteriser writes 0xAARRGGBB words: a surface laid out so can be drawn into directly.
 bool rasterizerCanDrawInto(const SDL_Surface* surface) {
     const SDL_PixelFormat* f = surface ? surface->format : nullptr;
@@ -51,13 +66,15 @@ public:
 
 SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer, engine::Director& owner)
     : renderer(sdlRenderer), director(owner), observer(std::make_unique<ForegroundObserver>()) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer, TextureAtlas::premultipliedBlend());
     SDL_RendererInfo info;
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (software) {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
         bandThreads = std::make_unique<ParallelParts>(std::clamp(cores, 1, kMaxBands));
         rasterizers.resize(static_cast<size_t>(bandThreads->parts()));
+    } else {
+        atlas = std::make_unique<TextureAtlas>(renderer);
     }
     // Decoders start lazily on first use; start them here, on one thread, before any worker decodes.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -96,6 +113,7 @@ void SdlRenderer::render(const engine::DrawList& list) { draw(list, false); }
 void SdlRenderer::draw(const engine::DrawList& list, bool clear) {
     collectLoadedPictures();
     requestNamedPictures();
+    renewLabelRowsIfFull();
     keptFrames = 0;
     ++frameCounter;
     plan(list);
@@ -116,17 +134,21 @@ void SdlRenderer::draw(const engine::DrawList& list, bool clear) {
 
 void SdlRenderer::reloadTextures() {
     for (auto& entry : pictures) {
-        if (entry.second.texture) {
+        if (entry.second.texture && entry.second.ownTexture) {
             SDL_DestroyTexture(entry.second.texture);
         }
     }
     pictures.clear();
+    if (atlas) {
+        atlas->clear();
+    }
     for (auto& entry : texts) {
-        if (entry.second.texture) {
+        if (entry.second.texture && entry.second.ownTexture) {
             SDL_DestroyTexture(entry.second.texture);
         }
     }
     texts.clear();
+    labelRowsFull = false;
     if (placeholder) {
         SDL_DestroyTexture(placeholder);
         placeholder = nullptr;
@@ -221,8 +243,11 @@ void SdlRenderer::planTriangles(const engine::DrawList& list, const engine::Draw
         opaque = shown.opaque;
         if (software) {
             paint.image = shown.image.empty() ? &placeholderImage() : &shown.image;
+        } else if (shown.texture) {
+            paint.texture = shown.texture;
+            paint.uv = shown.uv;
         } else {
-            paint.texture = shown.texture ? shown.texture : placeholderTexture();
+            paint.texture = placeholderTexture();
         }
     }
     vertexScratch.resize(count);
@@ -255,6 +280,7 @@ void SdlRenderer::planText(const engine::DrawCommand& command, const PixelRect& 
     Paint paint;
     paint.image = software ? &text->image : nullptr;
     paint.texture = software ? nullptr : text->texture;
+    paint.uv = text->uv;
     addPlanned(paint, software && text->image.opaque, triangles, 6, clip);
 }
 
@@ -348,33 +374,77 @@ void SdlRenderer::drawBand(const FramePixels& frame, int band, bool clearFirst) 
     rasterizer.setTarget(nullptr, 0, 0, 0);
 }
 
+void SdlRenderer::batchDraws() {
+    // How far back a draw looks for a batch to join; beyond it, it starts one.
+    constexpr size_t kLookBack = 64;
+    batchesUsed = 0;
+    const std::vector<RasterVertex>& vertices = framePlan.vertices();
+    auto overlap = [](const PixelRect& a, const PixelRect& b) { return !a.intersected(b).empty(); };
+    auto sameClip = [](const PixelRect& a, const PixelRect& b) {
+        return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+    };
+    for (const FramePlan::Item& item : framePlan.items()) {
+        if (item.hidden) {
+            continue;
+        }
+        const Paint& paint = paints[item.paint];
+        Batch* target = nullptr;
+        for (size_t back = 0; back < std::min(batchesUsed, kLookBack); ++back) {
+            Batch& candidate = batches[batchesUsed - 1 - back];
+            if (candidate.texture == paint.texture && sameClip(candidate.clip, item.clip)) {
+                target = &candidate;
+                break;
+            }
+            // Joining an earlier batch draws this one before the batches after it: only when it
+            // does not overlap them.
+            if (overlap(candidate.bounds, item.bounds)) {
+                break;
+            }
+        }
+        if (!target) {
+            if (batchesUsed == batches.size()) {
+                batches.emplace_back();
+            }
+            target = &batches[batchesUsed++];
+            target->texture = paint.texture;
+            target->clip = item.clip;
+            target->bounds = item.bounds;
+            target->vertices.clear();
+        } else {
+            target->bounds = PixelRect{std::min(target->bounds.x0, item.bounds.x0), std::min(target->bounds.y0, item.bounds.y0),
+                                       std::max(target->bounds.x1, item.bounds.x1), std::max(target->bounds.y1, item.bounds.y1)};
+        }
+        for (size_t i = 0; i < item.vertexCount; ++i) {
+            const RasterVertex& v = vertices[item.firstVertex + i];
+            // Premultiplied, as the pictures are: a fade darkens the colour with the alpha.
+            auto times = [a = unsigned(v.a)](uint8_t c) { return static_cast<Uint8>((unsigned(c) * a + 127) / 255); };
+            target->vertices.push_back(SDL_Vertex{{v.x, v.y},
+                                                  {times(v.r), times(v.g), times(v.b), v.a},
+                                                  {paint.uv.x + v.u * paint.uv.w, paint.uv.y + v.v * paint.uv.h}});
+        }
+    }
+}
+
 void SdlRenderer::drawAccelerated(bool clearFirst) {
     SDL_RenderSetClipRect(renderer, nullptr);
     if (clearFirst) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer, TextureAtlas::premultipliedBlend());
+    batchDraws();
     const PixelRect& frame = framePlan.frame();
     PixelRect applied = frame;
-    const std::vector<RasterVertex>& vertices = framePlan.vertices();
-    for (const FramePlan::Item& item : framePlan.items()) {
-        if (item.hidden) {
-            continue;
-        }
-        if (item.clip.x0 != applied.x0 || item.clip.y0 != applied.y0 || item.clip.x1 != applied.x1 ||
-            item.clip.y1 != applied.y1) {
-            applied = item.clip;
+    for (size_t b = 0; b < batchesUsed; ++b) {
+        const Batch& batch = batches[b];
+        if (batch.clip.x0 != applied.x0 || batch.clip.y0 != applied.y0 || batch.clip.x1 != applied.x1 ||
+            batch.clip.y1 != applied.y1) {
+            applied = batch.clip;
             const SDL_Rect rect{applied.x0, applied.y0, applied.x1 - applied.x0, applied.y1 - applied.y0};
             SDL_RenderSetClipRect(renderer, frame.contains(applied) && applied.contains(frame) ? nullptr : &rect);
         }
-        geometryScratch.resize(item.vertexCount);
-        for (size_t i = 0; i < item.vertexCount; ++i) {
-            const RasterVertex& v = vertices[item.firstVertex + i];
-            geometryScratch[i] = SDL_Vertex{{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
-        }
-        SDL_RenderGeometry(renderer, paints[item.paint].texture, geometryScratch.data(),
-                           static_cast<int>(geometryScratch.size()), nullptr, 0);
+        SDL_RenderGeometry(renderer, batch.texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
+                           nullptr, 0);
         ++stats.drawCalls;
     }
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -424,6 +494,7 @@ PictureLoader::Picture SdlRenderer::decodeFor(bool software, engine::FileUtils* 
         SDL_FreeSurface(surface);
     } else {
         decoded.opaque = surfaceIsOpaque(surface);
+        premultiply(surface);
         decoded.surface = surface;
     }
     return decoded;
@@ -478,8 +549,9 @@ const SdlRenderer::Picture& SdlRenderer::keep(engine::TextureId id, const std::s
                                              PictureLoader::Picture decoded) {
     auto found = pictures.find(id);
     if (found != pictures.end()) {
-        // The texture cache was cleared and the id now names another picture.
-        if (found->second.texture) {
+        // The texture cache was cleared and the id now names another picture (its old place in
+        // an atlas page stays taken until the pages are cleared).
+        if (found->second.texture && found->second.ownTexture) {
             SDL_DestroyTexture(found->second.texture);
         }
         pictures.erase(found);
@@ -488,11 +560,17 @@ const SdlRenderer::Picture& SdlRenderer::keep(engine::TextureId id, const std::s
     shown.path = path;
     shown.opaque = decoded.opaque;
     shown.image = std::move(decoded.image);
-    if (decoded.surface) {
+    TextureAtlas::Region region;
+    if (decoded.surface && atlas && atlas->place(decoded.surface, region)) {
+        shown.texture = region.page;
+        shown.uv = region.uv;
+        shown.ownTexture = false;
+        SDL_FreeSurface(decoded.surface);
+    } else if (decoded.surface) {
         shown.texture = SDL_CreateTextureFromSurface(renderer, decoded.surface);
         SDL_FreeSurface(decoded.surface);
         if (shown.texture) {
-            SDL_SetTextureBlendMode(shown.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(shown.texture, TextureAtlas::premultipliedBlend());
             SDL_SetTextureScaleMode(shown.texture, SDL_ScaleModeLinear);
         } else {
             engine::log("SdlRenderer: cannot upload picture %s (%s); drawing a placeholder", path.c_str(),
@@ -563,14 +641,19 @@ const PixelImage& SdlRenderer::placeholderImage() {
 }
 
 SDL_Texture* SdlRenderer::uploadRgba(const uint8_t* pixels, int width, int height) {
+    return uploadPremultiplied(PixelImage::fromRgbaBytes(pixels, width, height, width * 4));
+}
+
+SDL_Texture* SdlRenderer::uploadPremultiplied(const PixelImage& image) {
+    const int width = image.width, height = image.height;
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
         engine::log("SdlRenderer: cannot create a %dx%d texture (%s)", width, height, SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), width * 4);
+    SDL_SetTextureBlendMode(texture, TextureAtlas::premultipliedBlend());
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
 }
@@ -591,10 +674,30 @@ const SdlRenderer::TextPicture* SdlRenderer::textPicture(const engine::DrawComma
         TextPicture text;
         text.run = command.text;
         if (!image.empty()) {
+            PixelImage premultiplied =
+                PixelImage::fromRgbaBytes(image.pixels.data(), image.width, image.height, image.width * 4);
             if (software) {
-                text.image = PixelImage::fromRgbaBytes(image.pixels.data(), image.width, image.height, image.width * 4);
+                text.image = std::move(premultiplied);
             } else {
-                text.texture = uploadRgba(image.pixels.data(), image.width, image.height);
+                // Into the atlas's rows for labels when there is room, so labels go to the GPU with
+                // the pictures around them.
+                SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(premultiplied.pixels.data(), image.width,
+                                                                       image.height, 32, image.width * 4,
+                                                                       SDL_PIXELFORMAT_ARGB8888);
+                TextureAtlas::Region region;
+                const bool fits = atlas->fitsShortLived(image.width, image.height);
+                if (view && fits && !labelRowsFull && atlas->placeShortLived(view, region)) {
+                    text.texture = region.page;
+                    text.uv = region.uv;
+                    text.ownTexture = false;
+                } else {
+                    // Too big for those rows ever, or they are full until the next frame.
+                    labelRowsFull = labelRowsFull || fits;
+                    text.texture = uploadPremultiplied(premultiplied);
+                }
+                if (view) {
+                    SDL_FreeSurface(view);
+                }
             }
             text.origin = image.origin;
             text.size = image.size;
@@ -605,9 +708,22 @@ const SdlRenderer::TextPicture* SdlRenderer::textPicture(const engine::DrawComma
     return &found->second;
 }
 
+void SdlRenderer::renewLabelRowsIfFull() {
+    if (!labelRowsFull) {
+        return;
+    }
+    // Labels leave their place in the atlas taken when they are evicted; once the rows for them
+    // have filled up, the labels in them are made again when next drawn.
+    for (auto it = texts.begin(); it != texts.end();) {
+        it = it->second.texture && !it->second.ownTexture ? texts.erase(it) : std::next(it);
+    }
+    atlas->clearShortLived();
+    labelRowsFull = false;
+}
+
 void SdlRenderer::evictTexts() {
     auto drop = [this](std::map<TextKey, TextPicture>::iterator it) {
-        if (it->second.texture) {
+        if (it->second.texture && it->second.ownTexture) {
             SDL_DestroyTexture(it->second.texture);
         }
         return texts.erase(it);

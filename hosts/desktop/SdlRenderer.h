@@ -6,6 +6,7 @@
 #include "hosts/desktop/PictureLoader.h"
 #include "hosts/desktop/PixelImage.h"
 #include "hosts/desktop/Rasterizer.h"
+#include "hosts/desktop/TextureAtlas.h"
 
 #include <SDL.h>
 
@@ -36,8 +37,10 @@ struct TextureInfo;
 // (Rasterizer) straight into the window's surface, or into a frame-sized texture copied once onto
 // an offscreen target: each pixel is written about once, opaque pictures and colours without
 // blending, and up to kMaxBands threads draw a horizontal band of the frame each (the bands do not
-// overlap, so the picture is the same whatever the threads do). On an accelerated renderer the
-// draws go to SDL_RenderGeometry.
+// overlap, so the picture is the same whatever the threads do). On an accelerated renderer
+// pictures live in a few large textures (TextureAtlas), and the frame goes to SDL_RenderGeometry
+// in batches: each draw joins the latest batch with its texture and clip unless a draw in between
+// overlaps it, so a frame is a handful of calls rather than one a picture.
 //
 // Every picture named to the director's texture cache is decoded on threads of the renderer's own
 // (PictureLoader) as soon as the renderer sees it named, before anything draws it: the pictures a
@@ -106,6 +109,8 @@ private:
     // A picture as the renderer keeps it: a texture (accelerated) or premultiplied pixels (software).
     struct Picture {
         SDL_Texture* texture = nullptr; // accelerated: null for a placeholder (the shared one is used)
+        SDL_FRect uv{0, 0, 1, 1};       // accelerated: the part of `texture` that is the picture
+        bool ownTexture = true;         // accelerated: `texture` is the picture's alone (not an atlas page)
         PixelImage image;               // software: empty for a placeholder
         std::string path;               // where it was loaded from, to notice a reused id
         bool opaque = true;             // every pixel is opaque (the placeholder is)
@@ -121,6 +126,8 @@ private:
     struct TextPicture {
         std::shared_ptr<const engine::TextRun> run; // kept so the address is not reused while cached
         SDL_Texture* texture = nullptr;             // accelerated: null when the label draws nothing
+        SDL_FRect uv{0, 0, 1, 1};                   // accelerated: the part of `texture` that is the label
+        bool ownTexture = true;                     // accelerated: `texture` is not an atlas page
         PixelImage image;                           // software: empty when the label draws nothing
         engine::Vec2 origin;                        // placement in the content box, points
         engine::Size size;
@@ -129,7 +136,15 @@ private:
     // What a planned draw paints with: one of these per draw of the frame.
     struct Paint {
         SDL_Texture* texture = nullptr;   // accelerated
+        SDL_FRect uv{0, 0, 1, 1};         // accelerated: where the picture is in `texture`
         const PixelImage* image = nullptr; // software
+    };
+    // Accelerated: draws that go to the renderer in one call.
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        PixelRect clip;
+        PixelRect bounds; // of every draw in it
+        std::vector<SDL_Vertex> vertices;
     };
     class ForegroundObserver;
 
@@ -143,6 +158,8 @@ private:
     void draw(const engine::DrawList& list, bool clear);
     void drawSoftware(bool clearFirst);
     void drawAccelerated(bool clearFirst);
+    // Accelerated: puts the planned draws into batches.
+    void batchDraws();
     // Software: the pixels to draw into for this frame (the window's surface or the canvas).
     struct FramePixels {
         uint32_t* pixels = nullptr;
@@ -170,6 +187,9 @@ private:
     SDL_Texture* placeholderTexture();
     const PixelImage& placeholderImage();
     SDL_Texture* uploadRgba(const uint8_t* pixels, int width, int height);
+    SDL_Texture* uploadPremultiplied(const PixelImage& image);
+    // Accelerated: once the atlas's rows for labels are full, they start afresh before a frame.
+    void renewLabelRowsIfFull();
     const TextPicture* textPicture(const engine::DrawCommand& command, float pixelsPerPoint);
     void evictTexts();
     RasterVertex toFrame(const engine::DrawVertex& vertex) const;
@@ -189,7 +209,10 @@ private:
     std::vector<Paint> paints;                               // per planned draw
     std::vector<RasterVertex> vertexScratch;                 // one command's vertices
     std::vector<PixelRect> clipStack;                        // clips in force while planning, innermost last
-    std::vector<SDL_Vertex> geometryScratch;                 // accelerated: one draw's vertices
+    std::unique_ptr<TextureAtlas> atlas;                     // accelerated: shared textures of pictures
+    bool labelRowsFull = false;                              // accelerated: a label found the atlas's rows for labels full
+    std::vector<Batch> batches;                              // accelerated: this frame's calls
+    size_t batchesUsed = 0;                                  // of `batches` (kept for their vertices)
     std::unique_ptr<ParallelParts> bandThreads;              // software: draw the bands of a frame
     std::vector<Rasterizer> rasterizers;                     // software: one a band
     SDL_Texture* canvas = nullptr;                           // software, offscreen: the frame's pixels
