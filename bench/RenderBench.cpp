@@ -12,14 +12,16 @@
 // in a window is not (that is the window system's copy). The loading panel's frames before START
 // are drawn untimed, as a player sees them. --json prints
 // {"sizes":[{"frame":"2560x1600","frameMs":{"median":..,"p99":..},"crowdFrameMs":{...},
-//  "copyMs":{"median":..},"framesTimed":..}],"day":..,"crowd":..,"stride":..}: frameMs is the
-// heaviest day, crowdFrameMs the crowd.
+//  "copyMs":{"median":..},"backgroundMs":{"median":..},"framesTimed":..}],"day":..,"crowd":..,
+//  "stride":..}: frameMs is the heaviest day, crowdFrameMs the crowd.
 #include "bench/support/CrowdAssets.h"
 #include "bench/support/CrowdBattle.h"
 #include "bench/support/CrowdLevel.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "hosts/desktop/SdlRenderer.h"
 #include "hosts/driver/HeadlessHost.h"
@@ -118,28 +120,49 @@ std::vector<double> fullScreenCopies(const FrameSize& size) {
     return ms;
 }
 
+// The battle's background picture alone, stretched over the whole frame as the battle draws it,
+// through the same renderer: a draw list of that one opaque quad.
+engine::DrawList backgroundOnly(engine::Director& director) {
+    engine::DrawList list;
+    const engine::TextureId background = director.getTextureCache().textureForName("game_bg.jpg");
+    const engine::Vec2 origin = director.getVisibleOrigin();
+    const engine::Size visible = director.getVisibleSize();
+    const engine::Vec2 corners[4] = {origin, origin + engine::Vec2(visible.width, 0),
+                                     origin + engine::Vec2(visible.width, visible.height),
+                                     origin + engine::Vec2(0, visible.height)};
+    list.addQuad(nullptr, background, corners, engine::Rect(0, 0, 1, 1), engine::Color4B(255, 255, 255, 255));
+    return list;
+}
+
+struct Timings {
+    std::vector<double> frames;     // every stride-th battle frame
+    std::vector<double> background; // the background alone
+};
+
 // Milliseconds of every stride-th frame of whole battles of the heaviest day crowded k-fold, drawn
-// at one size, until `wanted` frames were timed (or the battles ran out of frames).
-std::vector<double> battleFrames(const FrameSize& size, int copies, int stride, size_t wanted) {
-    std::vector<double> ms;
+// at one size, until `wanted` frames were timed (or the battles ran out of frames); then the
+// background alone, kCopies times.
+Timings battleFrames(const FrameSize& size, int copies, int stride, size_t wanted) {
+    Timings ms;
     const int day = CrowdLevel::heaviestDay();
     CrowdAssets assets(day, copies);
     CrowdBattle::Setup setup;
     setup.frameWidth = static_cast<float>(size.width);
     setup.frameHeight = static_cast<float>(size.height);
-    for (int battles = 0; ms.size() < wanted && battles < 4; ++battles) {
+    for (int battles = 0; ms.frames.size() < wanted && battles < 4; ++battles) {
         engine::AutoreleasePool pool;
         CrowdBattle fight(day, copies, assets, setup);
         Canvas canvas(size);
         if (!canvas.ok() || !fight.running()) {
             break;
         }
-        SdlRenderer renderer(canvas.renderer, fight.session().host().director());
+        engine::Director& director = fight.session().host().director();
+        SdlRenderer renderer(canvas.renderer, director);
         for (int i = 0; i < kLoadingPanelFrames; ++i) {
             fight.session().host().stepFrame();
             renderer.renderFrame();
         }
-        for (long frame = 0; fight.running() && ms.size() < wanted; ++frame) {
+        for (long frame = 0; fight.running() && ms.frames.size() < wanted; ++frame) {
             fight.step();
             if (frame % stride != 0) {
                 continue;
@@ -147,7 +170,17 @@ std::vector<double> battleFrames(const FrameSize& size, int copies, int stride, 
             const auto start = Clock::now();
             renderer.renderFrame();
             SDL_RenderFlush(canvas.renderer);
-            ms.push_back(msSince(start));
+            ms.frames.push_back(msSince(start));
+        }
+        if (ms.background.empty()) {
+            const engine::DrawList background = backgroundOnly(director);
+            renderer.render(background);
+            for (int i = 0; i < kCopies; ++i) {
+                const auto start = Clock::now();
+                renderer.render(background);
+                SDL_RenderFlush(canvas.renderer);
+                ms.background.push_back(msSince(start));
+            }
         }
     }
     return ms;
@@ -214,27 +247,36 @@ int main(int argc, char** argv) {
         std::printf("Day %d (and a %dx crowd of it) through SDL's software renderer, every %d%s frame drawn.\n\n",
                     day, kCrowd, stride, stride == 1 ? "" : "th");
         std::printf("| frame | day %d: median | p99 | %dx crowd: median | p99 | full-screen opaque copy | "
-                    "day %d against the copy |\n",
-                    day, kCrowd, day);
-        std::printf("|------|------:|------:|------:|------:|------:|------:|\n");
+                    "day %d against the copy | the background alone | day %d against it |\n",
+                    day, kCrowd, day, day);
+        std::printf("|------|------:|------:|------:|------:|------:|------:|------:|------:|\n");
     }
     for (const FrameSize& size : sizes) {
         const std::vector<double> copy = fullScreenCopies(size);
-        const std::vector<double> heaviest = battleFrames(size, 1, stride, wanted);
-        const std::vector<double> crowd = skipCrowd ? std::vector<double>() : battleFrames(size, kCrowd, stride, wanted);
+        const Timings day15 = battleFrames(size, 1, stride, wanted);
+        const std::vector<double>& heaviest = day15.frames;
+        const std::vector<double> crowd =
+            skipCrowd ? std::vector<double>() : battleFrames(size, kCrowd, stride, wanted).frames;
         engine::JsonValue row = engine::JsonValue::makeObject();
         row.set("frame", size.name());
         row.set("frameMs", msObject(heaviest, true));
         row.set("crowdFrameMs", msObject(crowd, true));
         row.set("copyMs", msObject(copy, false));
+        row.set("backgroundMs", msObject(day15.background, false));
         row.set("framesTimed", static_cast<double>(heaviest.size()));
         rows.append(row);
         if (!json) {
-            const double copyMedian = percentile(copy, 0.5);
-            std::printf("| %s | %.2f ms | %.2f ms | %.2f ms | %.2f ms | %.2f ms | %.1fx |\n", size.name().c_str(),
-                        percentile(heaviest, 0.5), percentile(heaviest, 0.99), percentile(crowd, 0.5),
-                        percentile(crowd, 0.99), copyMedian,
-                        copyMedian > 0 ? percentile(heaviest, 0.5) / copyMedian : 0.0);
+            const double copyMedian = percentile(copy, 0.5), backgroundMedian = percentile(day15.background, 0.5);
+            const double frameMedian = percentile(heaviest, 0.5);
+            char crowdMedian[32] = "-", crowdP99[32] = "-";
+            if (!crowd.empty()) {
+                std::snprintf(crowdMedian, sizeof crowdMedian, "%.2f ms", percentile(crowd, 0.5));
+                std::snprintf(crowdP99, sizeof crowdP99, "%.2f ms", percentile(crowd, 0.99));
+            }
+            std::printf("| %s | %.2f ms | %.2f ms | %s | %s | %.2f ms | %.1fx | %.2f ms | %.1fx |\n",
+                        size.name().c_str(), frameMedian, percentile(heaviest, 0.99), crowdMedian, crowdP99,
+                        copyMedian, copyMedian > 0 ? frameMedian / copyMedian : 0.0, backgroundMedian,
+                        backgroundMedian > 0 ? frameMedian / backgroundMedian : 0.0);
             std::fflush(stdout);
         }
     }
