@@ -527,8 +527,8 @@ int DesktopHost::runWindow() {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
-    double due = 0;        // real seconds not yet stepped
-    uint64_t shown = 0;    // frames presented
+    double due = 0; // real seconds not yet stepped
+    WindowRun run;  // what the window showed, for --run-for
     while (!quitRequested && !directorPtr->hasEnded()) {
         if (scriptRunner && scriptRunner->failed()) {
             break;
@@ -566,7 +566,7 @@ int DesktopHost::runWindow() {
         // While a new screen's pictures finish decoding, the window keeps showing the last frame.
         if (sdlRenderer->renderFrameWhenReady()) {
             SDL_RenderPresent(sdlRendererHandle);
-            ++shown;
+            run.shown(Clock::now(), sdlRenderer->lastFrame().drawCalls);
         }
         // Presenting waits for the display when vsync works; when it does not (or the display
         // runs faster than 60 Hz), sleep until the next step is due.
@@ -577,20 +577,31 @@ int DesktopHost::runWindow() {
         }
     }
     if (runSeconds > 0) {
-        logWindowRun(std::chrono::duration<double>(Clock::now() - start).count(), shown);
+        logWindowRun(std::chrono::duration<double>(Clock::now() - start).count(), run);
     }
     quit();
     return scriptFailed() ? CommandHelp::kScriptFailed : CommandHelp::kOk;
 }
 
-void DesktopHost::logWindowRun(double seconds, uint64_t shown) {
+void DesktopHost::WindowRun::shown(std::chrono::steady_clock::time_point when, size_t drawCalls) {
+    if (frames > 0) {
+        longestGap = std::max(longestGap, std::chrono::duration<double>(when - lastShown).count());
+    }
+    lastShown = when;
+    ++frames;
+    calls += drawCalls;
+}
+
+void DesktopHost::logWindowRun(double seconds, const WindowRun& run) {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    engine::logAt(engine::LogLevel::Info, "DesktopHost: %.1f s in the window: %llu frames shown (%.1f a second), %llu stepped; "
-                "%.2f s of CPU since the start (%.2f of a core)",
-                seconds, static_cast<unsigned long long>(shown), static_cast<double>(shown) / seconds,
+    const double frames = static_cast<double>(std::max<uint64_t>(run.frames, 1));
+    engine::logAt(engine::LogLevel::Info, "DesktopHost: %.1f s in the window: %llu frames shown (%.1f a second, at most %.1f ms apart, "
+                "%.1f draw calls each), %llu stepped; %.2f s of CPU since the start (%.2f of a core)",
+                seconds, static_cast<unsigned long long>(run.frames), static_cast<double>(run.frames) / seconds,
+                run.longestGap * 1000, static_cast<double>(run.calls) / frames,
                 static_cast<unsigned long long>(framesSinceLaunch), cpu, cpu / seconds);
 }
 

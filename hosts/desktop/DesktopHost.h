@@ -4,6 +4,7 @@
 
 #include "hosts/driver/ScriptTarget.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -163,7 +164,15 @@ private:
     bool openWindow(const DesktopOptions& options);
     bool createSurface(const DesktopOptions& options);
     void handleEvent(const SDL_Event& event);
-    void logWindowRun(double seconds, uint64_t shown);
+    // What a window run showed, for the log of --run-for.
+    struct WindowRun {
+        uint64_t frames = 0;                            // presented
+        uint64_t calls = 0;                             // draw calls of those frames
+        double longestGap = 0;                          // seconds between two presented frames
+        std::chrono::steady_clock::time_point lastShown;
+        void shown(std::chrono::steady_clock::time_point when, size_t drawCalls);
+    };
+    void logWindowRun(double seconds, const WindowRun& run);
     void surfaceRecreated();
     void updateJavaClock();
     void quit();
