@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-PictureLoader::PictureLoader(int threadCount, Decode decoder) : decode(std::move(decoder)) {
+PictureLoader::PictureLoader(int threadCount) {
     for (int i = 0; i < std::max(1, threadCount); ++i) {
         threads.emplace_back([this] { serve(); });
     }
@@ -25,10 +25,10 @@ PictureLoader::~PictureLoader() {
     }
 }
 
-void PictureLoader::request(engine::TextureId id, const std::string& path) {
+void PictureLoader::request(engine::TextureId id, const std::string& path, Decode decode) {
     {
         std::lock_guard<std::mutex> lock(mutex);
-        waiting.push_back(Request{id, path});
+        waiting.push_back(Request{id, path, std::move(decode)});
     }
     wanted.notify_one();
 }
@@ -55,7 +55,7 @@ bool PictureLoader::take(engine::TextureId id, Result& out) {
         Request request = *queued;
         waiting.erase(std::remove_if(waiting.begin(), waiting.end(), same), waiting.end());
         lock.unlock();
-        out = Result{request.id, request.path, decode(request.path)};
+        out = Result{request.id, request.path, request.decode()};
         return true;
     }
     done.wait(lock, [&] { return std::none_of(decoding.begin(), decoding.end(), same); });
@@ -77,9 +77,9 @@ void PictureLoader::serve() {
         }
         Request request = std::move(waiting.front());
         waiting.pop_front();
-        decoding.push_back(request);
+        decoding.push_back(Request{request.id, request.path, nullptr});
         lock.unlock();
-        Picture picture = decode(request.path);
+        Picture picture = request.decode();
         lock.lock();
         decoding.erase(std::find_if(decoding.begin(), decoding.end(),
                                     [&](const Request& r) { return r.id == request.id && r.path == request.path; }));

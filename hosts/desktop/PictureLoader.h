@@ -14,10 +14,10 @@
 #include <vector>
 
 // Decodes pictures on threads of its own while frames go on, so a screen's pictures are ready
-// before it draws them. A request names a texture id and the file it stands for; the decoding
-// function (safe to call from any thread) does the work, and the caller collects the results on
-// its own thread (where it may upload them to a renderer). A result the caller needs at once is
-// waited for, or decoded on the caller's thread when no worker has started it yet.
+// before it draws them. A request names a texture id, the file it stands for and the work that
+// decodes it (safe to run on any thread); the caller collects the results on its own thread
+// (where it may upload them to a renderer). A result the caller needs at once is waited for, or
+// decoded on the caller's thread when no worker has started it yet.
 class PictureLoader {
 public:
     // A decoded picture: for an accelerated renderer an ARGB8888 surface (owned by the result's
@@ -32,16 +32,16 @@ public:
         std::string path; // the file, to tell a result for an id that has since been reused
         Picture picture;
     };
-    using Decode = std::function<Picture(const std::string& path)>;
+    using Decode = std::function<Picture()>;
 
-    PictureLoader(int threads, Decode decode);
+    explicit PictureLoader(int threads);
     // Stops the threads; surfaces of results never collected are freed.
     ~PictureLoader();
     PictureLoader(const PictureLoader&) = delete;
     PictureLoader& operator=(const PictureLoader&) = delete;
 
     // Decodes the file for the id, after the requests before it.
-    void request(engine::TextureId id, const std::string& path);
+    void request(engine::TextureId id, const std::string& path, Decode decode);
     // Whether a request for the id is waiting or being decoded.
     bool isLoading(engine::TextureId id) const;
     // The results finished since the last call, in the order they finished.
@@ -54,10 +54,10 @@ private:
     struct Request {
         engine::TextureId id;
         std::string path;
+        Decode decode;
     };
     void serve();
 
-    Decode decode;                      // safe on any thread
     std::vector<std::thread> threads;   // the workers
     mutable std::mutex mutex;           // guards everything below
     std::condition_variable wanted;     // a request came, or the workers are to stop

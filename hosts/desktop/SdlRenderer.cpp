@@ -78,10 +78,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer, engine::Director& owner)
     }
     // Decoders start lazily on first use; start them here, on one thread, before any worker decodes.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    const bool cpu = software;
-    engine::FileUtils* files = director.getFileUtils();
-    loader = std::make_unique<PictureLoader>(
-        kLoaderThreads, [cpu, files](const std::string& path) { return decodeFor(cpu, files, path); });
+    loader = std::make_unique<PictureLoader>(kLoaderThreads);
     director.getNotificationCenter().addObserver(observer.get(), engine::Director::kSurfaceRecreatedEvent,
                                                  [this](engine::Ref*) { reloadTextures(); });
 }
@@ -510,7 +507,9 @@ void SdlRenderer::requestNamedPictures() {
         const engine::TextureInfo& info = cache.info(static_cast<engine::TextureId>(id));
         auto found = pictures.find(static_cast<engine::TextureId>(id));
         if (info.found && (found == pictures.end() || found->second.path != info.path)) {
-            loader->request(static_cast<engine::TextureId>(id), info.path);
+            engine::FileUtils* files = director.getFileUtils();
+            loader->request(static_cast<engine::TextureId>(id), info.path,
+                            [cpu = software, files, path = info.path] { return decodeFor(cpu, files, path); });
         }
     }
     namesSeen = cache.count();

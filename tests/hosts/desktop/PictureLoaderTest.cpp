@@ -10,7 +10,7 @@
 
 namespace {
 
-// A decode that names the file in the picture's width and remembers the thread it ran on.
+// A decoded picture whose width is the length of the file's name.
 PictureLoader::Picture named(const std::string& path) {
     PictureLoader::Picture picture;
     picture.image = PixelImage::blank(static_cast<int>(path.size()), 1);
@@ -21,21 +21,24 @@ TEST(PictureLoader, ASlowPictureHoldsUpOnlyWhatWaitsForIt) {
     std::promise<void> slowStarted, releaseSlow;
     std::shared_future<void> release = releaseSlow.get_future().share();
     std::thread::id decodedOn;
-    PictureLoader loader(1, [&](const std::string& path) {
-        if (path == "slow.png") {
-            slowStarted.set_value();
-            release.wait();
-        } else {
-            decodedOn = std::this_thread::get_id();
-        }
-        return named(path);
-    });
-    loader.request(1, "slow.png");
+    PictureLoader loader(1);
+    auto decode = [&](const std::string& path) {
+        return [&, path] {
+            if (path == "slow.png") {
+                slowStarted.set_value();
+                release.wait();
+            } else {
+                decodedOn = std::this_thread::get_id();
+            }
+            return named(path);
+        };
+    };
+    loader.request(1, "slow.png", decode("slow.png"));
     slowStarted.get_future().wait(); // the one worker is on it
     EXPECT_TRUE(loader.isLoading(1));
 
     // A picture queued behind it that a frame needs now is decoded by the frame's own thread.
-    loader.request(2, "needed-now.png");
+    loader.request(2, "needed-now.png", decode("needed-now.png"));
     EXPECT_TRUE(loader.isLoading(2));
     PictureLoader::Result now;
     ASSERT_TRUE(loader.take(2, now));
@@ -59,15 +62,18 @@ TEST(PictureLoader, HandsOverWhatItFinishedInTheBackground) {
     std::promise<void> bothDone;
     int decoded = 0;
     std::mutex counting;
-    PictureLoader loader(2, [&](const std::string& path) {
-        std::lock_guard<std::mutex> lock(counting);
-        if (++decoded == 2) {
-            bothDone.set_value();
-        }
-        return named(path);
-    });
-    loader.request(7, "a.png");
-    loader.request(8, "bb.png");
+    PictureLoader loader(2);
+    auto decode = [&](const std::string& path) {
+        return [&, path] {
+            std::lock_guard<std::mutex> lock(counting);
+            if (++decoded == 2) {
+                bothDone.set_value();
+            }
+            return named(path);
+        };
+    };
+    loader.request(7, "a.png", decode("a.png"));
+    loader.request(8, "bb.png", decode("bb.png"));
     bothDone.get_future().wait();
     // The workers push their results just after decoding: collect until both are in.
     std::vector<PictureLoader::Result> results;
