@@ -564,9 +564,10 @@ int DesktopHost::runWindow() {
             due = 0; // fallen behind: drop the backlog rather than race to catch up
         }
         // While a new screen's pictures finish decoding, the window keeps showing the last frame.
+        const Clock::time_point drawing = Clock::now();
         if (sdlRenderer->renderFrameWhenReady()) {
             SDL_RenderPresent(sdlRendererHandle);
-            run.shown(Clock::now(), sdlRenderer->lastFrame().drawCalls);
+            run.shown(Clock::now(), drawing, sdlRenderer->lastFrame().drawCalls);
         }
         // Presenting waits for the display when vsync works; when it does not (or the display
         // runs faster than 60 Hz), sleep until the next step is due.
@@ -583,9 +584,11 @@ int DesktopHost::runWindow() {
     return scriptFailed() ? CommandHelp::kScriptFailed : CommandHelp::kOk;
 }
 
-void DesktopHost::WindowRun::shown(std::chrono::steady_clock::time_point when, size_t drawCalls) {
+void DesktopHost::WindowRun::shown(std::chrono::steady_clock::time_point when,
+                                   std::chrono::steady_clock::time_point drawn, size_t drawCalls) {
     if (frames > 0) {
         longestGap = std::max(longestGap, std::chrono::duration<double>(when - lastShown).count());
+        longestDraw = std::max(longestDraw, std::chrono::duration<double>(when - drawn).count());
     }
     lastShown = when;
     ++frames;
@@ -599,9 +602,10 @@ void DesktopHost::logWindowRun(double seconds, const WindowRun& run) {
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     const double frames = static_cast<double>(std::max<uint64_t>(run.frames, 1));
     engine::logAt(engine::LogLevel::Info, "DesktopHost: %.1f s in the window: %llu frames shown (%.1f a second, at most %.1f ms apart, "
-                "%.1f draw calls each), %llu stepped; %.2f s of CPU since the start (%.2f of a core)",
+                "drawn and shown in %.1f ms at most, %.1f draw calls each), %llu stepped; %.2f s of CPU since the "
+                "start (%.2f of a core)",
                 seconds, static_cast<unsigned long long>(run.frames), static_cast<double>(run.frames) / seconds,
-                run.longestGap * 1000, static_cast<double>(run.calls) / frames,
+                run.longestGap * 1000, run.longestDraw * 1000, static_cast<double>(run.calls) / frames,
                 static_cast<unsigned long long>(framesSinceLaunch), cpu, cpu / seconds);
 }
 

@@ -169,8 +169,12 @@ private:
         uint64_t frames = 0;                            // presented
         uint64_t calls = 0;                             // draw calls of those frames
         double longestGap = 0;                          // seconds between two presented frames
+        double longestDraw = 0;                         // seconds from starting to draw to presenting
         std::chrono::steady_clock::time_point lastShown;
-        void shown(std::chrono::steady_clock::time_point when, size_t drawCalls);
+        // A frame presented at `when`, its drawing begun at `drawn` (the first is left out: it
+        // comes with the launch).
+        void shown(std::chrono::steady_clock::time_point when, std::chrono::steady_clock::time_point drawn,
+                   size_t drawCalls);
     };
     void logWindowRun(double seconds, const WindowRun& run);
     void surfaceRecreated();
