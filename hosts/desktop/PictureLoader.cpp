@@ -18,11 +18,6 @@ PictureLoader::~PictureLoader() {
     for (std::thread& thread : threads) {
         thread.join();
     }
-    for (Result& result : finished) {
-        if (result.picture.surface) {
-            SDL_FreeSurface(result.picture.surface);
-        }
-    }
 }
 
 void PictureLoader::request(engine::TextureId id, const std::string& path, Decode decode) {

@@ -3,8 +3,6 @@
 #include "engine/render/DrawCommand.h"
 #include "hosts/desktop/PixelImage.h"
 
-#include <SDL.h>
-
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -20,12 +18,9 @@
 // decoded on the caller's thread when no worker has started it yet.
 class PictureLoader {
 public:
-    // A decoded picture: for an accelerated renderer an ARGB8888 surface (owned by the result's
-    // receiver), for the software rasteriser premultiplied pixels. Neither when it did not decode.
+    // A decoded picture, premultiplied; empty when it did not decode.
     struct Picture {
-        SDL_Surface* surface = nullptr;
         PixelImage image;
-        bool opaque = true;
     };
     struct Result {
         engine::TextureId id = 0;
@@ -35,7 +30,7 @@ public:
     using Decode = std::function<Picture()>;
 
     explicit PictureLoader(int threads);
-    // Stops the threads; surfaces of results never collected are freed.
+    // Stops the threads (a decode under way is finished first).
     ~PictureLoader();
     PictureLoader(const PictureLoader&) = delete;
     PictureLoader& operator=(const PictureLoader&) = delete;

@@ -19,34 +19,6 @@
 
 namespace {
 
-// Every pixel of an ARGB8888 surface has full alpha.
-bool surfaceIsOpaque(const SDL_Surface* surface) {
-    uint32_t all = 0xff000000u;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                            static_cast<ptrdiff_t>(y) * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            all &= row[x];
-        }
-    }
-    return (all & 0xff000000u) == 0xff000000u;
-}
-
-// An ARGB8888 surface's colours multiplied by their alpha, as both renderers draw pictures.
-void premultiply(SDL_Surface* surface) {
-    for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                static_cast<ptrdiff_t>(y) * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            const uint32_t p = row[x], a = p >> 24;
-            if (a != 255) {
-                auto times = [a](uint32_t c) { return (c * a + 127) / 255; };
-                row[x] = (a << 24) | (times((p >> 16) & 0xff) << 16) | (times((p >> 8) & 0xff) << 8) | times(p & 0xff);
-            }
-        }
-    }
-}
-
 // The rasteriser writes 0xAARRGGBB words: a surface laid out so can be drawn into directly.
 bool rasterizerCanDrawInto(const SDL_Surface* surface) {
     const SDL_PixelFormat* f = surface ? surface->format : nullptr;
@@ -76,8 +48,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer, engine::Director& owner)
     } else {
         atlas = std::make_unique<TextureAtlas>(renderer);
     }
-    // Decoders start lazily on first use; start them here, on one thread, before any worker decodes.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     loader = std::make_unique<PictureLoader>(kLoaderThreads);
     director.getNotificationCenter().addObserver(observer.get(), engine::Director::kSurfaceRecreatedEvent,
                                                  [this](engine::Ref*) { reloadTextures(); });
@@ -122,7 +92,8 @@ void SdlRenderer::draw(const engine::DrawList& list, bool clear) {
     }
     stats.cleared = clear && !framePlan.coversFrame();
     if (software) {
-        drawSoftware(stats.cleared);
+        // Drawing over what is there needs what is there, unless opaque draws cover it all.
+        drawSoftware(stats.cleared, !clear && !framePlan.coversFrame());
     } else {
         drawAccelerated(stats.cleared);
     }
@@ -283,7 +254,7 @@ void SdlRenderer::planText(const engine::DrawCommand& command, const PixelRect& 
 
 // --- drawing ---
 
-bool SdlRenderer::beginSoftwareFrame(int width, int height, FramePixels& frame) {
+bool SdlRenderer::beginSoftwareFrame(int width, int height, bool keepTarget, FramePixels& frame) {
     // A window's software renderer draws into the window's surface: draw there directly, and
     // presenting hands that surface to the window system as it is.
     if (SDL_Window* window = SDL_RenderGetWindow(renderer)) {
@@ -318,6 +289,11 @@ bool SdlRenderer::beginSoftwareFrame(int width, int height, FramePixels& frame) 
     }
     canvasLocked = true;
     frame = FramePixels{static_cast<uint32_t*>(pixels), width, height, pitch / 4};
+    if (keepTarget) {
+        // The canvas replaces the target when copied back: start from what the target shows.
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
+    }
     return true;
 }
 
@@ -338,9 +314,9 @@ void SdlRenderer::endSoftwareFrame() {
     }
 }
 
-void SdlRenderer::drawSoftware(bool clearFirst) {
+void SdlRenderer::drawSoftware(bool clearFirst, bool keepTarget) {
     FramePixels frame;
-    if (!beginSoftwareFrame(framePlan.frame().x1, framePlan.frame().y1, frame)) {
+    if (!beginSoftwareFrame(framePlan.frame().x1, framePlan.frame().y1, keepTarget, frame)) {
         return;
     }
     bandThreads->run([&](int band) { drawBand(frame, band, clearFirst); });
@@ -449,51 +425,21 @@ void SdlRenderer::drawAccelerated(bool clearFirst) {
 
 // --- pictures ---
 
-SDL_Surface* SdlRenderer::decodePicture(engine::FileUtils* files, const std::string& path) {
-    if (!files) {
-        return nullptr;
-    }
-    std::optional<std::vector<uint8_t>> bytes = files->getFileData(path);
-    if (!bytes || bytes->empty()) {
-        return nullptr;
-    }
-    // Four bytes a pixel for every picture (a JPEG decodes to three), in the rasteriser's order. A
-    // damaged picture gives the placeholder and this one line, in time bounded by its size.
-    std::string problem;
-    const std::optional<PictureDecoder::Picture> decoded = PictureDecoder::decode(bytes->data(), bytes->size(), problem);
-    SDL_Surface* pixels = decoded ? SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(decoded->rgba.data()),
-                                                                     decoded->width, decoded->height, 32,
-                                                                     decoded->width * 4, SDL_PIXELFORMAT_RGBA32)
-                                  : nullptr;
-    SDL_Surface* surface = pixels ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (pixels) {
-        SDL_FreeSurface(pixels);
-    }
-    if (!decoded) {
-        engine::log("SdlRenderer: cannot decode picture %s (%s); drawing a placeholder", path.c_str(),
-                    problem.c_str());
-    } else if (!surface) {
-        engine::log("SdlRenderer: cannot convert picture %s (%s); drawing a placeholder", path.c_str(),
-                    SDL_GetError());
-    }
-    return surface;
-}
-
-PictureLoader::Picture SdlRenderer::decodeFor(bool software, engine::FileUtils* files, const std::string& path) {
+PictureLoader::Picture SdlRenderer::decodePicture(engine::FileUtils* files, const std::string& path) {
     PictureLoader::Picture decoded;
-    SDL_Surface* surface = decodePicture(files, path);
-    if (!surface) {
+    std::optional<std::vector<uint8_t>> bytes = files ? files->getFileData(path) : std::nullopt;
+    if (!bytes || bytes->empty()) {
         return decoded;
     }
-    if (software) {
-        decoded.image = PixelImage::fromArgb(surface->pixels, surface->w, surface->h, surface->pitch);
-        decoded.opaque = decoded.image.opaque;
-        SDL_FreeSurface(surface);
-    } else {
-        decoded.opaque = surfaceIsOpaque(surface);
-        premultiply(surface);
-        decoded.surface = surface;
+    // A damaged picture gives the placeholder and this one line, in time bounded by its size.
+    std::string problem;
+    const std::optional<PictureDecoder::Picture> picture = PictureDecoder::decode(bytes->data(), bytes->size(), problem);
+    if (!picture) {
+        engine::log("SdlRenderer: cannot decode picture %s (%s); drawing a placeholder", path.c_str(),
+                    problem.c_str());
+        return decoded;
     }
+    decoded.image = PixelImage::fromRgbaBytes(picture->rgba.data(), picture->width, picture->height, picture->width * 4);
     return decoded;
 }
 
@@ -509,7 +455,7 @@ void SdlRenderer::requestNamedPictures() {
         if (info.found && (found == pictures.end() || found->second.path != info.path)) {
             engine::FileUtils* files = director.getFileUtils();
             loader->request(static_cast<engine::TextureId>(id), info.path,
-                            [cpu = software, files, path = info.path] { return decodeFor(cpu, files, path); });
+                            [files, path = info.path] { return decodePicture(files, path); });
         }
     }
     namesSeen = cache.count();
@@ -520,11 +466,9 @@ void SdlRenderer::collectLoadedPictures() {
         const engine::TextureInfo& info = director.getTextureCache().info(result.id);
         auto found = pictures.find(result.id);
         const bool current = info.found && info.path == result.path;
+        // Anything else was decoded twice, or for a name the id no longer stands for.
         if (current && (found == pictures.end() || found->second.path != info.path)) {
             keep(result.id, result.path, std::move(result.picture));
-        } else if (result.picture.surface) {
-            // Decoded twice, or for a name the id no longer stands for.
-            SDL_FreeSurface(result.picture.surface);
         }
     }
 }
@@ -557,23 +501,17 @@ const SdlRenderer::Picture& SdlRenderer::keep(engine::TextureId id, const std::s
     }
     Picture shown;
     shown.path = path;
-    shown.opaque = decoded.opaque;
-    shown.image = std::move(decoded.image);
+    shown.opaque = decoded.image.empty() || decoded.image.opaque; // the placeholder is opaque
     TextureAtlas::Region region;
-    if (decoded.surface && atlas && atlas->place(decoded.surface, region)) {
+    if (software) {
+        shown.image = std::move(decoded.image);
+    } else if (!decoded.image.empty() && atlas->place(decoded.image, region)) {
         shown.texture = region.page;
         shown.uv = region.uv;
         shown.ownTexture = false;
-        SDL_FreeSurface(decoded.surface);
-    } else if (decoded.surface) {
-        shown.texture = SDL_CreateTextureFromSurface(renderer, decoded.surface);
-        SDL_FreeSurface(decoded.surface);
-        if (shown.texture) {
-            SDL_SetTextureBlendMode(shown.texture, TextureAtlas::premultipliedBlend());
-            SDL_SetTextureScaleMode(shown.texture, SDL_ScaleModeLinear);
-        } else {
-            engine::log("SdlRenderer: cannot upload picture %s (%s); drawing a placeholder", path.c_str(),
-                        SDL_GetError());
+    } else if (!decoded.image.empty()) {
+        shown.texture = uploadPremultiplied(decoded.image);
+        if (!shown.texture) {
             shown.opaque = true;
         }
     }
@@ -593,12 +531,9 @@ const SdlRenderer::Picture& SdlRenderer::picture(engine::TextureId id) {
         if (result.path == info.path) {
             return keep(id, info.path, std::move(result.picture));
         }
-        if (result.picture.surface) {
-            SDL_FreeSurface(result.picture.surface);
-        }
     }
     return keep(id, info.path,
-                info.found ? decodeFor(software, director.getFileUtils(), info.path) : PictureLoader::Picture{});
+                info.found ? decodePicture(director.getFileUtils(), info.path) : PictureLoader::Picture{});
 }
 
 namespace {
@@ -680,12 +615,9 @@ const SdlRenderer::TextPicture* SdlRenderer::textPicture(const engine::DrawComma
             } else {
                 // Into the atlas's rows for labels when there is room, so labels go to the GPU with
                 // the pictures around them.
-                SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(premultiplied.pixels.data(), image.width,
-                                                                       image.height, 32, image.width * 4,
-                                                                       SDL_PIXELFORMAT_ARGB8888);
                 TextureAtlas::Region region;
                 const bool fits = atlas->fitsShortLived(image.width, image.height);
-                if (view && fits && !labelRowsFull && atlas->placeShortLived(view, region)) {
+                if (fits && !labelRowsFull && atlas->placeShortLived(premultiplied, region)) {
                     text.texture = region.page;
                     text.uv = region.uv;
                     text.ownTexture = false;
@@ -693,9 +625,6 @@ const SdlRenderer::TextPicture* SdlRenderer::textPicture(const engine::DrawComma
                     // Too big for those rows ever, or they are full until the next frame.
                     labelRowsFull = labelRowsFull || fits;
                     text.texture = uploadPremultiplied(premultiplied);
-                }
-                if (view) {
-                    SDL_FreeSurface(view);
                 }
             }
             text.origin = image.origin;

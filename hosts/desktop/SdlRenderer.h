@@ -156,7 +156,7 @@ private:
     PixelRect clipRectOf(const engine::Rect& worldRect) const;
     // Plans and draws the list, after clearing to black unless opaque draws cover the frame.
     void draw(const engine::DrawList& list, bool clear);
-    void drawSoftware(bool clearFirst);
+    void drawSoftware(bool clearFirst, bool keepTarget);
     void drawAccelerated(bool clearFirst);
     // Accelerated: puts the planned draws into batches.
     void batchDraws();
@@ -167,7 +167,8 @@ private:
         int height = 0;
         int pitch = 0; // in pixels
     };
-    bool beginSoftwareFrame(int width, int height, FramePixels& frame);
+    // With `keepTarget` the pixels start as what the target shows.
+    bool beginSoftwareFrame(int width, int height, bool keepTarget, FramePixels& frame);
     void endSoftwareFrame();
     void drawBand(const FramePixels& frame, int band, bool clearFirst);
 
@@ -179,11 +180,9 @@ private:
     bool waitsForPictures(const engine::DrawList& list) const;
     // Keeps a decoded picture (uploading it when accelerated) as the picture of the id.
     const Picture& keep(engine::TextureId id, const std::string& path, PictureLoader::Picture decoded);
-    // Decodes a picture's file into a 32-bit ARGB surface, or null (logged) when it cannot. Safe
-    // on any thread.
-    static SDL_Surface* decodePicture(engine::FileUtils* files, const std::string& path);
-    // The picture as this renderer keeps it; safe on any thread.
-    static PictureLoader::Picture decodeFor(bool software, engine::FileUtils* files, const std::string& path);
+    // Decodes a picture's file into premultiplied pixels, or nothing (logged) when it cannot. Safe on
+    // any thread.
+    static PictureLoader::Picture decodePicture(engine::FileUtils* files, const std::string& path);
     SDL_Texture* placeholderTexture();
     const PixelImage& placeholderImage();
     SDL_Texture* uploadRgba(const uint8_t* pixels, int width, int height);

@@ -1,6 +1,7 @@
 #include "hosts/desktop/TextureAtlas.h"
 
 #include "engine/base/Log.h"
+#include "hosts/desktop/PixelImage.h"
 
 #include <algorithm>
 
@@ -70,11 +71,11 @@ bool TextureAtlas::addPage() {
     return true;
 }
 
-bool TextureAtlas::place(const SDL_Surface* picture, Region& region) {
-    if (!picture || picture->format->format != SDL_PIXELFORMAT_ARGB8888 || picture->w <= 0 || picture->h <= 0) {
+bool TextureAtlas::place(const PixelImage& picture, Region& region) {
+    if (picture.empty()) {
         return false;
     }
-    const int width = picture->w + 2 * kBorder, height = picture->h + 2 * kBorder;
+    const int width = picture.width + 2 * kBorder, height = picture.height + 2 * kBorder;
     if (width > side || height > side - side / kShortLivedShare) {
         return false;
     }
@@ -94,31 +95,29 @@ bool TextureAtlas::fitsShortLived(int width, int height) const {
     return width + 2 * kBorder <= side && height + 2 * kBorder <= side / kShortLivedShare;
 }
 
-bool TextureAtlas::placeShortLived(const SDL_Surface* picture, Region& region) {
-    if (!picture || picture->format->format != SDL_PIXELFORMAT_ARGB8888 || picture->w <= 0 || picture->h <= 0) {
+bool TextureAtlas::placeShortLived(const PixelImage& picture, Region& region) {
+    if (picture.empty()) {
         return false;
     }
     if (pages.empty() && !addPage()) {
         return false;
     }
     int x = 0, y = 0;
-    if (!shortLived.fit(picture->w + 2 * kBorder, picture->h + 2 * kBorder, side, x, y)) {
+    if (!shortLived.fit(picture.width + 2 * kBorder, picture.height + 2 * kBorder, side, x, y)) {
         return false;
     }
     return copy(pages.front().texture, picture, x, y, region);
 }
 
-bool TextureAtlas::copy(SDL_Texture* page, const SDL_Surface* picture, int x, int y, Region& region) {
+bool TextureAtlas::copy(SDL_Texture* page, const PixelImage& picture, int x, int y, Region& region) {
     // The picture with its outermost pixels repeated kBorder times on every side.
-    const int width = picture->w + 2 * kBorder, height = picture->h + 2 * kBorder;
+    const int width = picture.width + 2 * kBorder, height = picture.height + 2 * kBorder;
     scratch.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int row = 0; row < height; ++row) {
-        const int from = std::clamp(row - kBorder, 0, picture->h - 1);
-        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
-                                                            static_cast<ptrdiff_t>(from) * picture->pitch);
+        const uint32_t* in = picture.row(std::clamp(row - kBorder, 0, picture.height - 1));
         uint32_t* out = scratch.data() + static_cast<size_t>(row) * static_cast<size_t>(width);
         for (int column = 0; column < width; ++column) {
-            out[column] = in[std::clamp(column - kBorder, 0, picture->w - 1)];
+            out[column] = in[std::clamp(column - kBorder, 0, picture.width - 1)];
         }
     }
     const SDL_Rect area{x, y, width, height};
@@ -128,6 +127,6 @@ bool TextureAtlas::copy(SDL_Texture* page, const SDL_Surface* picture, int x, in
     const float s = static_cast<float>(side);
     region.page = page;
     region.uv = SDL_FRect{static_cast<float>(x + kBorder) / s, static_cast<float>(y + kBorder) / s,
-                          static_cast<float>(picture->w) / s, static_cast<float>(picture->h) / s};
+                          static_cast<float>(picture.width) / s, static_cast<float>(picture.height) / s};
     return true;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+struct PixelImage;
+
 // Packs pictures into a few large textures of an accelerated renderer, so draws of different
 // pictures share a texture and go to the GPU together. Pictures are premultiplied (as the software
 // rasteriser keeps them) and drawn with premultipliedBlend().
@@ -38,13 +40,12 @@ public:
     // Source + destination x (1 - source alpha): blending for premultiplied pictures and colours.
     static SDL_BlendMode premultipliedBlend();
 
-    // Copies a premultiplied ARGB8888 picture into a page for good; false when it does not go into
-    // one.
-    bool place(const SDL_Surface* picture, Region& region);
+    // Copies a picture into a page for good; false when it does not go into one.
+    bool place(const PixelImage& picture, Region& region);
     // Whether a picture of this size could go into the short-lived rows at all (when empty).
     bool fitsShortLived(int width, int height) const;
     // Copies one into the short-lived rows; false when they are full.
-    bool placeShortLived(const SDL_Surface* picture, Region& region);
+    bool placeShortLived(const PixelImage& picture, Region& region);
     // The short-lived rows are free again: nothing placed there may be drawn after this.
     void clearShortLived();
     // Frees every page (a lost render device); pictures are placed afresh after.
@@ -69,7 +70,7 @@ private:
         Area lasting;
     };
     bool addPage();
-    bool copy(SDL_Texture* page, const SDL_Surface* picture, int x, int y, Region& region);
+    bool copy(SDL_Texture* page, const PixelImage& picture, int x, int y, Region& region);
 
     SDL_Renderer* renderer;
     int side = kPageSize;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <set>
 
 namespace {
@@ -20,6 +21,8 @@ struct PictureCase {
     bool autopilot;      // else nobody plays: the units reach the wall and the life saver offer comes
     bool campaignProfile; // the profile the autopilot's campaign reaches the day with (spears, heroes)
 };
+
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
 
 class BattlePicturesTest : public BattleFixture, public ::testing::WithParamInterface<PictureCase> {
 protected:

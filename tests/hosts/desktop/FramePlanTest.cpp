@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -34,6 +35,8 @@ struct PlanCase {
     PixelRect scissor;         // what still shows of the first, when not hidden
     bool coversFrame;          // opaque draws cover the whole frame: no clearing first
 };
+
+void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.what; }
 
 class FramePlanTest : public ::testing::TestWithParam<PlanCase> {};
 

@@ -371,3 +371,20 @@ TEST_F(RendererFixture, DrawsHiddenUnderLaterOpaqueOnesAreLeftOutWithoutChanging
     EXPECT_TRUE(colorNear(at(500, 60), SDL_Color{120, 60, 20, 255}));
     EXPECT_TRUE(colorNear(at(700, 150), kGreen));
 }
+
+TEST_F(RendererFixture, ALaterListIsDrawnOverWhatTheTargetShowsNow) {
+    // As a frame capture draws: the target cleared through SDL, then a list drawn over it. Nothing
+    // of an earlier frame may come back from the renderer's own pixels.
+    engine::LayerColor* layer = engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), 100, 100);
+    layer->setPosition(100, 100);
+    scene->addChild(layer);
+    draw();
+    ASSERT_TRUE(colorNear(at(150, 150), kRed));
+    layer->setPosition(400, 100);
+    director.mainLoop();
+    SDL_SetRenderDrawColor(sdl, 0, 0, 255, 255);
+    SDL_RenderClear(sdl);
+    renderer->render(director.getDrawList());
+    EXPECT_TRUE(colorNear(at(150, 150), kBlue));
+    EXPECT_TRUE(colorNear(at(450, 150), kRed));
+}
