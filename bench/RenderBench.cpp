@@ -59,7 +59,8 @@ double percentile(std::vector<double> values, double p) {
         return 0;
     }
     std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+    const size_t index =
+        std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
     return values[index];
 }
 
@@ -97,8 +98,8 @@ std::vector<double> fullScreenCopies(const FrameSize& size) {
     if (!canvas.ok()) {
         return ms;
     }
-    SDL_Texture* picture = SDL_CreateTexture(canvas.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             size.width, size.height);
+    SDL_Texture* picture = SDL_CreateTexture(canvas.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, size.width, size.height);
     if (!picture) {
         return ms;
     }
@@ -231,7 +232,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--sizes") == 0 && i + 1 < argc) {
             sizes = parseSizes(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: RenderBench [--json] [--stride N] [--sizes WxH,WxH...] [--no-crowd]\n");
+            std::fprintf(stderr,
+                         "usage: RenderBench [--json] [--stride N] [--sizes WxH,WxH...] [--no-crowd]\n");
             return 2;
         }
     }
@@ -244,8 +246,9 @@ int main(int argc, char** argv) {
 
     engine::JsonValue rows = engine::JsonValue::makeArray();
     if (!json) {
-        std::printf("Day %d (and a %dx crowd of it) through SDL's software renderer, every %d%s frame drawn.\n\n",
-                    day, kCrowd, stride, stride == 1 ? "" : "th");
+        std::printf(
+            "Day %d (and a %dx crowd of it) through SDL's software renderer, every %d%s frame drawn.\n\n",
+            day, kCrowd, stride, stride == 1 ? "" : "th");
         std::printf("| frame | day %d: median | p99 | %dx crowd: median | p99 | full-screen opaque copy | "
                     "day %d against the copy | the background alone | day %d against it |\n",
                     day, kCrowd, day, day);
@@ -266,7 +269,8 @@ int main(int argc, char** argv) {
         row.set("framesTimed", static_cast<double>(heaviest.size()));
         rows.append(row);
         if (!json) {
-            const double copyMedian = percentile(copy, 0.5), backgroundMedian = percentile(day15.background, 0.5);
+            const double copyMedian = percentile(copy, 0.5),
+                         backgroundMedian = percentile(day15.background, 0.5);
             const double frameMedian = percentile(heaviest, 0.5);
             char crowdMedian[32] = "-", crowdP99[32] = "-";
             if (!crowd.empty()) {

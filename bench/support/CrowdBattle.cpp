@@ -63,22 +63,27 @@ double CrowdBattle::step() {
     return us;
 }
 
-GamePlayLayer& CrowdBattle::battle() { return *sessionPtr->battle(); }
+GamePlayLayer& CrowdBattle::battle() {
+    return *sessionPtr->battle();
+}
 
 size_t CrowdBattle::projectiles() {
     GamePlayLayer& b = battle();
-    return b.getCannonBombs()->count() + b.getWizardProjectiles()->count() + b.getCroctusProjectiles()->count() +
-           b.getFrostGiantProjectiles()->count() + b.getThrackusProjectiles()->count();
+    return b.getCannonBombs()->count() + b.getWizardProjectiles()->count() +
+           b.getCroctusProjectiles()->count() + b.getFrostGiantProjectiles()->count() +
+           b.getThrackusProjectiles()->count();
 }
 
 void CrowdBattle::addSpears(GamePlayLayer& b) {
-    seen.erase(std::remove_if(seen.begin(), seen.end(),
-                              [](const engine::RefPtr<Arrow>& arrow) { return arrow->getReferenceCount() == 1; }),
-               seen.end());
+    seen.erase(
+        std::remove_if(seen.begin(), seen.end(),
+                       [](const engine::RefPtr<Arrow>& arrow) { return arrow->getReferenceCount() == 1; }),
+        seen.end());
     std::vector<Arrow*> fresh;
     for (engine::Ref* object : *b.getArrows()) {
         auto* arrow = static_cast<Arrow*>(object);
-        if (std::none_of(seen.begin(), seen.end(), [arrow](const engine::RefPtr<Arrow>& s) { return s.get() == arrow; })) {
+        if (std::none_of(seen.begin(), seen.end(),
+                         [arrow](const engine::RefPtr<Arrow>& s) { return s.get() == arrow; })) {
             fresh.push_back(arrow);
         }
     }
@@ -89,7 +94,8 @@ void CrowdBattle::addSpears(GamePlayLayer& b) {
         for (int i = 1; i < copies; ++i) {
             const float offset = 1.5f * static_cast<float>((i + 1) / 2) * (i % 2 == 1 ? 1.0f : -1.0f);
             const float radians = (degrees + offset) * 3.14159265f / 180.0f;
-            b.fireArrow(arrow->getType(), from, from + engine::Vec2(std::cos(radians), std::sin(radians)) * 100.0f);
+            b.fireArrow(arrow->getType(), from,
+                        from + engine::Vec2(std::cos(radians), std::sin(radians)) * 100.0f);
             seen.emplace_back(b.getArrows()->at<Arrow>(b.getArrows()->count() - 1));
         }
     }

@@ -19,8 +19,8 @@ class GamePlayLayer;
 class CrowdBattle {
 public:
     struct Setup {
-        bool drawLists = true;    // frames produce draw lists
-        float frameWidth = 1136;  // the surface's pixel size (the launch picks the design size)
+        bool drawLists = true;   // frames produce draw lists
+        float frameWidth = 1136; // the surface's pixel size (the launch picks the design size)
         float frameHeight = 640;
     };
 
@@ -47,7 +47,7 @@ private:
     int copies;
     Autopilot pilot;
     std::unique_ptr<BattleSession> sessionPtr;
-    bool started = false;      // the battle was built and its START became tappable
-    bool startPressed = false; // the first step pressed it
+    bool started = false;                    // the battle was built and its START became tappable
+    bool startPressed = false;               // the first step pressed it
     std::vector<engine::RefPtr<Arrow>> seen; // spears already joined by their companions
 };

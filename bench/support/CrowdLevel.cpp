@@ -10,7 +10,9 @@
 namespace {
 
 // Fields of a level line that are not kinds of enemy.
-bool isSpawnField(const std::string& name) { return name != "key_number" && name != "score" && name != "game_time"; }
+bool isSpawnField(const std::string& name) {
+    return name != "key_number" && name != "score" && name != "game_time";
+}
 
 } // namespace
 

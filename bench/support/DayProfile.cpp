@@ -48,7 +48,9 @@ const std::string& DayProfile::before(int day) {
                 state.dir = std::filesystem::temp_directory_path().string();
             }
         }
-        state.path = (std::filesystem::path(state.dir) / ("morvek-before-day-" + std::to_string(day) + ".sqlite")).string();
+        state.path =
+            (std::filesystem::path(state.dir) / ("morvek-before-day-" + std::to_string(day) + ".sqlite"))
+                .string();
         std::filesystem::remove(state.path);
         engine::AutoreleasePool pool;
         CampaignOptions options;

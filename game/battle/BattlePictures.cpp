@@ -34,17 +34,45 @@ constexpr KindPictures kKinds[] = {
 // Shown by every battle that is played: the HUD, the footer and its icons, the marks of hits and
 // deaths, the hero places and timers, and the life saver offer.
 constexpr const char* kBattlePictures[] = {
-    "surrender.png", "loader.png", "loaderFill.png", "loaderFlag.png", "gameplay_footer.png",
-    "game_icon_normal.png", "game_icon_selected.png", "counter.png", "icon_lock.png", "icon_unlock.png",
-    "gameplay_life_icon.png", "gameplay_gems_icon.png", "gameplay_gold_icon.png", "wave_timer.png",
-    "health_bar_bg.png", "health_bar_red.png", "health_bar_yellow.png", "coin.png", "ghost.png", "grave.png",
-    "hero_timer_icon.png", "place_hero_bg.png", "lady_archer_arrow.png", "life_saver_bg.png", "life_timer.png",
-    "life_timer_layer.png", "leaf.png", "count_button.png", "life.png", "life_disable.png", "buymore.png", "cross.png",
+    "surrender.png",
+    "loader.png",
+    "loaderFill.png",
+    "loaderFlag.png",
+    "gameplay_footer.png",
+    "game_icon_normal.png",
+    "game_icon_selected.png",
+    "counter.png",
+    "icon_lock.png",
+    "icon_unlock.png",
+    "gameplay_life_icon.png",
+    "gameplay_gems_icon.png",
+    "gameplay_gold_icon.png",
+    "wave_timer.png",
+    "health_bar_bg.png",
+    "health_bar_red.png",
+    "health_bar_yellow.png",
+    "coin.png",
+    "ghost.png",
+    "grave.png",
+    "hero_timer_icon.png",
+    "place_hero_bg.png",
+    "lady_archer_arrow.png",
+    "life_saver_bg.png",
+    "life_timer.png",
+    "life_timer_layer.png",
+    "leaf.png",
+    "count_button.png",
+    "life.png",
+    "life_disable.png",
+    "buymore.png",
+    "cross.png",
 };
 
 constexpr const char* kSkeletons[] = {"skeleton_blood", "skeleton_moustached", "skeleton_female_archer"};
 
-void preloadSkeleton(const std::string& base) { engine::SkeletonNode::preload(base + ".json", base + ".atlas"); }
+void preloadSkeleton(const std::string& base) {
+    engine::SkeletonNode::preload(base + ".json", base + ".atlas");
+}
 
 } // namespace
 
@@ -77,12 +105,12 @@ void BattlePictures::preload(const std::vector<std::string>& kinds) {
             textures.preload(Arrow::pictureName(spear, level));
         }
         for (int hero = ItemStats::HERCULES; hero <= ItemStats::ELENA; ++hero) {
-            textures.preload(
-                engine::format("%s_icon_%d.png", ItemCatalogue::assetBase(ItemCatalogue::HEROES, hero), level));
+            textures.preload(engine::format("%s_icon_%d.png",
+                                            ItemCatalogue::assetBase(ItemCatalogue::HEROES, hero), level));
         }
         for (int defence = ItemStats::ARMOR; defence <= ItemStats::HEALTH_POTION; ++defence) {
-            textures.preload(
-                engine::format("%s_icon_%d.png", ItemCatalogue::assetBase(ItemCatalogue::DEFENCES, defence), level));
+            textures.preload(engine::format(
+                "%s_icon_%d.png", ItemCatalogue::assetBase(ItemCatalogue::DEFENCES, defence), level));
         }
         textures.preload(engine::format("wall_repair_%d.png", level));
     }

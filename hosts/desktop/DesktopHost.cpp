@@ -219,13 +219,15 @@ bool DesktopHost::createWindow(const DesktopOptions& options) {
         return false;
     }
     if (options.renderer != DesktopRenderer::Software) {
-        sdlRendererHandle = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        sdlRendererHandle =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         const std::string cpu = sdlRendererHandle ? openGlOnTheCpu(sdlRendererHandle) : "";
         if (!sdlRendererHandle) {
-            engine::logWarning("DesktopHost: no accelerated renderer (%s); drawing in software", SDL_GetError());
+            engine::logWarning("DesktopHost: no accelerated renderer (%s); drawing in software",
+                               SDL_GetError());
         } else if (options.renderer == DesktopRenderer::Auto && !cpu.empty()) {
-            engine::logAt(engine::LogLevel::Info, "DesktopHost: OpenGL runs on the CPU here (%s); drawing in software",
-                          cpu.c_str());
+            engine::logAt(engine::LogLevel::Info,
+                          "DesktopHost: OpenGL runs on the CPU here (%s); drawing in software", cpu.c_str());
             SDL_DestroyRenderer(sdlRendererHandle);
             sdlRendererHandle = nullptr;
             // A window that never had an OpenGL context of its own.
@@ -251,8 +253,8 @@ bool DesktopHost::createWindow(const DesktopOptions& options) {
 }
 
 bool DesktopHost::openWindow(const DesktopOptions& options) {
-    window = SDL_CreateWindow("Morvek", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window = SDL_CreateWindow("Morvek", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         problem = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -601,12 +603,14 @@ void DesktopHost::logWindowRun(double seconds, const WindowRun& run) {
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     const double frames = static_cast<double>(std::max<uint64_t>(run.frames, 1));
-    engine::logAt(engine::LogLevel::Info, "DesktopHost: %.1f s in the window: %llu frames shown (%.1f a second, at most %.1f ms apart, "
-                "drawn and shown in %.1f ms at most, %.1f draw calls each), %llu stepped; %.2f s of CPU since the "
-                "start (%.2f of a core)",
-                seconds, static_cast<unsigned long long>(run.frames), static_cast<double>(run.frames) / seconds,
-                run.longestGap * 1000, run.longestDraw * 1000, static_cast<double>(run.calls) / frames,
-                static_cast<unsigned long long>(framesSinceLaunch), cpu, cpu / seconds);
+    engine::logAt(
+        engine::LogLevel::Info,
+        "DesktopHost: %.1f s in the window: %llu frames shown (%.1f a second, at most %.1f ms apart, "
+        "drawn and shown in %.1f ms at most, %.1f draw calls each), %llu stepped; %.2f s of CPU since the "
+        "start (%.2f of a core)",
+        seconds, static_cast<unsigned long long>(run.frames), static_cast<double>(run.frames) / seconds,
+        run.longestGap * 1000, run.longestDraw * 1000, static_cast<double>(run.calls) / frames,
+        static_cast<unsigned long long>(framesSinceLaunch), cpu, cpu / seconds);
 }
 
 int DesktopHost::runScreenshot(double seconds, const std::string& pngPath) {

@@ -166,10 +166,10 @@ private:
     void handleEvent(const SDL_Event& event);
     // What a window run showed, for the log of --run-for.
     struct WindowRun {
-        uint64_t frames = 0;                            // presented
-        uint64_t calls = 0;                             // draw calls of those frames
-        double longestGap = 0;                          // seconds between two presented frames
-        double longestDraw = 0;                         // seconds from starting to draw to presenting
+        uint64_t frames = 0;    // presented
+        uint64_t calls = 0;     // draw calls of those frames
+        double longestGap = 0;  // seconds between two presented frames
+        double longestDraw = 0; // seconds from starting to draw to presenting
         std::chrono::steady_clock::time_point lastShown;
         // A frame presented at `when`, its drawing begun at `drawn` (the first is left out: it
         // comes with the launch).

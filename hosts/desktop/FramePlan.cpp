@@ -42,7 +42,8 @@ bool FramePlan::add(size_t paint, bool opaquePicture, const RasterVertex* vertic
         for (size_t i = 0; i + 5 < count; i += 6) {
             if (vertices[i].a == 255 && Rasterizer::uprightQuad(&vertices[i], quad)) {
                 const PixelRect painted =
-                    Rasterizer::coveredPixels(quad.left, quad.top, quad.right, quad.bottom).intersected(item.clip);
+                    Rasterizer::coveredPixels(quad.left, quad.top, quad.right, quad.bottom)
+                        .intersected(item.clip);
                 if (painted.area() > item.cover.area()) {
                     item.cover = painted;
                 }
@@ -88,10 +89,11 @@ void FramePlan::cull() {
         }
         covers.push_back(item.cover);
         if (covers.size() > kMaxCovers) {
-            covers.erase(std::min_element(covers.begin(), covers.end(), [](const PixelRect& a, const PixelRect& b) {
-                return a.area() < b.area();
-            }));
+            covers.erase(
+                std::min_element(covers.begin(), covers.end(),
+                                 [](const PixelRect& a, const PixelRect& b) { return a.area() < b.area(); }));
         }
     }
-    frameCovered = std::any_of(covers.begin(), covers.end(), [this](const PixelRect& c) { return c.contains(whole); });
+    frameCovered =
+        std::any_of(covers.begin(), covers.end(), [this](const PixelRect& c) { return c.contains(whole); });
 }

@@ -16,15 +16,15 @@ public:
     static constexpr size_t kMaxCovers = 8;
 
     struct Item {
-        size_t paint = 0;              // what the caller paints it with (its own numbering)
-        bool opaquePicture = false;    // every pixel of what it paints with is opaque
-        size_t firstVertex = 0;        // into vertices()
+        size_t paint = 0;           // what the caller paints it with (its own numbering)
+        bool opaquePicture = false; // every pixel of what it paints with is opaque
+        size_t firstVertex = 0;     // into vertices()
         size_t vertexCount = 0;
-        PixelRect clip;                // the clip in force, or the whole frame
-        PixelRect bounds;              // the pixels it may touch, within its clip
-        PixelRect cover;               // the pixels it paints opaquely, empty when none
-        PixelRect scissor;             // after cull(): the part of `bounds` that still shows
-        bool hidden = false;           // after cull(): nothing of it shows
+        PixelRect clip;      // the clip in force, or the whole frame
+        PixelRect bounds;    // the pixels it may touch, within its clip
+        PixelRect cover;     // the pixels it paints opaquely, empty when none
+        PixelRect scissor;   // after cull(): the part of `bounds` that still shows
+        bool hidden = false; // after cull(): nothing of it shows
     };
 
     // Starts a frame of this pixel size.
@@ -32,7 +32,8 @@ public:
     // Appends a draw of triangles (three vertices each) under the clip (an empty clip shows
     // nothing), painted with a picture or colour that is opaque throughout or not. `paint` is the
     // caller's own record of what to paint with. False, with nothing added, for no whole triangle.
-    bool add(size_t paint, bool opaquePicture, const RasterVertex* vertices, size_t count, const PixelRect& clip);
+    bool add(size_t paint, bool opaquePicture, const RasterVertex* vertices, size_t count,
+             const PixelRect& clip);
     // Works out what each draw still shows.
     void cull();
 

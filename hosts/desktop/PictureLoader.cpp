@@ -31,7 +31,8 @@ void PictureLoader::request(engine::TextureId id, const std::string& path, Decod
 bool PictureLoader::isLoading(engine::TextureId id) const {
     std::lock_guard<std::mutex> lock(mutex);
     auto same = [id](const Request& r) { return r.id == id; };
-    return std::any_of(waiting.begin(), waiting.end(), same) || std::any_of(decoding.begin(), decoding.end(), same);
+    return std::any_of(waiting.begin(), waiting.end(), same) ||
+           std::any_of(decoding.begin(), decoding.end(), same);
 }
 
 std::vector<PictureLoader::Result> PictureLoader::takeFinished() {
@@ -76,8 +77,9 @@ void PictureLoader::serve() {
         lock.unlock();
         Picture picture = request.decode();
         lock.lock();
-        decoding.erase(std::find_if(decoding.begin(), decoding.end(),
-                                    [&](const Request& r) { return r.id == request.id && r.path == request.path; }));
+        decoding.erase(std::find_if(decoding.begin(), decoding.end(), [&](const Request& r) {
+            return r.id == request.id && r.path == request.path;
+        }));
         finished.push_back(Result{request.id, request.path, std::move(picture)});
         done.notify_all();
     }

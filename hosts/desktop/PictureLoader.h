@@ -53,12 +53,12 @@ private:
     };
     void serve();
 
-    std::vector<std::thread> threads;   // the workers
-    mutable std::mutex mutex;           // guards everything below
-    std::condition_variable wanted;     // a request came, or the workers are to stop
-    std::condition_variable done;       // a worker finished a request
-    std::deque<Request> waiting;        // not started, oldest first
-    std::vector<Request> decoding;      // started by a worker
-    std::vector<Result> finished;       // not collected yet
+    std::vector<std::thread> threads; // the workers
+    mutable std::mutex mutex;         // guards everything below
+    std::condition_variable wanted;   // a request came, or the workers are to stop
+    std::condition_variable done;     // a worker finished a request
+    std::deque<Request> waiting;      // not started, oldest first
+    std::vector<Request> decoding;    // started by a worker
+    std::vector<Result> finished;     // not collected yet
     bool stopping = false;
 };

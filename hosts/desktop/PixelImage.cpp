@@ -37,7 +37,7 @@ PixelImage PixelImage::fromArgb(const void* pixels, int width, int height, int p
     uint32_t alphaAll = 0xff;
     for (int y = 0; y < height; ++y) {
         const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
-                                                            static_cast<ptrdiff_t>(y) * pitch);
+                                                           static_cast<ptrdiff_t>(y) * pitch);
         uint32_t* out = image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
         for (int x = 0; x < width; ++x) {
             const uint32_t p = in[x];

@@ -16,7 +16,9 @@ struct PixelImage {
     bool opaque = false; // every pixel's alpha is 255: the picture hides what is under it
 
     bool empty() const { return width <= 0 || height <= 0; }
-    const uint32_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
+    const uint32_t* row(int y) const {
+        return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    }
 
     // Transparent black pixels of this size.
     static PixelImage blank(int width, int height);

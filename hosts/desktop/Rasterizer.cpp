@@ -29,12 +29,18 @@ int64_t floorDiv(int64_t a, int64_t b) {
     return q;
 }
 
-int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
+int64_t ceilDiv(int64_t a, int64_t b) {
+    return -floorDiv(-a, b);
+}
 
-int64_t snap(float v) { return std::llround(static_cast<double>(v) * kSubpixel); }
+int64_t snap(float v) {
+    return std::llround(static_cast<double>(v) * kSubpixel);
+}
 
 // The first pixel whose centre is at or after a snapped edge position.
-int firstPixelAfter(int64_t edge) { return static_cast<int>(ceilDiv(edge - kHalfPixel, kSubpixel)); }
+int firstPixelAfter(int64_t edge) {
+    return static_cast<int>(ceilDiv(edge - kHalfPixel, kSubpixel));
+}
 
 // Two 8-bit channels sitting in the low bytes of 16-bit fields, each a product of two values of at
 // most 255, divided by 255 and rounded.
@@ -57,7 +63,9 @@ inline uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t f) {
 }
 
 // A premultiplied source over the frame's pixel.
-inline uint32_t blendPixel(uint32_t frame, uint32_t source) { return source + scalePixel(frame, 255 - (source >> 24)); }
+inline uint32_t blendPixel(uint32_t frame, uint32_t source) {
+    return source + scalePixel(frame, 255 - (source >> 24));
+}
 
 inline uint32_t channelTimes(uint32_t c, uint32_t k) {
     const uint32_t x = c * k + 128;
@@ -72,8 +80,12 @@ inline uint32_t tintPixel(uint32_t p, uint32_t ka, uint32_t kr, uint32_t kg, uin
 
 #if defined(__SSE2__)
 // Four pixels at a time, in 16-bit lanes, computing exactly what the one-pixel functions above do.
-inline __m128i load4(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void store4(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i load4(const uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void store4(uint32_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
 
 // Lanes of at most 255 x 255, divided by 255 and rounded.
 inline __m128i divide255Lanes(__m128i x) {
@@ -93,12 +105,14 @@ inline __m128i scale4(__m128i p, __m128i k) {
 inline __m128i lerp4(__m128i a, __m128i b, __m128i wlo, __m128i whi) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi16(256);
-    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, wlo)),
-                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wlo)),
-                                      8);
-    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, whi)),
-                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), whi)),
-                                      8);
+    const __m128i lo =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, wlo)),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wlo)),
+                       8);
+    const __m128i hi =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, whi)),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), whi)),
+                       8);
     return _mm_packus_epi16(lo, hi);
 }
 
@@ -120,8 +134,10 @@ inline __m128i blend4(__m128i frame, __m128i source) {
 }
 
 inline __m128i make4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    const __m128i ab = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)));
-    const __m128i cd = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_cvtsi32_si128(static_cast<int>(d)));
+    const __m128i ab =
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)));
+    const __m128i cd =
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_cvtsi32_si128(static_cast<int>(d)));
     return _mm_unpacklo_epi64(ab, cd);
 }
 
@@ -129,20 +145,25 @@ inline __m128i make4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 // sums in 32-bit lanes, not yet divided by 256.
 inline __m128i mixPair(const uint32_t* pair, uint32_t weights) {
     const __m128i both = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair));
-    const __m128i interleaved = _mm_unpacklo_epi8(_mm_unpacklo_epi8(both, _mm_srli_si128(both, 4)), _mm_setzero_si128());
+    const __m128i interleaved =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi8(both, _mm_srli_si128(both, 4)), _mm_setzero_si128());
     return _mm_madd_epi16(interleaved, _mm_set1_epi32(static_cast<int>(weights)));
 }
 
 // Four pixels, each mixed with its right-hand neighbour.
-inline __m128i mixPairs4(const uint32_t* p0, const uint32_t* p1, const uint32_t* p2, const uint32_t* p3, uint32_t w0,
-                         uint32_t w1, uint32_t w2, uint32_t w3) {
-    const __m128i lo = _mm_packs_epi32(_mm_srli_epi32(mixPair(p0, w0), 8), _mm_srli_epi32(mixPair(p1, w1), 8));
-    const __m128i hi = _mm_packs_epi32(_mm_srli_epi32(mixPair(p2, w2), 8), _mm_srli_epi32(mixPair(p3, w3), 8));
+inline __m128i mixPairs4(const uint32_t* p0, const uint32_t* p1, const uint32_t* p2, const uint32_t* p3,
+                         uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3) {
+    const __m128i lo =
+        _mm_packs_epi32(_mm_srli_epi32(mixPair(p0, w0), 8), _mm_srli_epi32(mixPair(p1, w1), 8));
+    const __m128i hi =
+        _mm_packs_epi32(_mm_srli_epi32(mixPair(p2, w2), 8), _mm_srli_epi32(mixPair(p3, w3), 8));
     return _mm_packus_epi16(lo, hi);
 }
 #endif
 
-inline uint32_t pairWeights(uint32_t w) { return (256 - w) | (w << 16); }
+inline uint32_t pairWeights(uint32_t w) {
+    return (256 - w) | (w << 16);
+}
 
 #if defined(__SSE2__)
 #endif
@@ -278,9 +299,13 @@ void Rasterizer::setTarget(uint32_t* pixels, int w, int h, int rowPitch) {
     clearClip();
 }
 
-void Rasterizer::setClip(const PixelRect& rect) { clip = rect.intersected(PixelRect{0, 0, width, height}); }
+void Rasterizer::setClip(const PixelRect& rect) {
+    clip = rect.intersected(PixelRect{0, 0, width, height});
+}
 
-void Rasterizer::clearClip() { clip = PixelRect{0, 0, width, height}; }
+void Rasterizer::clearClip() {
+    clip = PixelRect{0, 0, width, height};
+}
 
 void Rasterizer::clear(uint32_t rgb) {
     const uint32_t value = 0xff000000u | rgb;
@@ -415,8 +440,8 @@ void Rasterizer::writeRow(uint32_t* out, const uint32_t* in, int count, const Pa
 }
 
 template <Rasterizer::Write W, Rasterizer::Tint T>
-void Rasterizer::writeRowLerp(uint32_t* out, const uint32_t* upper, const uint32_t* lower, uint32_t weight, int count,
-                              const Paint& paint) {
+void Rasterizer::writeRowLerp(uint32_t* out, const uint32_t* upper, const uint32_t* lower, uint32_t weight,
+                              int count, const Paint& paint) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
@@ -436,8 +461,8 @@ void Rasterizer::filterRow(const PixelImage& image, int sourceRow, uint32_t* out
     int k = 0;
 #if defined(__SSE2__)
     for (; k + 4 <= count; k += 4) {
-        store4(out + k, mixPairs4(row + first[k], row + first[k + 1], row + first[k + 2], row + first[k + 3], weights[k],
-                                  weights[k + 1], weights[k + 2], weights[k + 3]));
+        store4(out + k, mixPairs4(row + first[k], row + first[k + 1], row + first[k + 2], row + first[k + 3],
+                                  weights[k], weights[k + 1], weights[k + 2], weights[k + 3]));
     }
 #endif
     for (; k < count; ++k) {
@@ -460,7 +485,8 @@ void Rasterizer::drawQuadRows(const PixelImage& image, const PixelRect& rect, co
     bool straight = true; // the columns read the picture one to one, unfiltered
     for (size_t k = 0; k < columns; ++k) {
         const double centre = rect.x0 + static_cast<double>(k) + 0.5;
-        const Sample s = sampleAt(uLeft + (centre - quad.left) * texelsPerPixelX - 0.5, firstColumn, lastColumn);
+        const Sample s =
+            sampleAt(uLeft + (centre - quad.left) * texelsPerPixelX - 0.5, firstColumn, lastColumn);
         columnFirst[k] = s.first;
         columnWeights[k] = pairWeights(s.weight);
         straight = straight && s.weight == 0 && s.first == columnFirst[0] + static_cast<int>(k);
@@ -472,18 +498,21 @@ void Rasterizer::drawQuadRows(const PixelImage& image, const PixelRect& rect, co
     texelBounds(std::min(vTop, vBottom), std::max(vTop, vBottom), image.height, firstRow, lastRow);
 
     using WriteRow = void (Rasterizer::*)(uint32_t*, const uint32_t*, int, const Paint&);
-    using WriteRowLerp = void (Rasterizer::*)(uint32_t*, const uint32_t*, const uint32_t*, uint32_t, int, const Paint&);
+    using WriteRowLerp =
+        void (Rasterizer::*)(uint32_t*, const uint32_t*, const uint32_t*, uint32_t, int, const Paint&);
     WriteRow write = nullptr;
     WriteRowLerp writeLerp = nullptr;
     const bool store = paint.write == Write::Store;
     switch (paint.tint) {
     case Tint::None:
-        write = store ? &Rasterizer::writeRow<Write::Store, Tint::None> : &Rasterizer::writeRow<Write::Blend, Tint::None>;
+        write = store ? &Rasterizer::writeRow<Write::Store, Tint::None>
+                      : &Rasterizer::writeRow<Write::Blend, Tint::None>;
         writeLerp = store ? &Rasterizer::writeRowLerp<Write::Store, Tint::None>
                           : &Rasterizer::writeRowLerp<Write::Blend, Tint::None>;
         break;
     case Tint::Alpha:
-        write = store ? &Rasterizer::writeRow<Write::Store, Tint::Alpha> : &Rasterizer::writeRow<Write::Blend, Tint::Alpha>;
+        write = store ? &Rasterizer::writeRow<Write::Store, Tint::Alpha>
+                      : &Rasterizer::writeRow<Write::Blend, Tint::Alpha>;
         writeLerp = store ? &Rasterizer::writeRowLerp<Write::Store, Tint::Alpha>
                           : &Rasterizer::writeRowLerp<Write::Blend, Tint::Alpha>;
         break;
@@ -512,7 +541,9 @@ void Rasterizer::drawQuadRows(const PixelImage& image, const PixelRect& rect, co
         filteredRowOf[slot] = sourceRow;
         return filteredRows[slot].data();
     };
-    auto slotOf = [&](int sourceRow) { return filteredRowOf[0] == sourceRow ? 0 : (filteredRowOf[1] == sourceRow ? 1 : -1); };
+    auto slotOf = [&](int sourceRow) {
+        return filteredRowOf[0] == sourceRow ? 0 : (filteredRowOf[1] == sourceRow ? 1 : -1);
+    };
 
     for (int y = rect.y0; y < rect.y1; ++y) {
         const double centre = y + 0.5;
@@ -536,7 +567,8 @@ struct Rasterizer::Sampler {
 
     // The upper-left texel of the four a position mixes (its right-hand neighbour follows it), the
     // row below it, and the weights of the right-hand and lower texels (0 where clamped at an edge).
-    void locate(int64_t s, int64_t t, const uint32_t*& upper, const uint32_t*& lower, uint32_t& fx, uint32_t& fy) const {
+    void locate(int64_t s, int64_t t, const uint32_t*& upper, const uint32_t*& lower, uint32_t& fx,
+                uint32_t& fy) const {
         const int64_t si = s >> 16, ti = t >> 16;
         const int64_t column = std::clamp<int64_t>(si, firstColumn, lastColumn);
         const int64_t row = std::clamp<int64_t>(ti, firstRow, lastRow);
@@ -595,8 +627,8 @@ void Rasterizer::texturedSpan(const Span& span, const Sampler& sampler, const Pa
     int columnsFirst = 0, columnsEnd = 0, rowsFirst = 0, rowsEnd = 0;
     stepsWithin(s, span.ds, int64_t(sampler.firstColumn) << 16, int64_t(sampler.lastColumn) << 16, span.count,
                 columnsFirst, columnsEnd);
-    stepsWithin(t, span.dt, int64_t(sampler.firstRow) << 16, int64_t(sampler.lastRow) << 16, span.count, rowsFirst,
-                rowsEnd);
+    stepsWithin(t, span.dt, int64_t(sampler.firstRow) << 16, int64_t(sampler.lastRow) << 16, span.count,
+                rowsFirst, rowsEnd);
     const int middleFirst = std::max(columnsFirst, rowsFirst), middleEnd = std::min(columnsEnd, rowsEnd);
     if (middleEnd - middleFirst >= 4) {
         clamped(middleFirst);
@@ -611,8 +643,8 @@ void Rasterizer::texturedSpan(const Span& span, const Sampler& sampler, const Pa
                 fy[k] = static_cast<uint32_t>(t >> 8) & 0xff;
             }
             const __m128i top = mixPairs4(upper[0], upper[1], upper[2], upper[3], fx[0], fx[1], fx[2], fx[3]);
-            const __m128i bottom = mixPairs4(upper[0] + width, upper[1] + width, upper[2] + width, upper[3] + width,
-                                             fx[0], fx[1], fx[2], fx[3]);
+            const __m128i bottom = mixPairs4(upper[0] + width, upper[1] + width, upper[2] + width,
+                                             upper[3] + width, fx[0], fx[1], fx[2], fx[3]);
             const __m128i texel = lerp4(top, bottom, weightLanes(fy[0], fy[1]), weightLanes(fy[2], fy[3]));
             put4<W == Write::Store>(span.out + i, paint.apply4<T>(texel));
         }
@@ -665,12 +697,16 @@ void Rasterizer::drawTriangle(const PixelImage* image, const RasterVertex& a, co
 
     // Picture coordinates and colours as planes over the frame: value = base + perX x + perY y.
     const double x0 = static_cast<double>(X[0]) / kSubpixel, y0 = static_cast<double>(Y[0]) / kSubpixel;
-    const double ex1 = static_cast<double>(X[1] - X[0]) / kSubpixel, ey1 = static_cast<double>(Y[1] - Y[0]) / kSubpixel;
-    const double ex2 = static_cast<double>(X[2] - X[0]) / kSubpixel, ey2 = static_cast<double>(Y[2] - Y[0]) / kSubpixel;
+    const double ex1 = static_cast<double>(X[1] - X[0]) / kSubpixel,
+                 ey1 = static_cast<double>(Y[1] - Y[0]) / kSubpixel;
+    const double ex2 = static_cast<double>(X[2] - X[0]) / kSubpixel,
+                 ey2 = static_cast<double>(Y[2] - Y[0]) / kSubpixel;
     const double det = ex1 * ey2 - ex2 * ey1;
     struct Plane {
         double perX, perY, at0;
-        double at(double x, double y, double ox, double oy) const { return at0 + perX * (x - ox) + perY * (y - oy); }
+        double at(double x, double y, double ox, double oy) const {
+            return at0 + perX * (x - ox) + perY * (y - oy);
+        }
     };
     auto plane = [&](double f0, double f1, double f2) {
         const double d1 = f1 - f0, d2 = f2 - f0;
@@ -735,7 +771,8 @@ void Rasterizer::drawTriangle(const PixelImage* image, const RasterVertex& a, co
         if (!image) {
             if (!varying) {
                 for (int64_t x = left; x <= right; ++x) {
-                    uniform.write == Write::Store ? put<true>(out[x], uniform.colour) : put<false>(out[x], uniform.colour);
+                    uniform.write == Write::Store ? put<true>(out[x], uniform.colour)
+                                                  : put<false>(out[x], uniform.colour);
                 }
             } else {
                 for (int64_t x = left; x <= right; ++x) {
@@ -762,7 +799,9 @@ void Rasterizer::drawTriangle(const PixelImage* image, const RasterVertex& a, co
             uniform.write == Write::Store ? texturedSpan<Write::Store, Tint::None>(span, sampler, uniform)
                                           : texturedSpan<Write::Blend, Tint::None>(span, sampler, uniform);
             break;
-        case Tint::Alpha: texturedSpan<Write::Blend, Tint::Alpha>(span, sampler, uniform); break;
+        case Tint::Alpha:
+            texturedSpan<Write::Blend, Tint::Alpha>(span, sampler, uniform);
+            break;
         case Tint::Colour:
             uniform.write == Write::Store ? texturedSpan<Write::Store, Tint::Colour>(span, sampler, uniform)
                                           : texturedSpan<Write::Blend, Tint::Colour>(span, sampler, uniform);
@@ -770,4 +809,3 @@ void Rasterizer::drawTriangle(const PixelImage* image, const RasterVertex& a, co
         }
     }
 }
-

@@ -64,7 +64,7 @@ public:
     // with one colour, and the picture runs along its sides (upright, maybe mirrored, not turned):
     // true, with its frame edges and the picture coordinates at its left, right, top and bottom.
     struct UprightQuad {
-        float left, top, right, bottom;    // frame pixels
+        float left, top, right, bottom;     // frame pixels
         float uLeft, uRight, vTop, vBottom; // picture coordinates along the edges
     };
     static bool uprightQuad(const RasterVertex* six, UprightQuad& quad);
@@ -85,9 +85,11 @@ private:
     };
 
     void drawQuad(const PixelImage* image, const UprightQuad& quad, const RasterVertex& colour);
-    void drawTriangle(const PixelImage* image, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+    void drawTriangle(const PixelImage* image, const RasterVertex& a, const RasterVertex& b,
+                      const RasterVertex& c);
     void fillRect(const PixelRect& rect, const Paint& paint);
-    void drawQuadRows(const PixelImage& image, const PixelRect& rect, const UprightQuad& quad, const Paint& paint);
+    void drawQuadRows(const PixelImage& image, const PixelRect& rect, const UprightQuad& quad,
+                      const Paint& paint);
     template <Write W, Tint T>
     void writeRow(uint32_t* out, const uint32_t* in, int count, const Paint& paint);
     template <Write W, Tint T>
@@ -100,8 +102,8 @@ private:
     uint32_t* target = nullptr; // the frame's pixels
     int width = 0;
     int height = 0;
-    int pitch = 0;              // pixels from one row to the next
-    PixelRect clip;             // within the target
+    int pitch = 0;  // pixels from one row to the next
+    PixelRect clip; // within the target
     // Scratch reused from draw to draw: per column of a rectangle, the picture column it reads with
     // its right-hand neighbour and their weights (256 - w in the low 16 bits, w in the high);
     // two picture rows filtered to the rectangle's width.

@@ -22,8 +22,8 @@ namespace {
 // The rasteriser writes 0xAARRGGBB words: a surface laid out so can be drawn into directly.
 bool rasterizerCanDrawInto(const SDL_Surface* surface) {
     const SDL_PixelFormat* f = surface ? surface->format : nullptr;
-    return f && f->BytesPerPixel == 4 && f->Rmask == 0x00ff0000u && f->Gmask == 0x0000ff00u && f->Bmask == 0x000000ffu &&
-           surface->pitch % 4 == 0;
+    return f && f->BytesPerPixel == 4 && f->Rmask == 0x00ff0000u && f->Gmask == 0x0000ff00u &&
+           f->Bmask == 0x000000ffu && surface->pitch % 4 == 0;
 }
 
 } // namespace
@@ -62,7 +62,9 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
-void SdlRenderer::renderFrame() { draw(director.getDrawList(), true); }
+void SdlRenderer::renderFrame() {
+    draw(director.getDrawList(), true);
+}
 
 bool SdlRenderer::renderFrameWhenReady() {
     collectLoadedPictures();
@@ -75,7 +77,9 @@ bool SdlRenderer::renderFrameWhenReady() {
     return true;
 }
 
-void SdlRenderer::render(const engine::DrawList& list) { draw(list, false); }
+void SdlRenderer::render(const engine::DrawList& list) {
+    draw(list, false);
+}
 
 void SdlRenderer::draw(const engine::DrawList& list, bool clear) {
     collectLoadedPictures();
@@ -236,8 +240,8 @@ void SdlRenderer::planText(const engine::DrawCommand& command, const PixelRect& 
     }
     const engine::Vec2 o = text->origin;
     const engine::Size s = text->size;
-    const engine::Vec2 corners[4] = {{o.x, o.y}, {o.x + s.width, o.y}, {o.x + s.width, o.y + s.height},
-                                     {o.x, o.y + s.height}};
+    const engine::Vec2 corners[4] = {
+        {o.x, o.y}, {o.x + s.width, o.y}, {o.x + s.width, o.y + s.height}, {o.x, o.y + s.height}};
     const engine::Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     const engine::Color4B color{255, 255, 255, command.opacity};
     RasterVertex quad[4];
@@ -262,7 +266,8 @@ bool SdlRenderer::beginSoftwareFrame(int width, int height, bool keepTarget, Fra
         if (rasterizerCanDrawInto(surface) && surface->w == width && surface->h == height &&
             (!SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0)) {
             lockedSurface = surface;
-            frame = FramePixels{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
+            frame = FramePixels{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h,
+                                surface->pitch / 4};
             return true;
         }
     }
@@ -275,7 +280,8 @@ bool SdlRenderer::beginSoftwareFrame(int width, int height, bool keepTarget, Fra
         canvas = nullptr;
     }
     if (!canvas && width > 0 && height > 0) {
-        canvas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        canvas =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!canvas) {
             engine::log("SdlRenderer: cannot create a %dx%d frame (%s)", width, height, SDL_GetError());
             return false;
@@ -384,16 +390,20 @@ void SdlRenderer::batchDraws() {
             target->bounds = item.bounds;
             target->vertices.clear();
         } else {
-            target->bounds = PixelRect{std::min(target->bounds.x0, item.bounds.x0), std::min(target->bounds.y0, item.bounds.y0),
-                                       std::max(target->bounds.x1, item.bounds.x1), std::max(target->bounds.y1, item.bounds.y1)};
+            target->bounds = PixelRect{
+                std::min(target->bounds.x0, item.bounds.x0), std::min(target->bounds.y0, item.bounds.y0),
+                std::max(target->bounds.x1, item.bounds.x1), std::max(target->bounds.y1, item.bounds.y1)};
         }
         for (size_t i = 0; i < item.vertexCount; ++i) {
             const RasterVertex& v = vertices[item.firstVertex + i];
             // Premultiplied, as the pictures are: a fade darkens the colour with the alpha.
-            auto times = [a = unsigned(v.a)](uint8_t c) { return static_cast<Uint8>((unsigned(c) * a + 127) / 255); };
-            target->vertices.push_back(SDL_Vertex{{v.x, v.y},
-                                                  {times(v.r), times(v.g), times(v.b), v.a},
-                                                  {paint.uv.x + v.u * paint.uv.w, paint.uv.y + v.v * paint.uv.h}});
+            auto times = [a = unsigned(v.a)](uint8_t c) {
+                return static_cast<Uint8>((unsigned(c) * a + 127) / 255);
+            };
+            target->vertices.push_back(
+                SDL_Vertex{{v.x, v.y},
+                           {times(v.r), times(v.g), times(v.b), v.a},
+                           {paint.uv.x + v.u * paint.uv.w, paint.uv.y + v.v * paint.uv.h}});
         }
     }
 }
@@ -414,10 +424,11 @@ void SdlRenderer::drawAccelerated(bool clearFirst) {
             batch.clip.y1 != applied.y1) {
             applied = batch.clip;
             const SDL_Rect rect{applied.x0, applied.y0, applied.x1 - applied.x0, applied.y1 - applied.y0};
-            SDL_RenderSetClipRect(renderer, frame.contains(applied) && applied.contains(frame) ? nullptr : &rect);
+            SDL_RenderSetClipRect(renderer,
+                                  frame.contains(applied) && applied.contains(frame) ? nullptr : &rect);
         }
-        SDL_RenderGeometry(renderer, batch.texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
-                           nullptr, 0);
+        SDL_RenderGeometry(renderer, batch.texture, batch.vertices.data(),
+                           static_cast<int>(batch.vertices.size()), nullptr, 0);
         ++stats.drawCalls;
     }
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -433,13 +444,15 @@ PictureLoader::Picture SdlRenderer::decodePicture(engine::FileUtils* files, cons
     }
     // A damaged picture gives the placeholder and this one line, in time bounded by its size.
     std::string problem;
-    const std::optional<PictureDecoder::Picture> picture = PictureDecoder::decode(bytes->data(), bytes->size(), problem);
+    const std::optional<PictureDecoder::Picture> picture =
+        PictureDecoder::decode(bytes->data(), bytes->size(), problem);
     if (!picture) {
         engine::log("SdlRenderer: cannot decode picture %s (%s); drawing a placeholder", path.c_str(),
                     problem.c_str());
         return decoded;
     }
-    decoded.image = PixelImage::fromRgbaBytes(picture->rgba.data(), picture->width, picture->height, picture->width * 4);
+    decoded.image =
+        PixelImage::fromRgbaBytes(picture->rgba.data(), picture->width, picture->height, picture->width * 4);
     return decoded;
 }
 
@@ -489,7 +502,7 @@ bool SdlRenderer::waitsForPictures(const engine::DrawList& list) const {
 }
 
 const SdlRenderer::Picture& SdlRenderer::keep(engine::TextureId id, const std::string& path,
-                                             PictureLoader::Picture decoded) {
+                                              PictureLoader::Picture decoded) {
     auto found = pictures.find(id);
     if (found != pictures.end()) {
         // The texture cache was cleared and the id now names another picture (its old place in
@@ -569,7 +582,8 @@ SDL_Texture* SdlRenderer::placeholderTexture() {
 const PixelImage& SdlRenderer::placeholderImage() {
     if (placeholderPixels.empty()) {
         const std::vector<uint8_t> pixels = placeholderPicture(kPlaceholderSize, kPlaceholderCell);
-        placeholderPixels = PixelImage::fromRgbaBytes(pixels.data(), kPlaceholderSize, kPlaceholderSize, kPlaceholderSize * 4);
+        placeholderPixels = PixelImage::fromRgbaBytes(pixels.data(), kPlaceholderSize, kPlaceholderSize,
+                                                      kPlaceholderSize * 4);
     }
     return placeholderPixels;
 }

@@ -135,8 +135,8 @@ private:
     };
     // What a planned draw paints with: one of these per draw of the frame.
     struct Paint {
-        SDL_Texture* texture = nullptr;   // accelerated
-        SDL_FRect uv{0, 0, 1, 1};         // accelerated: where the picture is in `texture`
+        SDL_Texture* texture = nullptr;    // accelerated
+        SDL_FRect uv{0, 0, 1, 1};          // accelerated: where the picture is in `texture`
         const PixelImage* image = nullptr; // software
     };
     // Accelerated: draws that go to the renderer in one call.
@@ -150,9 +150,11 @@ private:
 
     // Lays the list out in frame pixels: each draw with its picture, vertices and clip.
     void plan(const engine::DrawList& list);
-    void planTriangles(const engine::DrawList& list, const engine::DrawCommand& command, const PixelRect& clip);
+    void planTriangles(const engine::DrawList& list, const engine::DrawCommand& command,
+                       const PixelRect& clip);
     void planText(const engine::DrawCommand& command, const PixelRect& clip);
-    void addPlanned(const Paint& paint, bool opaque, const RasterVertex* vertices, size_t count, const PixelRect& clip);
+    void addPlanned(const Paint& paint, bool opaque, const RasterVertex* vertices, size_t count,
+                    const PixelRect& clip);
     PixelRect clipRectOf(const engine::Rect& worldRect) const;
     // Plans and draws the list, after clearing to black unless opaque draws cover the frame.
     void draw(const engine::DrawList& list, bool clear);
@@ -200,23 +202,23 @@ private:
     std::unique_ptr<PictureLoader> loader;                   // decodes named pictures ahead
     size_t namesSeen = 0;                                    // texture ids already asked of the loader
     uint64_t namesGeneration = 0;                            // of the texture cache, for namesSeen
-    int keptFrames = 0;                                      // frames renderFrameWhenReady left undrawn in a row
-    SDL_Texture* placeholder = nullptr;                      // accelerated: the missing-picture checker
-    PixelImage placeholderPixels;                            // software: the same checker
+    int keptFrames = 0;                 // frames renderFrameWhenReady left undrawn in a row
+    SDL_Texture* placeholder = nullptr; // accelerated: the missing-picture checker
+    PixelImage placeholderPixels;       // software: the same checker
     std::map<TextKey, TextPicture> texts;                    // rasterised labels
     FramePlan framePlan;                                     // this frame in frame pixels
     std::vector<Paint> paints;                               // per planned draw
     std::vector<RasterVertex> vertexScratch;                 // one command's vertices
     std::vector<PixelRect> clipStack;                        // clips in force while planning, innermost last
     std::unique_ptr<TextureAtlas> atlas;                     // accelerated: shared textures of pictures
-    bool labelRowsFull = false;                              // accelerated: a label found the atlas's rows for labels full
-    std::vector<Batch> batches;                              // accelerated: this frame's calls
-    size_t batchesUsed = 0;                                  // of `batches` (kept for their vertices)
-    std::unique_ptr<ParallelParts> bandThreads;              // software: draw the bands of a frame
-    std::vector<Rasterizer> rasterizers;                     // software: one a band
-    SDL_Texture* canvas = nullptr;                           // software, offscreen: the frame's pixels
-    SDL_Surface* lockedSurface = nullptr;                    // software, window: its surface while drawn
-    bool canvasLocked = false;                               // software, offscreen: canvas locked for drawing
+    bool labelRowsFull = false;                 // accelerated: a label found the atlas's rows for labels full
+    std::vector<Batch> batches;                 // accelerated: this frame's calls
+    size_t batchesUsed = 0;                     // of `batches` (kept for their vertices)
+    std::unique_ptr<ParallelParts> bandThreads; // software: draw the bands of a frame
+    std::vector<Rasterizer> rasterizers;        // software: one a band
+    SDL_Texture* canvas = nullptr;              // software, offscreen: the frame's pixels
+    SDL_Surface* lockedSurface = nullptr;       // software, window: its surface while drawn
+    bool canvasLocked = false;                  // software, offscreen: canvas locked for drawing
     bool software = false;                                   // drawing with SDL's software renderer
     uint64_t frameCounter = 0;                               // frames rendered, for eviction
     bool warnedUnbalancedClip = false;                       // logged once

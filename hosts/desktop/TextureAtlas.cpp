@@ -7,16 +7,20 @@
 
 TextureAtlas::TextureAtlas(SDL_Renderer* sdlRenderer) : renderer(sdlRenderer) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
+        info.max_texture_height > 0) {
         side = std::min({side, info.max_texture_width, info.max_texture_height});
     }
 }
 
-TextureAtlas::~TextureAtlas() { clear(); }
+TextureAtlas::~TextureAtlas() {
+    clear();
+}
 
 SDL_BlendMode TextureAtlas::premultipliedBlend() {
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
 void TextureAtlas::clear() {
@@ -54,7 +58,8 @@ bool TextureAtlas::Area::fit(int width, int height, int pageSide, int& x, int& y
 
 bool TextureAtlas::addPage() {
     Page page;
-    page.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+    page.texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
     if (!page.texture) {
         engine::log("TextureAtlas: cannot create a %dx%d page (%s)", side, side, SDL_GetError());
         return false;

@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
         return fail("--text-report goes with --screenshot-at");
     }
     if (runFor && (*runFor <= 0 || seconds)) {
-        return fail(seconds ? "--run-for is for a window, not --screenshot-at" : "--run-for needs a time above 0");
+        return fail(seconds ? "--run-for is for a window, not --screenshot-at"
+                            : "--run-for needs a time above 0");
     }
     if (seconds && *seconds < 0) {
         return fail("--screenshot-at needs a time of 0 seconds or more");

@@ -18,11 +18,13 @@ namespace {
 struct PictureCase {
     const char* name;
     int level;
-    bool autopilot;      // else nobody plays: the units reach the wall and the life saver offer comes
+    bool autopilot;       // else nobody plays: the units reach the wall and the life saver offer comes
     bool campaignProfile; // the profile the autopilot's campaign reaches the day with (spears, heroes)
 };
 
-void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PictureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BattlePicturesTest : public BattleFixture, public ::testing::WithParamInterface<PictureCase> {
 protected:

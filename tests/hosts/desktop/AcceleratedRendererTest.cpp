@@ -76,14 +76,14 @@ TEST_F(AcceleratedRendererTest, DrawsTheSoftwareFrameInAFewCalls) {
     }
     const SDL_Color shades[3] = {kRed, kGreen, kBlue};
     for (int i = 0; i < 3; ++i) {
-        writePicture("piece" + std::to_string(i) + ".png", 24, 24, [&](int x, int y) {
-            return x < 2 || y < 2 ? kWhite : shades[i];
-        });
+        writePicture("piece" + std::to_string(i) + ".png", 24, 24,
+                     [&](int x, int y) { return x < 2 || y < 2 ? kWhite : shades[i]; });
     }
     // Forty pictures of three kinds in a grid, taking turns: one texture, so one call.
     for (int i = 0; i < 40; ++i) {
         engine::Sprite* piece = engine::Sprite::create("piece" + std::to_string(i % 3) + ".png");
-        piece->setPosition(40.0f + 40.0f * static_cast<float>(i % 10), 100.0f + 40.0f * static_cast<float>(i / 10));
+        piece->setPosition(40.0f + 40.0f * static_cast<float>(i % 10),
+                           100.0f + 40.0f * static_cast<float>(i / 10));
         scene->addChild(piece);
     }
     // A label over the grid, and a picture over the label: it must stay on top of it.
@@ -98,7 +98,8 @@ TEST_F(AcceleratedRendererTest, DrawsTheSoftwareFrameInAFewCalls) {
     accelerated->renderFrame();
     const SdlRenderer::FrameStats& frame = accelerated->lastFrame();
     EXPECT_EQ(frame.draws, 42u);
-    EXPECT_EQ(frame.drawCalls, 1u) << "pictures and the label in one texture, the picture over the label last";
+    EXPECT_EQ(frame.drawCalls, 1u)
+        << "pictures and the label in one texture, the picture over the label last";
 
     const std::vector<Uint32> gpuPixels = acceleratedPixels();
     int differing = 0;

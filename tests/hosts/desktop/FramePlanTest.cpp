@@ -30,13 +30,15 @@ struct Draw {
 
 struct PlanCase {
     const char* what;
-    std::vector<Draw> draws;   // the first is the one looked at
+    std::vector<Draw> draws; // the first is the one looked at
     bool hidden;
-    PixelRect scissor;         // what still shows of the first, when not hidden
-    bool coversFrame;          // opaque draws cover the whole frame: no clearing first
+    PixelRect scissor; // what still shows of the first, when not hidden
+    bool coversFrame;  // opaque draws cover the whole frame: no clearing first
 };
 
-void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const PlanCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class FramePlanTest : public ::testing::TestWithParam<PlanCase> {};
 
@@ -64,16 +66,31 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FramePlanTest,
     ::testing::Values(
         PlanCase{"UnderAFullScreenPicture", {{box(10, 10, 50, 50)}, {box(0, 0, 100, 100)}}, true, {}, true},
-        PlanCase{"UnderATranslucentOne", {{box(10, 10, 50, 50)}, {box(0, 0, 100, 100, 254)}}, false, {9, 9, 51, 51},
+        PlanCase{"UnderATranslucentOne",
+                 {{box(10, 10, 50, 50)}, {box(0, 0, 100, 100, 254)}},
+                 false,
+                 {9, 9, 51, 51},
                  false},
         PlanCase{"UnderAPictureWithTransparency",
                  {{box(10, 10, 50, 50)}, {box(0, 0, 100, 100), false}},
                  false,
                  {9, 9, 51, 51},
                  false},
-        PlanCase{"OverTheOpaqueOne", {{box(0, 0, 100, 100)}, {box(10, 10, 50, 50)}}, false, {0, 0, 100, 100}, true},
-        PlanCase{"BottomUnderAFooter", {{box(0, 0, 100, 100)}, {box(0, 80, 100, 100)}}, false, {0, 0, 100, 80}, true},
-        PlanCase{"SideUnderAColumn", {{box(20, 20, 60, 60)}, {box(40, 0, 70, 100)}}, false, {19, 19, 40, 61}, false},
+        PlanCase{"OverTheOpaqueOne",
+                 {{box(0, 0, 100, 100)}, {box(10, 10, 50, 50)}},
+                 false,
+                 {0, 0, 100, 100},
+                 true},
+        PlanCase{"BottomUnderAFooter",
+                 {{box(0, 0, 100, 100)}, {box(0, 80, 100, 100)}},
+                 false,
+                 {0, 0, 100, 80},
+                 true},
+        PlanCase{"SideUnderAColumn",
+                 {{box(20, 20, 60, 60)}, {box(40, 0, 70, 100)}},
+                 false,
+                 {19, 19, 40, 61},
+                 false},
         PlanCase{"PartlyUnderOneThatDoesNotSpanIt",
                  {{box(0, 0, 100, 100)}, {box(10, 80, 90, 100)}},
                  false,

@@ -1,6 +1,6 @@
 // The CPU rasteriser on its own: a small frame of pixels, pictures made in the test.
-#include "hosts/desktop/PixelImage.h"
 #include "hosts/desktop/Rasterizer.h"
+#include "hosts/desktop/PixelImage.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,8 @@ protected:
         return {v[3], v[2], v[1], v[3], v[1], v[0]};
     }
     // The corners of a w x h box centred at (cx, cy), turned by `degrees`.
-    static std::vector<RasterVertex> turned(float cx, float cy, float w, float h, float degrees, uint8_t alpha = 255) {
+    static std::vector<RasterVertex> turned(float cx, float cy, float w, float h, float degrees,
+                                            uint8_t alpha = 255) {
         const float c = std::cos(degrees * 3.14159265f / 180), s = std::sin(degrees * 3.14159265f / 180);
         const float local[4][2] = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
         float corners[4][2];
@@ -100,7 +101,9 @@ TEST_F(RasterizerTest, TrianglesSharingEdgesCoverEachPixelOnceAtAnyTurn) {
 TEST_F(RasterizerTest, OpaquePicturesStoredGiveTheSamePixelsAsBlended) {
     // The same opaque picture, once known to be opaque (stored without blending) and once not
     // (blended): upright at scale 1, scaled, mirrored, turned, tinted.
-    PixelImage opaque = picture(16, 12, [](int x, int y) { return 0xff000000u | static_cast<uint32_t>(x * 16 << 16 | y * 20 << 8 | (x ^ y) * 9); });
+    PixelImage opaque = picture(16, 12, [](int x, int y) {
+        return 0xff000000u | static_cast<uint32_t>(x * 16 << 16 | y * 20 << 8 | (x ^ y) * 9);
+    });
     ASSERT_TRUE(opaque.opaque);
     PixelImage blended = opaque;
     blended.opaque = false;
