@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -246,9 +247,11 @@ int main(int argc, char** argv) {
 
     engine::JsonValue rows = engine::JsonValue::makeArray();
     if (!json) {
-        std::printf(
-            "Day %d (and a %dx crowd of it) through SDL's software renderer, every %d%s frame drawn.\n\n",
-            day, kCrowd, stride, stride == 1 ? "" : "th");
+        const int bands =
+            std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, SdlRenderer::kMaxBands);
+        std::printf("Day %d (and a %dx crowd of it) through SDL's software renderer, every %d%s frame drawn, by %d "
+                    "thread%s (a band of the frame each).\n\n",
+                    day, kCrowd, stride, stride == 1 ? "" : "th", bands, bands == 1 ? "" : "s");
         std::printf("| frame | day %d: median | p99 | %dx crowd: median | p99 | full-screen opaque copy | "
                     "day %d against the copy | the background alone | day %d against it |\n",
                     day, kCrowd, day, day);
