@@ -1,6 +1,7 @@
 // The accelerated path against the software one: the same frame through SDL's OpenGL renderer on
 // a hidden window of the offscreen video driver (Mesa's software OpenGL serves when there is no
-// GPU) and through the CPU rasteriser. Skipped where no OpenGL renderer can be made.
+// GPU) and through the CPU rasteriser. Skipped where no OpenGL renderer can be made, and in the
+// sanitizer build.
 #include "RendererFixture.h"
 
 #include "engine/render/RenderContext.h"
@@ -20,8 +21,16 @@ const SDL_Color kWhite{255, 255, 255, 255};
 class AcceleratedRendererTest : public RendererFixture {
 protected:
     AcceleratedRendererTest() {
+#if !defined(__SANITIZE_ADDRESS__)
+        // (Mesa's drivers, unloaded when the video subsystem quits, leave allocations behind that
+        // LeakSanitizer can no longer put a name to: no OpenGL under the sanitizers.)
+        startOpenGl();
+#endif
+    }
+    void startOpenGl() {
         const char* before = std::getenv("SDL_VIDEODRIVER");
         previousDriver = before ? before : "";
+        driverSet = true;
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             return;
@@ -44,9 +53,9 @@ protected:
         if (videoStarted) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
-        if (previousDriver.empty()) {
+        if (driverSet && previousDriver.empty()) {
             unsetenv("SDL_VIDEODRIVER");
-        } else {
+        } else if (driverSet) {
             setenv("SDL_VIDEODRIVER", previousDriver.c_str(), 1);
         }
     }
@@ -64,6 +73,7 @@ protected:
     }
 
     std::string previousDriver;
+    bool driverSet = false;
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* gpu = nullptr;
