@@ -26,11 +26,11 @@ struct TextureInfo;
 } // namespace engine
 
 // Presents the director's draw list on an SDL renderer (a window's, or a software renderer on an
-// offscreen surface): triangles with per-vertex colour and alpha blending, pictures loaded through
-// the director's file utilities and SDL_image, labels rasterised by the director's font library,
-// and clip push/pop as a stack of clip rectangles in frame pixels. World points are mapped to frame
-// pixels by the director's GL view, so the renderer's output size must be the view's frame size
-// (the host keeps them equal across window resizes).
+// offscreen surface): triangles with per-vertex colour and alpha blending, pictures read through
+// the director's file utilities and decoded by PictureDecoder, labels rasterised by the director's
+// font library, and clip push/pop as a stack of clip rectangles in frame pixels. World points are
+// mapped to frame pixels by the director's GL view, so the renderer's output size must be the
+// view's frame size (the host keeps them equal across window resizes).
 //
 // Each frame is first laid out in frame pixels (FramePlan), so draws hidden under later opaque
 // ones are left out. On SDL's software renderer the frame is then drawn by the CPU rasteriser
@@ -92,7 +92,8 @@ public:
     bool renderFrameWhenReady();
     // Draws a draw list over what is already there.
     void render(const engine::DrawList& list);
-    // Drops every picture and label texture; each is made again when next drawn.
+    // Drops every picture and label texture; named pictures are decoded again ahead, labels made
+    // again when next drawn.
     void reloadTextures();
 
     // Reads back what has been drawn as an 8-bit RGBA PNG file; false (logged) on failure.
