@@ -11,7 +11,8 @@ namespace engine {
 // zero or the caller's default. A key read with another type than it was written with is converted
 // numerically (int, bool and double into each other; a string through its leading number, "true"
 // and "false" also for bool) instead of giving garbage; writing a key replaces its type. Writes are
-// visible to reads at once and become durable at the next `flush` or `commitPending`.
+// visible to reads at once; `commitPending` sends them on their way to the disk and `flush` waits
+// until they are there.
 class KeyValueStore {
 public:
     enum class ValueType { Integer, Bool, Double, String };
@@ -49,14 +50,18 @@ public:
     // Every key with its type and value, sorted by key.
     virtual std::vector<Entry> entries() = 0;
 
-    // Makes everything written so far durable, in one step: after a crash the profile is exactly
-    // as it was after some flush, never a mix.
+    // Makes everything written so far durable, in one step, and returns once it is (or once that
+    // failed): after a crash the profile is exactly as it was after some commit, never a mix, and
+    // never older than the last flush that succeeded. Callers flush what must not be lost even to a
+    // kill the next moment: the first run, purchases, claims, going to the background.
     virtual void flush() = 0;
-    // Called by the director at the end of every frame and on entering the background: commits the
-    // writes not yet made durable. Cheap when nothing was written.
+    // Called by the director at the end of every frame: commits the writes not yet made durable,
+    // without making the frame wait for the disk where the store can avoid it (a store with a file
+    // commits on a thread of its own). Cheap when nothing was written.
     virtual void commitPending() = 0;
-    // True when the last attempt to make writes durable failed (disk full, read-only profile, a
-    // profile that could not be opened). The values stay in memory and the next flush retries.
+    // True when the last attempt to make writes durable that has ended failed (disk full,
+    // read-only profile, a profile that could not be opened). The values stay in memory and the
+    // next flush or commitPending retries.
     virtual bool lastFlushFailed() = 0;
     virtual std::string lastError() = 0;
 

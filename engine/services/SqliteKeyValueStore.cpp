@@ -155,8 +155,22 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::open(const std::string
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
+    std::unique_ptr<ProfileWriter> stopping;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (writer) {
+            installFoundCredits();
+            if (hasChangesToHand()) {
+                writer->hand(takeChanges());
+            }
+            stopping = std::move(writer);
+        } else {
+            flushLocked();
+        }
+    }
+    // The writer's last try and the end of its thread, without the mutex: its commit reports here.
+    stopping.reset();
     std::lock_guard<std::mutex> guard(mutex);
-    flushLocked();
     if (!unrecordedCredits.empty()) {
         logError("Profile %s: %zu credit(s) could not be kept in the file and are lost with this run: %s",
                  path.c_str(), unrecordedCredits.size(), errorText.c_str());
@@ -211,7 +225,7 @@ void SqliteKeyValueStore::addLocked(const std::string& key, int delta) {
     const long long sum = std::clamp(current + delta, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX));
     values[key] = Value(std::in_place_index<0>, static_cast<int>(sum));
     dirtyKeys.insert(key);
-    writesSinceCommit.fetch_add(1, std::memory_order_relaxed);
+    writeCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 void SqliteKeyValueStore::setBoolForKey(const std::string& key, bool value) {
@@ -251,26 +265,54 @@ std::vector<KeyValueStore::Entry> SqliteKeyValueStore::entries() {
 }
 
 void SqliteKeyValueStore::flush() {
-    std::lock_guard<std::mutex> guard(mutex);
-    flushLocked();
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!writer) {
+        flushLocked();
+        return;
+    }
+    installFoundCredits();
+    const uint64_t ticket = hasChangesToHand() ? writer->hand(takeChanges()) : writer->retry();
+    ProfileWriter& committing = *writer;
+    // Waited for without the mutex: the writer's commit reports its outcome under it.
+    lock.unlock();
+    committing.waitFor(ticket);
 }
 
 void SqliteKeyValueStore::commitPending() {
-    if (writesSinceCommit.load(std::memory_order_relaxed) == 0) {
-        // A clean frame costs nothing but, now and then, a look for credits another process left.
-        std::lock_guard<std::mutex> guard(mutex);
-        if (++checksSinceCredits >= kCreditChecksEvery) {
-            checksSinceCredits = 0;
-            if (!unrecordedCredits.empty()) {
-                recordCreditsInFile();
-            } else if (creditsArrived()) {
-                flushLocked(true);
-            }
+    std::lock_guard<std::mutex> guard(mutex);
+    const bool lookNow = ++framesSinceLook >= kCreditChecksEvery;
+    if (lookNow) {
+        framesSinceLook = 0;
+    }
+    if (writer) {
+        // Only copies change hands here; the writer's thread does the waiting for the disk.
+        installFoundCredits();
+        if (hasChangesToHand()) {
+            writer->hand(takeChanges());
+        } else if (flushFailed) {
+            writer->retry();
+        }
+        if (lookNow) {
+            writer->askLook();
         }
         return;
     }
-    std::lock_guard<std::mutex> guard(mutex);
-    flushLocked();
+    if (hasChangesToHand()) {
+        flushLocked();
+    } else if (lookNow && !unrecordedCredits.empty()) {
+        recordCreditsInFile();
+    }
+}
+
+void SqliteKeyValueStore::waitForWriter() {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!writer) {
+        return;
+    }
+    ProfileWriter& committing = *writer;
+    const uint64_t ticket = committing.lastTicket();
+    lock.unlock();
+    committing.waitFor(ticket);
 }
 
 bool SqliteKeyValueStore::lastFlushFailed() {
@@ -381,9 +423,23 @@ void SqliteKeyValueStore::openFile(const std::string& filePath, const OpenOption
         seenDataVersion = sqlite3_column_int64(dataVersion, 0);
     }
     sqlite3_reset(dataVersion);
-    if (profileLock.isHeld() && !creditsInFile().empty()) {
+    if (profileLock.isHeld()) {
         // Credits another process left while nobody held the profile count from the first frame.
-        flushLocked(true);
+        for (const Credit& credit : creditsInFile()) {
+            knownCreditRows.insert(credit.id);
+            foundCredits.push_back(credit);
+        }
+        flushLocked();
+    }
+    if (!inMemoryByChoice) {
+        writer = std::make_unique<ProfileWriter>(
+            [this](const ProfileWriter::Changes& changes) {
+                const std::string problem = writeChanges(changes);
+                std::lock_guard<std::mutex> reporting(mutex);
+                recordOutcome(changes, problem);
+                return problem.empty();
+            },
+            [this] { lookForCredits(); });
     }
 }
 
@@ -448,7 +504,7 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::readWithoutChanging(const 
             addLocked(credit.key, credit.delta);
         }
         dirtyKeys.clear();
-        writesSinceCommit.store(0, std::memory_order_relaxed);
+        savedWriteCount.store(writeCount.load());
     }
     closeDatabase();
     return outcome;
@@ -638,7 +694,7 @@ void SqliteKeyValueStore::write(const std::string& key, Value value) {
     std::lock_guard<std::mutex> guard(mutex);
     values[key] = std::move(value);
     dirtyKeys.insert(key);
-    writesSinceCommit.fetch_add(1, std::memory_order_relaxed);
+    writeCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::optional<KeyValueStore::Value> SqliteKeyValueStore::find(const std::string& key) {
@@ -690,78 +746,94 @@ bool SqliteKeyValueStore::creditsArrived() {
     return changed;
 }
 
-bool SqliteKeyValueStore::takeLockLate() {
+std::string SqliteKeyValueStore::takeLockLate() {
+    const std::string changedElsewhere = "profile " + path + " was changed by another process since this run read it";
     if (fileChangedElsewhere) {
-        return false;
+        return changedElsewhere;
     }
     const ProfileLock::Outcome outcome = profileLock.acquire(path);
     if (outcome != ProfileLock::Outcome::Held) {
-        errorText = "profile " + path + (outcome == ProfileLock::Outcome::HeldElsewhere ? " is " : ": ") +
-                    profileLock.error();
-        return false;
+        return "profile " + path + (outcome == ProfileLock::Outcome::HeldElsewhere ? " is " : ": ") +
+               profileLock.error();
     }
     // The values in memory were read without the lock: saving them over what another process wrote
     // meanwhile would lose its progress.
     if (creditsArrived()) {
         profileLock.release();
         fileChangedElsewhere = true;
-        errorText = "profile " + path + " was changed by another process since this run read it";
-        return false;
+        return changedElsewhere;
     }
-    return true;
+    return "";
 }
 
-void SqliteKeyValueStore::flushLocked(bool lookForCredits) {
+void SqliteKeyValueStore::flushLocked() {
     if (heldElsewhere) {
         recordCreditsInFile();
     }
-    if (dirtyKeys.empty() && !lookForCredits) {
+    installFoundCredits();
+    if (!hasChangesToHand()) {
         return;
     }
     if (heldElsewhere || readOnlyView) {
-        if (!dirtyKeys.empty()) {
-            reportFlushFailure(readOnlyView ? "profile " + path + " was opened only to read" : errorText);
-        }
+        reportFlushFailure(readOnlyView ? "profile " + path + " was opened only to read" : errorText);
         return;
     }
     if (database == nullptr) {
-        if (!dirtyKeys.empty()) {
-            reportFlushFailure(errorText.empty() ? "profile is not open" : errorText);
-        }
+        reportFlushFailure(errorText.empty() ? "profile is not open" : errorText);
         return;
     }
-    if (!inMemoryByChoice && !profileLock.isHeld() && !takeLockLate()) {
-        if (!dirtyKeys.empty()) {
-            reportFlushFailure(errorText);
+    // In the calling thread: a profile in memory, or the holder's first commit before its writer runs.
+    ProfileWriter::Changes changes = takeChanges();
+    const std::string problem = writeChanges(changes);
+    recordOutcome(changes, problem);
+    if (!problem.empty()) {
+        giveBack(std::move(changes));
+    }
+}
+
+void SqliteKeyValueStore::installFoundCredits() {
+    for (const Credit& credit : foundCredits) {
+        // A malformed row (delta 0) is only deleted.
+        if (credit.delta != 0) {
+            addLocked(credit.key, credit.delta);
         }
-        return;
+        creditRowsToDelete[credit.id] = credit.delta;
+    }
+    foundCredits.clear();
+}
+
+ProfileWriter::Changes SqliteKeyValueStore::takeChanges() {
+    ProfileWriter::Changes changes;
+    for (const std::string& key : dirtyKeys) {
+        changes.values.emplace(key, values.at(key));
+    }
+    changes.creditRows = std::move(creditRowsToDelete);
+    creditRowsToDelete.clear();
+    changes.writes = writeCount.load();
+    dirtyKeys.clear();
+    return changes;
+}
+
+void SqliteKeyValueStore::giveBack(ProfileWriter::Changes&& changes) {
+    // The values in memory are the newest; only which keys still need saving comes back.
+    for (const auto& [key, value] : changes.values) {
+        dirtyKeys.insert(key);
+    }
+    creditRowsToDelete.insert(changes.creditRows.begin(), changes.creditRows.end());
+}
+
+std::string SqliteKeyValueStore::writeChanges(const ProfileWriter::Changes& changes) {
+    if (!inMemoryByChoice && !profileLock.isHeld()) {
+        const std::string problem = takeLockLate();
+        if (!problem.empty()) {
+            return problem;
+        }
     }
     int code = sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    // Credits are added to copies, installed only once the commit that deletes them succeeded: a
-    // failed commit leaves them in the file, to be counted by the next one, and counted once.
-    std::vector<Credit> credits;
-    std::map<std::string, Value> credited;
-    if (code == SQLITE_OK && !inMemoryByChoice) {
-        credits = creditsInFile();
-        for (const Credit& credit : credits) {
-            auto current = credited.find(credit.key);
-            if (current == credited.end()) {
-                const auto held = values.find(credit.key);
-                current = credited.emplace(credit.key, held == values.end() ? Value(0) : Value(toInteger(held->second))).first;
-            }
-            const long long sum = std::clamp(static_cast<long long>(std::get<int>(current->second)) + credit.delta,
-                                             static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX));
-            current->second = Value(std::in_place_index<0>, static_cast<int>(sum));
-        }
-    }
-    std::set<std::string> keys = dirtyKeys;
-    for (const auto& [key, value] : credited) {
-        keys.insert(key);
-    }
-    for (auto key = keys.begin(); code == SQLITE_OK && key != keys.end(); ++key) {
-        const auto fromCredit = credited.find(*key);
-        const Value& value = fromCredit != credited.end() ? fromCredit->second : values.at(*key);
-        sqlite3_bind_text(upsert, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+    for (auto entry = changes.values.begin(); code == SQLITE_OK && entry != changes.values.end(); ++entry) {
+        const std::string& key = entry->first;
+        const Value& value = entry->second;
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int(upsert, 2, static_cast<int>(typeOfValue(value)));
         switch (typeOfValue(value)) {
         case ValueType::Integer:
@@ -785,8 +857,13 @@ void SqliteKeyValueStore::flushLocked(bool lookForCredits) {
         sqlite3_reset(upsert);
         sqlite3_clear_bindings(upsert);
     }
-    if (code == SQLITE_OK && !credits.empty()) {
-        const std::string remove = "DELETE FROM credit WHERE id <= " + std::to_string(credits.back().id);
+    if (code == SQLITE_OK && !changes.creditRows.empty()) {
+        // The rows by their ids: a row added after these were read is left for a later count.
+        std::string remove = "DELETE FROM credit WHERE id IN (";
+        for (const auto& [id, delta] : changes.creditRows) {
+            remove += std::to_string(id) + ",";
+        }
+        remove.back() = ')';
         code = sqlite3_exec(database, remove.c_str(), nullptr, nullptr, nullptr);
     }
     if (code == SQLITE_OK) {
@@ -797,29 +874,46 @@ void SqliteKeyValueStore::flushLocked(bool lookForCredits) {
         if (!sqlite3_get_autocommit(database)) {
             sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        if (!dirtyKeys.empty() || !credits.empty()) {
-            reportFlushFailure(message);
+        return message;
+    }
+    return "";
+}
+
+void SqliteKeyValueStore::recordOutcome(const ProfileWriter::Changes& changes, const std::string& problem) {
+    if (!problem.empty()) {
+        if (!changes.empty()) {
+            reportFlushFailure(problem);
         }
         return;
     }
-    for (auto& [key, value] : credited) {
-        values[key] = std::move(value);
-    }
-    if (!credits.empty()) {
+    savedWriteCount.store(std::max(savedWriteCount.load(), changes.writes));
+    if (!changes.creditRows.empty()) {
         long long total = 0;
-        for (const Credit& credit : credits) {
-            total += credit.delta;
+        for (const auto& [id, delta] : changes.creditRows) {
+            total += delta;
+            knownCreditRows.erase(id);
         }
         logAt(LogLevel::Info, "Profile %s: added %zu credit(s) another process left in it (%lld in all)",
-              path.c_str(), credits.size(), total);
+              path.c_str(), changes.creditRows.size(), total);
     }
-    dirtyKeys.clear();
-    writesSinceCommit.store(0, std::memory_order_relaxed);
     if (flushFailed) {
         logAt(LogLevel::Info, "Profile %s saved again after an earlier failure", path.c_str());
     }
     flushFailed = false;
     errorText.clear();
+}
+
+void SqliteKeyValueStore::lookForCredits() {
+    if (!creditsArrived()) {
+        return;
+    }
+    const std::vector<Credit> rows = creditsInFile();
+    std::lock_guard<std::mutex> guard(mutex);
+    for (const Credit& row : rows) {
+        if (knownCreditRows.insert(row.id).second) {
+            foundCredits.push_back(row);
+        }
+    }
 }
 
 void SqliteKeyValueStore::recordCreditsInFile() {

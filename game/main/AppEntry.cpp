@@ -54,10 +54,11 @@ void AppEntry::enterBackground() {
     if (applicationDelegate) {
         applicationDelegate->applicationDidEnterBackground();
     }
-    // Nothing a player earned may be lost if the process is killed while in the background.
+    // Nothing a player earned may be lost if the process is killed while in the background: the
+    // frames' commits still on their way are waited for here.
     if (Director* director = Director::current()) {
         if (engine::KeyValueStore* store = director->getUserDefault()) {
-            store->commitPending();
+            store->flush();
         }
     }
 }

@@ -187,7 +187,7 @@ DesktopHost::~DesktopHost() {
     engine::AutoreleasePool::current().drain();
     engine::Director::setCurrent(previousDirector);
     if (store) {
-        store->commitPending();
+        store->flush();
     }
     if (sdlRendererHandle) {
         SDL_DestroyRenderer(sdlRendererHandle);
@@ -412,7 +412,7 @@ void DesktopHost::enterBackground() {
     } else {
         AppEntry::enterBackground();
     }
-    store->commitPending();
+    store->flush();
 }
 
 void DesktopHost::enterForeground() {
@@ -674,5 +674,5 @@ void DesktopHost::quit() {
     }
     enterBackground();
     launched = false;
-    store->commitPending();
+    store->flush();
 }

@@ -78,7 +78,7 @@ HeadlessHost::~HeadlessHost() {
     engine::AutoreleasePool::current().drain();
     engine::Director::setCurrent(previousDirector);
     if (store) {
-        store->commitPending();
+        store->flush();
     }
 }
 

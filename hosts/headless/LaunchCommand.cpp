@@ -114,6 +114,8 @@ int LaunchCommand::run(int argc, char** argv) {
                     static_cast<double>(visible.height), static_cast<double>(origin.x),
                     static_cast<double>(origin.y));
     }
+    // The frames' commits are still on their way; the command ends only once they are on disk.
+    host.profile().flush();
     if (host.profile().lastFlushFailed()) {
         std::fprintf(stderr, "morvek launch: the profile could not be saved: %s\n",
                      host.profile().lastError().c_str());

@@ -137,7 +137,7 @@ int PlayCommand::run(int argc, char** argv) {
     }
     // The game plays on when its profile cannot be saved (a full disk, a read-only folder); the
     // command says so, since what the script did is not on disk.
-    host.profile().commitPending();
+    host.profile().flush();
     if (runner.failed()) {
         std::fprintf(stderr, "morvek play: %s; the run was stopped there\n", runner.failure().c_str());
         return CommandHelp::kScriptFailed;

@@ -1,7 +1,7 @@
 // The player's progress on disk, with the game itself writing it: a game process killed at any
 // moment leaves a profile that is exactly one of the states it saved (never a mix, never older
-// than the last save it finished), and a disk that is full or a folder that is read-only is
-// reported while the game plays on with the last good profile in memory.
+// than the last flush it finished, such as a purchase), and a disk that is full or a folder that
+// is read-only is reported while the game plays on with the last good profile in memory.
 #include "tests/hosts/ReliabilityFixture.h"
 
 #include "game/main/AppEntry.h"
@@ -14,13 +14,16 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -56,6 +59,10 @@ std::string messageOf(int round) {
 
 int stockOf(int round, int item) { return (round * (item + 3)) % 1000; }
 
+// Every fourth round ends with a purchase, which is on disk before it returns; the others with
+// the end of a frame, which hands what the frame wrote to the store's writer and returns at once.
+bool endsWithPurchase(int round) { return round % 4 == 0; }
+
 // One round, written the way the game writes: plain sets, then either a purchase credit (which
 // saves at once) or the end of a frame (the director commits what the frame wrote). Nothing is
 // committed between the first write of a round and its save.
@@ -67,7 +74,7 @@ void playRound(GameRun& run, int round) {
         store.setIntegerForKey(ProfileKeys::itemKey("attack_count", item), stockOf(round, item));
     }
     store.setIntegerForKey("RN_VALUE", round);
-    if (round % 2 == 0) {
+    if (endsWithPurchase(round)) {
         AppEntry::purchaseCompleted(packOf(round));
     } else {
         store.addToIntegerForKey("total_gold", kPackGold[packOf(round) - 1]);
@@ -111,33 +118,65 @@ void playRound(GameRun& run, int round) {
     return ::testing::AssertionSuccess();
 }
 
+// The machine's monotonic clock, the same in every process.
+long long monotonicNanos() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// What the writing game tells the parent after each round: the round and when it ended.
+struct Ack {
+    int round = 0;
+    long long endedAt = 0; // monotonicNanos()
+};
+
 // The writing game: launches on the profile (the first-run values on a fresh file), then plays
 // rounds from the one after the round the profile holds, telling the parent each round it has
-// saved. Never returns; the parent kills it.
+// ended. Never returns; the parent kills it.
 [[noreturn]] void writingGame(const std::string& path, int ackFd) {
     engine::setLogSink([](const std::string&) {});
     GameRun run(path);
     for (int round = run.profile().getIntegerForKey("RN_VALUE") + 1;; ++round) {
         playRound(run, round);
-        if (write(ackFd, &round, sizeof round) != static_cast<ssize_t>(sizeof round)) {
+        const Ack ack{round, monotonicNanos()};
+        if (write(ackFd, &ack, sizeof ack) != static_cast<ssize_t>(sizeof ack)) {
             _exit(3);
         }
     }
 }
 
-// Every round number the child has acknowledged so far; waits up to `waitMs` for the first one.
-int drainAcks(int fd, int last, int waitMs) {
+// What the parent has heard of the rounds of the child it runs.
+struct Heard {
+    int ended = 0;                  // the last round the child said it ended
+    int flushed = 0;                // the last of them that ended with a purchase: on disk for sure
+    std::map<int, long long> endedAt; // when each round ended
+};
+
+// Reads every acknowledgement the child has sent so far; waits up to `waitMs` for the first one.
+void drainAcks(int fd, Heard& heard, int waitMs) {
     pollfd ready{fd, POLLIN, 0};
     while (poll(&ready, 1, waitMs) > 0) {
-        int round = 0;
-        const ssize_t got = read(fd, &round, sizeof round);
-        if (got != static_cast<ssize_t>(sizeof round)) {
+        Ack ack;
+        const ssize_t got = read(fd, &ack, sizeof ack);
+        if (got != static_cast<ssize_t>(sizeof ack)) {
             break; // the child is gone
         }
-        last = std::max(last, round);
+        heard.ended = std::max(heard.ended, ack.round);
+        if (endsWithPurchase(ack.round)) {
+            heard.flushed = std::max(heard.flushed, ack.round);
+        }
+        heard.endedAt[ack.round] = ack.endedAt;
         waitMs = 0;
     }
-    return last;
+}
+
+double percentileOf(std::vector<double> values, double p) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
 }
 
 TEST(ProfileDurability, AGameKilledAtAnyMomentLeavesExactlyOneSavedState) {
@@ -145,11 +184,13 @@ TEST(ProfileDurability, AGameKilledAtAnyMomentLeavesExactlyOneSavedState) {
     const std::string path = dir.path("profile.db");
     std::mt19937 random(20261222);
     const int rounds = killRounds();
-    int saved = 0;      // the last round a child acknowledged
+    int saved = 0;       // the round the profile on disk holds
     int roundsSaved = 0; // rounds found saved, over every attempt
     int killsInLaunch = 0;
     int savedButNotAcknowledged = 0; // kills that landed between a save and its acknowledgement
     int emptyProfiles = 0;           // kills before the first-run values were saved
+    int roundsLost = 0;              // rounds the child had ended that were not on disk, over every attempt
+    std::vector<double> msLost;      // for each kill that lost rounds: how long ago the first of them ended
     for (int attempt = 0; attempt < rounds; ++attempt) {
         SCOPED_TRACE("attempt " + std::to_string(attempt));
         // One attempt in ten is a fresh install, killed while it writes its first-run profile.
@@ -161,6 +202,8 @@ TEST(ProfileDurability, AGameKilledAtAnyMomentLeavesExactlyOneSavedState) {
             saved = 0;
         }
         const int previous = saved; // the round the attempt starts from
+        Heard heard;
+        heard.ended = heard.flushed = previous;
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();
@@ -176,28 +219,33 @@ TEST(ProfileDurability, AGameKilledAtAnyMomentLeavesExactlyOneSavedState) {
             ++killsInLaunch;
             usleep(static_cast<useconds_t>(random() % (fresh ? 4000 : 8000)));
         } else {
-            saved = drainAcks(fds[0], saved, 10000);
+            drainAcks(fds[0], heard, 10000);
             const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 15000);
             while (std::chrono::steady_clock::now() < until) {
-                saved = drainAcks(fds[0], saved, 0);
+                drainAcks(fds[0], heard, 0);
             }
         }
+        const long long killedAt = monotonicNanos();
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writing game stopped by itself, status " << status;
-        saved = drainAcks(fds[0], saved, 0);
+        drainAcks(fds[0], heard, 0);
         close(fds[0]);
 
         auto store = engine::SqliteKeyValueStore::open(path);
         ASSERT_FALSE(store->wasRecovered()) << "a killed game left a profile that is not one";
         ASSERT_TRUE(firstRunIsWhole(*store));
         const int round = store->getIntegerForKey("RN_VALUE");
-        savedButNotAcknowledged += round == saved + 1 ? 1 : 0;
+        savedButNotAcknowledged += round == heard.ended + 1 ? 1 : 0;
         emptyProfiles += store->entries().empty() ? 1 : 0;
-        ASSERT_GE(round, saved) << "a round the game had finished saving was lost";
-        ASSERT_LE(round, saved + 1) << "a round appeared that the game never played";
+        ASSERT_GE(round, heard.flushed) << "a purchase the game had finished saving was lost";
+        ASSERT_LE(round, heard.ended + 1) << "a round appeared that the game never played";
         ASSERT_TRUE(isRound(*store, round));
+        if (round < heard.ended) {
+            roundsLost += heard.ended - round;
+            msLost.push_back(static_cast<double>(killedAt - heard.endedAt[round + 1]) / 1e6);
+        }
         roundsSaved += round - (fresh ? 0 : previous);
         saved = round;
     }
@@ -208,6 +256,13 @@ TEST(ProfileDurability, AGameKilledAtAnyMomentLeavesExactlyOneSavedState) {
     RecordProperty("killsInLaunch", killsInLaunch);
     RecordProperty("savedButNotAcknowledged", savedButNotAcknowledged);
     RecordProperty("emptyProfiles", emptyProfiles);
+    // What kills cost: the rounds that had ended but were not on disk yet, and for how long the
+    // oldest of them had been waiting for the writer when the kill came.
+    RecordProperty("killsThatLostRounds", static_cast<int>(msLost.size()));
+    RecordProperty("roundsLost", roundsLost);
+    RecordProperty("msLostMedian", std::to_string(percentileOf(msLost, 0.5)));
+    RecordProperty("msLostP99", std::to_string(percentileOf(msLost, 0.99)));
+    RecordProperty("msLostMax", std::to_string(percentileOf(msLost, 1.0)));
 }
 
 // --- a disk that fills up, a folder that is read-only ---
@@ -300,6 +355,7 @@ TEST(ProfileDurability, AFullDiskIsReportedAndTheGamePlaysOnWithItsProfileInMemo
             if (roomAgain) {
                 setrlimit(RLIMIT_FSIZE, &unlimited);
                 run.host().stepFrame();
+                run.profile().waitForWriter();
                 passed |= !run.profile().lastFlushFailed() &&
                                   log.countContaining("saved again after an earlier failure") == 1
                               ? kRecovered

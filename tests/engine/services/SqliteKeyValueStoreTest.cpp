@@ -1,15 +1,18 @@
 #include "engine/services/SqliteKeyValueStore.h"
 
 #include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/engine/services/StalledDisk.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <future>
 #include <random>
 #include <thread>
 
@@ -22,6 +25,7 @@ namespace {
 using engine::KeyValueStore;
 using engine::SqliteKeyValueStore;
 using servicestest::LogCapture;
+using servicestest::StalledDisk;
 using servicestest::TempDir;
 using ValueType = KeyValueStore::ValueType;
 
@@ -195,6 +199,7 @@ TEST(SqliteKeyValueStore, CommitPendingPersistsWritesAndIsANoOpWhenClean) {
     kv->setBoolForKey("is_rate_us_show", true);
     EXPECT_EQ(kv->pendingWriteCount(), 3u);
     kv->commitPending();
+    kv->waitForWriter();
     EXPECT_EQ(kv->pendingWriteCount(), 0u);
     EXPECT_EQ(openToRead(path)->getIntegerForKey("total_gold"), 600);
 
@@ -203,18 +208,68 @@ TEST(SqliteKeyValueStore, CommitPendingPersistsWritesAndIsANoOpWhenClean) {
     std::filesystem::remove_all(temp.path("profile"));
     LogCapture capture;
     kv->commitPending();
+    kv->waitForWriter();
     EXPECT_FALSE(kv->lastFlushFailed());
 
     // A write makes the next commit try, fail, report it and keep the values readable.
     kv->setIntegerForKey("total_gems", 9);
     kv->commitPending();
+    kv->waitForWriter();
     EXPECT_TRUE(kv->lastFlushFailed());
     EXPECT_NE(kv->lastError(), "");
     EXPECT_EQ(kv->getIntegerForKey("total_gems"), 9);
     EXPECT_EQ(kv->getIntegerForKey("total_gold"), 600);
     EXPECT_EQ(kv->pendingWriteCount(), 1u);
-    kv->commitPending();
+    kv->commitPending(); // tries again
+    kv->waitForWriter();
+    EXPECT_TRUE(kv->lastFlushFailed());
     EXPECT_EQ(capture.lines.size(), 1u) << "one log line for a run of failures";
+}
+
+// A disk that stops answering in the middle of a commit: the frames go on at once, each with its
+// own writes readable, while their commits wait; once the disk answers, the frames that came
+// during the stuck commit are saved in one commit, as the last of them left the profile.
+TEST(SqliteKeyValueStore, FramesGoOnWhileTheDiskHangsAndTheirCommitsMergeIntoOne) {
+    TempDir temp;
+    const std::string path = temp.path("profile.db");
+    StalledDisk disk;
+    auto kv = SqliteKeyValueStore::open(path);
+    const auto frame = [&](int n) {
+        kv->addToIntegerForKey("ENEMY_KILL_COUNT_IN_A_DAY", 1);
+        kv->setIntegerForKey("attack_count_2", 1000 - n);
+        kv->setStringForKey("RN_KEY", "frame " + std::to_string(n));
+        kv->commitPending();
+    };
+    disk.shut();
+    frame(1);
+    disk.waitForAStuckSync(); // frame 1's commit is stuck in a sync
+    const int journalsBefore = disk.journalsOpened();
+
+    constexpr int kFrames = 120;
+    auto frames = std::async(std::launch::async, [&] {
+        for (int n = 2; n <= kFrames; ++n) {
+            frame(n);
+            if (kv->getIntegerForKey("attack_count_2") != 1000 - n) {
+                return false;
+            }
+        }
+        return true;
+    });
+    // Bounded only so that a fault shows as a failure rather than a test that never ends.
+    const bool wentOn = frames.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    EXPECT_TRUE(wentOn) << "a frame waited for the stuck disk";
+    EXPECT_GT(kv->pendingWriteCount(), 0u) << "nothing can be saved while the disk hangs";
+    disk.letGo();
+    EXPECT_TRUE(frames.get()) << "a frame did not read its own writes";
+
+    kv->waitForWriter();
+    EXPECT_FALSE(kv->lastFlushFailed());
+    EXPECT_EQ(kv->pendingWriteCount(), 0u);
+    EXPECT_EQ(disk.journalsOpened() - journalsBefore, 1) << "the frames during the stuck commit made one more commit";
+    auto saved = openToRead(path);
+    EXPECT_EQ(saved->getIntegerForKey("ENEMY_KILL_COUNT_IN_A_DAY"), kFrames);
+    EXPECT_EQ(saved->getIntegerForKey("attack_count_2"), 1000 - kFrames);
+    EXPECT_EQ(saved->getStringForKey("RN_KEY"), "frame " + std::to_string(kFrames));
 }
 
 // Disk full, made real with a file-size limit in a child process: the failed flush keeps the
@@ -245,6 +300,7 @@ TEST(SqliteKeyValueStore, AFailedFlushIsRetriedAndLosesNothing) {
         failures |= kv->getIntegerForKey("total_gold") == 2 && kv->getStringForKey("blob") == big ? 0 : 8;
         setrlimit(RLIMIT_FSIZE, &unlimited);
         kv->commitPending();
+        kv->waitForWriter();
         failures |= kv->lastFlushFailed() ? 16 : 0;
         failures |= kv->lastError().empty() ? 0 : 32;
         _exit(failures);
@@ -437,6 +493,7 @@ TEST(SqliteKeyValueStore, ASecondThreadCanWriteWhileTheMainThreadReads) {
     }
     writer.join();
     kv->commitPending();
+    kv->waitForWriter();
     EXPECT_FALSE(kv->lastFlushFailed());
     auto reopened = openToRead(path);
     EXPECT_EQ(reopened->getIntegerForKey("total_gems"), writes);

@@ -184,13 +184,17 @@ TEST(SqliteKeyValueStoreWriters, CreditsOfAStoreThatDoesNotHoldTheProfileAreCoun
     EXPECT_EQ(openToRead(path)->getIntegerForKey("total_gold"), 1200);
     EXPECT_EQ(TempDir::read(path), before);
 
-    // Clean frames: within kCreditChecksEvery of them the credits are in, saved in the same commit
-    // that takes them out of the file.
+    // Clean frames: the kCreditChecksEvery-th has the writer look, the one after it counts what
+    // the writer found, and its commit takes the rows out of the file.
     LogCapture capture;
     for (int frame = 0; frame < SqliteKeyValueStore::kCreditChecksEvery; ++frame) {
         holder->commitPending();
     }
+    holder->waitForWriter();
+    EXPECT_EQ(holder->getIntegerForKey("total_gold"), 700) << "found, not counted before a frame ends";
+    holder->commitPending();
     EXPECT_EQ(holder->getIntegerForKey("total_gold"), 1200) << "1000 - 300 + 5 x 100";
+    holder->waitForWriter();
     EXPECT_EQ(holder->getIntegerForKey("total_gems"), 7);
     EXPECT_TRUE(capture.contains("added 6 credit(s)"));
     EXPECT_TRUE(creditRows(path).empty());

@@ -30,6 +30,7 @@ TEST_F(ServicesWiringTest, EveryFrameEndsByCommittingTheProfileAfterThePoolIsDra
     (new WritesWhenReleased(*store))->autorelease();
     EXPECT_GT(store->pendingWriteCount(), 0u);
     step();
+    store->waitForWriter(); // what the frame handed over, and nothing after it
     EXPECT_EQ(store->pendingWriteCount(), 0u);
 
     // What the frame committed is on disk for the next run.
