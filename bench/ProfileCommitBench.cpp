@@ -11,7 +11,9 @@
 //   autopilot at 60 frames a second of real time (each frame waits for its tick, as a window
 //   does), with the profile on the disk, first on a quiet disk and then while a second process
 //   writes the disk as fast as it can, syncing every 256 MiB (the parallel disk writer); then the whole
-//   campaign with the profile on the disk and in memory, taking turns in one run.
+//   campaign with the profile on the disk and in memory, taking turns in one run. For the battles
+//   it also tells how long, at worst, a frame's writes waited to be on disk: what a kill at that
+//   moment would have lost.
 //
 //   ProfileCommitBench --report [--frames N] [--campaigns N] [--dir FOLDER]
 //
@@ -151,6 +153,9 @@ private:
 struct Frames {
     std::vector<double> ms;
     int battles = 0;
+    // The longest a write had waited to be on disk, seen at the start of a frame: what a kill at
+    // the worst moment would have lost, to within a frame.
+    double unsavedMs = 0;
 
     double percentile(double p) const {
         if (ms.empty()) {
@@ -206,16 +211,28 @@ Frames playBattles(const std::string& before, const std::string& profile, size_t
         ++frames.battles;
         const auto tick = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(kBudgetMs));
         auto next = Clock::now();
+        bool unsaved = false;      // a frame's writes are not on disk yet
+        Clock::time_point unsavedSince; // the end of the first such frame
         while (frames.ms.size() < count) {
             if (paced) {
                 std::this_thread::sleep_until(next);
             }
             const auto t0 = Clock::now();
+            if (session.host().profile().pendingWriteCount() == 0) {
+                unsaved = false;
+            } else if (unsaved) {
+                frames.unsavedMs =
+                    std::max(frames.unsavedMs, std::chrono::duration<double, std::milli>(t0 - unsavedSince).count());
+            }
             if (!session.stepBattleFrame()) {
                 break;
             }
             const auto t1 = Clock::now();
             frames.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            if (!unsaved && session.host().profile().pendingWriteCount() > 0) {
+                unsaved = true;
+                unsavedSince = t1;
+            }
             next = std::max(next + tick, t1);
         }
     }
@@ -274,9 +291,9 @@ BENCHMARK(BM_FrameCommit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void printFrames(const char* disk, const Frames& frames, const DiskWriter* writer) {
     const double perTenThousand = 10000.0 * static_cast<double>(frames.over(kBudgetMs)) /
                                   std::max<double>(1, static_cast<double>(frames.ms.size()));
-    std::printf("| %s | %zu | %d | %.3f | %.3f | %.1f | %.1f | %zu |", disk, frames.ms.size(), frames.battles,
+    std::printf("| %s | %zu | %d | %.3f | %.3f | %.1f | %.1f | %zu | %.0f |", disk, frames.ms.size(), frames.battles,
                 frames.percentile(0.5), frames.percentile(0.99), frames.percentile(1.0), perTenThousand,
-                frames.dropped());
+                frames.dropped(), frames.unsavedMs);
     if (writer) {
         std::printf(" %.0f MiB/s |\n", writer->mebibytesPerSecond);
     } else {
@@ -299,8 +316,8 @@ int printReport(size_t frameCount, int campaigns, const std::string& parent) {
                 "%s; each frame's real time, %zu frames a row.\n\n",
                 kHeaviestDay, folder.path.c_str(), frameCount);
     std::printf("| disk | frames | battles | p50 ms | p99 ms | worst ms | over 16.7 ms per 10,000 | ticks missed | "
-                "parallel writer |\n");
-    std::printf("|------|------:|------:|------:|------:|------:|------:|------:|------|\n");
+                "unsaved at worst, ms | parallel writer |\n");
+    std::printf("|------|------:|------:|------:|------:|------:|------:|------:|------:|------|\n");
     printFrames("quiet", playBattles(before, folder.file("profile.sqlite"), frameCount, true), nullptr);
     {
         DiskWriter writer(folder.file("parallel-writer.bin"));

@@ -2,9 +2,9 @@
 
 #include <string>
 
-// Where a battle keeps its profile file: on a memory-backed file system (the frame's commit of what
-// the frame changed costs no disk sync) or on the disk, where every frame that changed the profile
-// (a kill counted, a spear from the stock) waits for the disk to sync.
+// Where a battle keeps its profile file: on a memory-backed file system (a commit of what a frame
+// changed costs no disk sync) or on the disk, where the profile's writer thread syncs each commit
+// while the frames go on (bench/ProfileCommitBench measures frames beside a busy disk).
 enum class ProfilePlace { MemoryFile, Disk };
 
 // A folder with a levels.txt whose heaviest day is crowded k-fold (the others as they are), and
