@@ -70,7 +70,7 @@ bool createFirstRunProfile(const std::string& path, std::string& why) {
     }
     host.launchGame();
     host.stepFrame();
-    host.profile().commitPending();
+    host.profile().flush();
     if (host.profile().lastFlushFailed()) {
         why = "cannot write the first-run profile to " + path + ": " + host.profile().lastError();
         return false;
