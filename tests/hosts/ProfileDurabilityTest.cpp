@@ -219,7 +219,12 @@ TEST(ProfileDurability, AGameKilledAtAnyMomentLeavesExactlyOneSavedState) {
             ++killsInLaunch;
             usleep(static_cast<useconds_t>(random() % (fresh ? 4000 : 8000)));
         } else {
-            drainAcks(fds[0], heard, 10000);
+            // At least one purchase first, so that the kill lands after a flush the profile must keep
+            // (within four rounds; a slow build takes a while to launch).
+            const auto launched = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (heard.flushed == previous && std::chrono::steady_clock::now() < launched) {
+                drainAcks(fds[0], heard, 100);
+            }
             const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 15000);
             while (std::chrono::steady_clock::now() < until) {
                 drainAcks(fds[0], heard, 0);
