@@ -19,6 +19,7 @@
 //
 // FOLDER (default: a fresh folder under /tmp) must be on the disk being measured; the profile and
 // the parallel writer's file go there.
+#include "bench/support/DayProfile.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/services/SqliteKeyValueStore.h"
@@ -178,15 +179,6 @@ struct Frames {
     }
 };
 
-// The profile the autopilot's campaign reaches the heaviest day with, made once into `path`.
-void makeProfileBefore(const std::string& path) {
-    engine::AutoreleasePool pool;
-    CampaignOptions options;
-    options.lastDay = kHeaviestDay - 1;
-    options.profilePath = path;
-    CampaignRunner(options).run();
-}
-
 // Battles of the heaviest day by the autopilot, each on a fresh copy of `before` at `profile`,
 // until `count` frames were measured. With `paced`, every frame starts on its 1/60 s tick (a late
 // frame starts the next one at once, as a window drops what it missed).
@@ -304,13 +296,11 @@ void printFrames(const char* disk, const Frames& frames, const DiskWriter* write
 
 int printReport(size_t frameCount, int campaigns, const std::string& parent) {
     Folder folder(parent);
-    Folder memory(memoryParent());
-    if (folder.path.empty() || memory.path.empty()) {
+    if (folder.path.empty()) {
         std::fprintf(stderr, "ProfileCommitBench: cannot make a folder under %s\n", parent.c_str());
         return 1;
     }
-    const std::string before = memory.file("before.sqlite");
-    makeProfileBefore(before);
+    const std::string& before = DayProfile::before(kHeaviestDay);
 
     std::printf("Battles of day %d played by the autopilot at 60 frames a second of real time, the profile in\n"
                 "%s; each frame's real time, %zu frames a row.\n\n",
