@@ -5,6 +5,7 @@
 #include "engine/base/Array.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/GamePlayLayer.h"
+#include "game/battle/ProjectileKinds.h"
 #include "game/battle/TavrokLayer.h"
 #include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/BattleSession.h"
@@ -69,9 +70,11 @@ GamePlayLayer& CrowdBattle::battle() {
 
 size_t CrowdBattle::projectiles() {
     GamePlayLayer& b = battle();
-    return b.getCannonBombs()->count() + b.getWizardProjectiles()->count() +
-           b.getCroctusProjectiles()->count() + b.getFrostGiantProjectiles()->count() +
-           b.getThrackusProjectiles()->count();
+    size_t count = 0;
+    for (const ProjectileKind* kind = ProjectileKinds::begin(); kind != ProjectileKinds::end(); ++kind) {
+        count += b.getProjectiles(kind->number).size();
+    }
+    return count;
 }
 
 void CrowdBattle::addSpears(GamePlayLayer& b) {

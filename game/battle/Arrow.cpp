@@ -3,10 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/services/KeyValueStore.h"
-#include "game/battle/ItemStats.h"
-#include "game/shell/ProfileKeys.h"
-
-#include <cstdio>
+#include "game/battle/SpearKinds.h"
 
 Arrow* Arrow::create() {
     auto* arrow = new Arrow();
@@ -19,49 +16,30 @@ Arrow* Arrow::create() {
 }
 
 const char* Arrow::pictureBase(int kind) {
-    switch (kind) {
-    case ItemStats::TRIDENT_ARROW:
-        return "Trident_arrow";
-    case ItemStats::FIRE_ARROW:
-        return "Fire_arrow";
-    case ItemStats::ICE_ARROW:
-        return "Ice_arrow";
-    case ItemStats::BOMB_ARROW:
-        return "Bomb_arrow";
-    default:
-        return "";
-    }
+    const SpearKind* spear = SpearKinds::find(kind);
+    return spear && spear->stocked ? spear->pictureBase : "";
 }
 
 std::string Arrow::pictureName(int kind, int level) {
-    if (kind < ItemStats::TRIDENT_ARROW || kind > ItemStats::BOMB_ARROW) {
-        return "Normal_arrow_1.png";
-    }
-    // Pictures exist for levels 1 to 5; a strange stored level shows the level it fights as.
-    char name[48];
-    std::snprintf(name, sizeof name, "%s_%d.png", pictureBase(kind), ItemStats::levelColumn(level));
-    return name;
+    const SpearKind* spear = SpearKinds::find(kind);
+    return SpearKinds::pictureName(spear ? *spear : *SpearKinds::find(ItemStats::NORMAL_ARROW), level);
 }
 
 void Arrow::initArrow(int kind) {
-    if (kind < ItemStats::TRIDENT_ARROW || kind > ItemStats::NORMAL_ARROW) {
+    const SpearKind* spear = SpearKinds::find(kind);
+    if (!spear) {
         engine::log("Unknown arrow kind %d: firing a normal arrow", kind);
-        kind = ItemStats::NORMAL_ARROW;
+        spear = SpearKinds::find(ItemStats::NORMAL_ARROW);
     }
     engine::Director* director = engine::Director::current();
     engine::KeyValueStore* store = director ? director->getUserDefault() : nullptr;
-    type = kind;
-    if (kind == ItemStats::NORMAL_ARROW) {
-        level = 1;
-        const int armour =
-            store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::ARMOR))
-                  : 1;
-        damage = ItemStats::normalArrowDamage(armour);
-    } else {
-        level = store ? store->getIntegerForKey(ProfileKeys::itemKey("attack_upgrade_level", kind)) : 1;
-        damage = ItemStats::arrowDamage(kind, level);
-    }
-    setTexture(pictureName(kind, level));
+    type = spear->number;
+    // The level a spear fights at: its own upgrade, or for the normal spear the armour's.
+    const int fightLevel = store ? store->getIntegerForKey(SpearKinds::levelKey(*spear)) : 1;
+    damage = SpearKinds::damageAt(*spear, fightLevel);
+    // The normal spear's own level (and picture) is always 1.
+    level = spear->stocked ? fightLevel : 1;
+    setTexture(SpearKinds::pictureName(*spear, level));
     const float visibleHeight = director ? director->getVisibleSize().height : 640.0f;
     setScale(0.0005f * visibleHeight);
 }

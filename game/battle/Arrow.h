@@ -2,10 +2,10 @@
 
 #include "engine/widgets/Sprite.h"
 
-// One of the archer's spears in flight (the game calls them arrows). Its kind is an attack item
-// number: 1 trident, 2 fire, 3 ice, 4 bomb, 5 the unlimited normal arrow. initArrow reads the
-// kind's upgrade level from the profile (the armour level decides the normal arrow's damage) and
-// takes the damage from ItemStats, the one table of item numbers.
+// One of the archer's spears in flight (the game calls them arrows). Its kind is a row of the spear
+// table (SpearKinds): 1 trident, 2 fire, 3 ice, 4 bomb, 5 the unlimited normal arrow. initArrow
+// reads the level the kind fights at from the profile (the armour level decides the normal
+// arrow's damage) and takes the damage from the table.
 class Arrow : public engine::Sprite {
 public:
     // An arrow with no kind yet; initArrow gives it one.

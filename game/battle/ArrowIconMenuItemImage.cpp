@@ -8,8 +8,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
-#include "game/battle/ItemStats.h"
-#include "game/shell/ProfileKeys.h"
+#include "game/battle/SpearKinds.h"
 #include "game/shell/TextFit.h"
 
 #include <string>
@@ -101,15 +100,17 @@ void ArrowIconMenuItemImage::decrementArrow(int n) {
         setVisible(false);
     }
     numberOfRemainingArrows = static_cast<int>(left);
-    const int stockKind = (arrowType >= ItemStats::TRIDENT_ARROW && arrowType <= ItemStats::ICE_ARROW)
-                              ? arrowType
-                              : ItemStats::BOMB_ARROW;
+    // An icon of a kind without a stock of its own spends bombs, the last stocked kind.
+    const SpearKind* spear = SpearKinds::find(arrowType);
+    if (!spear || !spear->stocked) {
+        spear = SpearKinds::find(ItemStats::BOMB_ARROW);
+    }
     engine::Director* director = engine::Director::current();
     if (engine::KeyValueStore* store = director ? director->getUserDefault() : nullptr) {
         // Spend through the atomic add: stock changes never race with a credit on another thread.
         const int spent = before - numberOfRemainingArrows;
         if (spent != 0) {
-            store->addToIntegerForKey(ProfileKeys::itemKey("attack_count", stockKind), -spent);
+            store->addToIntegerForKey(SpearKinds::stockKey(*spear), -spent);
         }
     }
     if (counterLabel) {

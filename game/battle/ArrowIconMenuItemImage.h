@@ -39,8 +39,8 @@ public:
     void setNumberOfRemainingArrows(int count);
     int getNumberOfRemainingArrows() const { return numberOfRemainingArrows; }
     // Spends n arrows: the stock never goes below 0; at 0 the badge goes and the icon is disabled
-    // and hidden. The profile's stock of the kind ("attack_count_%d" with the kind for 1 to 3 and
-    // 4 for any other) loses what was spent.
+    // and hidden. The profile's stock of the kind (SpearKinds::stockKey; the bombs' for a kind
+    // with no stock of its own) loses what was spent.
     void decrementArrow(int n);
     void setArrowType(int kind) { arrowType = kind; }
     int getArrowType() const { return arrowType; }

@@ -1,20 +1,16 @@
 #include "game/battle/DailyKillCounter.h"
 
 #include "engine/services/KeyValueStore.h"
+#include "game/battle/EnemyKinds.h"
 
 namespace {
 
-constexpr int kCroctus = 5;
-constexpr int kFrostGiant = 6;
-constexpr int kThrackus = 8;
 // Whole minutes a counting window lasts.
 constexpr long long kWindowMinutes = 1440;
 
 } // namespace
 
-bool DailyKillCounter::isGeneral(int enemyKind) {
-    return enemyKind == kCroctus || enemyKind == kFrostGiant || enemyKind == kThrackus;
-}
+bool DailyKillCounter::isGeneral(int enemyKind) { return EnemyKinds::isGeneral(enemyKind); }
 
 int DailyKillCounter::countKill(engine::KeyValueStore& store, int enemyKind, int nowSeconds) {
     const bool general = isGeneral(enemyKind);

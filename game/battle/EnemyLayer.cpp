@@ -7,6 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "game/battle/EnemyKinds.h"
+#include "game/battle/FrostGiantEnemy.h"
 #include "game/shell/CustomProgressTimer.h"
 #include "game/shell/NodeAnimations.h"
 
@@ -22,6 +24,23 @@ float visibleHeight() {
 }
 
 } // namespace
+
+EnemyLayer* EnemyLayer::createOfKind(int number, const Vec2& position, int row) {
+    const EnemyKind* found = EnemyKinds::find(number);
+    if (!found) {
+        return nullptr;
+    }
+    if (found->behaviour == EnemyBehaviour::IceShield) {
+        return FrostGiantEnemy::create(position, row);
+    }
+    auto* unit = new EnemyLayer();
+    if (!unit->initOfKind(*found, position, row)) {
+        delete unit;
+        return nullptr;
+    }
+    unit->autorelease();
+    return unit;
+}
 
 EnemyLayer* EnemyLayer::create(int type, const Vec2& position, int row, int speed, int health) {
     auto* unit = new EnemyLayer();
@@ -54,6 +73,32 @@ bool EnemyLayer::init(int type, const Vec2& position, int row, int speedValue, i
     maxHealth = healthValue;
     speed = static_cast<float>(speedValue);
     setPosition(position);
+    return true;
+}
+
+bool EnemyLayer::initOfKind(const EnemyKind& row, const Vec2& position, int lane) {
+    engine::Director* director = engine::Director::current();
+    const float width = director ? director->getVisibleSize().width : 0.0f;
+    if (!init(row.number, position, lane, EnemyKinds::speedOn(row, width), row.health)) {
+        return false;
+    }
+    kind = &row;
+    skeletonJson = std::string(row.skeleton) + ".json";
+    skeletonAtlas = std::string(row.skeleton) + ".atlas";
+    walkAnimation = row.walkAnimation;
+    attackAnimation = row.attackAnimation;
+    freezeAnimation = row.freezeAnimation;
+    attack = row.attack;
+    attackRate = row.attackRate;
+    goldReward = row.goldReward;
+    gemReward = row.gemReward;
+    unitHeight = static_cast<float>(row.heightPerRow * rowHeight());
+    designWidth = row.designWidth;
+    designHeight = row.designHeight;
+    walkTimeScale = EnemyKinds::walkTimeScaleOn(row, width);
+    attackTimeScale = row.attackTimeScale;
+    projectileDelay = row.projectileDelay;
+    addComponents();
     return true;
 }
 
@@ -120,8 +165,6 @@ void EnemyLayer::playAttackSkeletonAnimation() {
 }
 
 double EnemyLayer::rowHeight() { return 0.7 * visibleHeight() / 5; }
-
-bool EnemyLayer::isGeneral(int type) { return type == CROCTUS || type == FROST_GIANT || type == THRACKUS; }
 
 void EnemyLayer::setSkeletonToSetupPose() {
     if (skeleton) {

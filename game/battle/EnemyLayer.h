@@ -11,13 +11,13 @@ class SkeletonNode;
 } // namespace engine
 
 class CustomProgressTimer;
+struct EnemyKind;
 
 // One enemy unit on the battlefield: a transparent layer (positioned by its lower-left corner) that
 // carries the kind's skeleton at its centre and a red health bar above it. It walks along its lane
-// at constant speed to its stop point, then attacks at its own rate for as long as it lives. Each
-// kind (FootmanEnemy, KnightEnemy, GiantEnemy, CannonEnemy, CroctusEnemy, MaceEnemy,
-// FrostGiantEnemy, ThrackusEnemy, WizardEnemy) sets its numbers and pictures in its own init and
-// then calls addComponents.
+// at constant speed to its stop point, then attacks at its own rate for as long as it lives. Its
+// numbers and pictures come from its row of the enemy table (EnemyKinds); a kind with a behaviour
+// of its own is a class of its own (FrostGiantEnemy).
 //
 // States: walking, then attacking (at the stop point; never walking again except to arrive at once
 // after a resume), then dead (taken away by the battle). Orthogonal to these a unit can be paused
@@ -31,23 +31,18 @@ public:
     // Tag of the walk (and of the walk a resume starts).
     static constexpr int ENEMY_MOVE_ACTION_TAG = 200;
 
-    // Kind numbers (3 is not used).
-    static constexpr int FOOTMAN = 0;
-    static constexpr int KNIGHT = 1;
-    static constexpr int GIANT = 2;
-    static constexpr int CANNON = 4;
-    static constexpr int CROCTUS = 5;
-    static constexpr int FROST_GIANT = 6;
-    static constexpr int MACE = 7;
-    static constexpr int THRACKUS = 8;
-    static constexpr int WIZARD = 9;
-
-    // A unit of no particular kind (the battle creates the concrete kinds).
+    // A unit of the kind at `position` in the lane row, built as its table row says (the class of
+    // its behaviour); null for a number no kind has.
+    static EnemyLayer* createOfKind(int kind, const engine::Vec2& position, int row);
+    // A unit of no particular kind, with the defaults and no picture (a test's plain unit).
     static EnemyLayer* create(int type, const engine::Vec2& position, int row, int speed, int health);
     using engine::LayerColor::init;
     // The defaults, the kind number, lane row, speed and health (current and maximum), placed at
     // `position`. Always succeeds.
     virtual bool init(int type, const engine::Vec2& position, int row, int speed, int health);
+    // The kind's numbers and pictures from its row, on the visible width, then the unit's
+    // components. Always succeeds.
+    bool initOfKind(const EnemyKind& kind, const engine::Vec2& position, int row);
     // Takes the damage (health stays within 0 and the maximum), shows the health left on the bar
     // and returns it: 0 means the unit is dead and the caller removes it.
     virtual int decreaseEnemyHealth(int damage);
@@ -87,10 +82,10 @@ public:
 
     // The lane height: 0.7 of the visible height shared by five lanes.
     static double rowHeight();
-    // Croctus, the Frost giant and Thrackus.
-    static bool isGeneral(int type);
 
     int getEnemyType() const { return enemyType; }
+    // The unit's row of the enemy table; null for a unit of no particular kind.
+    const EnemyKind* getKind() const { return kind; }
     int getRowNum() const { return rowNum; }
     int getAttack() const { return attack; }
     int getHealth() const { return health; }
@@ -163,4 +158,5 @@ protected:
     engine::SkeletonNode* skeleton = nullptr; // child: the unit's picture
     CustomProgressTimer* healthBar = nullptr; // child: bar above the unit
     bool keyCarrier = false;     // drops the life saver key when it dies
+    const EnemyKind* kind = nullptr; // its row of the enemy table, when it has one
 };

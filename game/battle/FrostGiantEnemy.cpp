@@ -4,8 +4,8 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "game/battle/EnemyKinds.h"
 #include "game/shell/CustomProgressTimer.h"
 
 #include <algorithm>
@@ -29,27 +29,9 @@ FrostGiantEnemy* FrostGiantEnemy::create(const engine::Vec2& position, int row) 
 }
 
 bool FrostGiantEnemy::init(const engine::Vec2& position, int row) {
-    engine::Director* director = engine::Director::current();
-    const float width = director ? director->getVisibleSize().width : 0.0f;
-    if (!EnemyLayer::init(FROST_GIANT, position, row, static_cast<int>(0.06 * width), 1000)) {
+    if (!initOfKind(*EnemyKinds::find(EnemyKinds::FROST_GIANT), position, row)) {
         return false;
     }
-    skeletonJson = "skeleton_frost_giant.json";
-    skeletonAtlas = "skeleton_frost_giant.atlas";
-    walkAnimation = "frost_giant_walk";
-    attackAnimation = "frost_giant_attack";
-    freezeAnimation = "";
-    attack = 20;
-    attackRate = 0.3f;
-    goldReward = 20000;
-    gemReward = 600;
-    unitHeight = static_cast<float>(static_cast<double>(2.1f) * rowHeight());
-    designWidth = 130;
-    designHeight = 180;
-    walkTimeScale = 1.0f;
-    attackTimeScale = 1.0f;
-    projectileDelay = 1.7f;
-    addComponents();
 
     shieldHealth = SHIELD_HEALTH;
     shielded = true;

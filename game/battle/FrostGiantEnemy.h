@@ -17,7 +17,8 @@ public:
 
     static FrostGiantEnemy* create(const engine::Vec2& position, int row);
     using EnemyLayer::init;
-    // The kind's numbers and pictures, the unit's components, then the shield zone.
+    // The kind's numbers and pictures from its table row, the unit's components, then the shield
+    // zone.
     virtual bool init(const engine::Vec2& position, int row);
 
     // While the shield holds it takes the damage (never below 0) and the bar shows the shield

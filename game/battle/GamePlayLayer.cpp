@@ -36,27 +36,22 @@
 #include "game/battle/ArrowIconMenuItemImage.h"
 #include "game/battle/BattlePictures.h"
 #include "game/battle/BattleTips.h"
-#include "game/battle/CannonEnemy.h"
-#include "game/battle/CroctusEnemy.h"
 #include "game/battle/DailyKillCounter.h"
 #include "game/battle/DefenceIconMenuItemImage.h"
+#include "game/battle/EnemyKinds.h"
 #include "game/battle/EnemyLayer.h"
-#include "game/battle/FootmanEnemy.h"
 #include "game/battle/FrostGiantEnemy.h"
-#include "game/battle/GiantEnemy.h"
 #include "game/battle/HeroLayer.h"
 #include "game/battle/ItemStats.h"
-#include "game/battle/KnightEnemy.h"
 #include "game/battle/LadyArcherLayer.h"
 #include "game/battle/LevelLine.h"
-#include "game/battle/MaceEnemy.h"
 #include "game/battle/MoustacheLayer.h"
+#include "game/battle/ProjectileKinds.h"
 #include "game/battle/SaveMeLayer.h"
+#include "game/battle/SpearKinds.h"
 #include "game/battle/TavrokLayer.h"
-#include "game/battle/ThrackusEnemy.h"
 #include "game/battle/Wall.h"
 #include "game/battle/WallDamageLabel.h"
-#include "game/battle/WizardEnemy.h"
 #include "game/screens/GameWinLoseLayer.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/ItemCatalogue.h"
@@ -108,14 +103,6 @@ constexpr int kArrowTag = 1;
 constexpr float kLowestAim = -65;
 constexpr float kHighestAim = 50;
 constexpr float kAimTolerance = 1e-4f;
-// What the enemies' projectiles deal.
-constexpr int kCannonBallDamage = 25;
-constexpr int kWizardBallDamage = 50;
-constexpr int kCroctusDamage = 20;
-constexpr int kIceBallDamage = 20;
-constexpr int kAxeDamage = 50;
-// Seconds an ice ball keeps the archer frozen.
-constexpr float kIceBallFreeze = 3.0f;
 // Tags of the actions that end a unit's stun and its freeze (apart from its walk's tag, 200).
 constexpr int kStunActionTag = 301;
 constexpr int kUnfreezeActionTag = 302;
@@ -218,11 +205,6 @@ bool GamePlayLayer::initializeComponents() {
     arrows = newList();
     arrowIcons = newList();
     defenceIcons = newList();
-    cannonBombs = newList();
-    croctusProjectiles = newList();
-    frostGiantProjectiles = newList();
-    thrackusProjectiles = newList();
-    wizardProjectiles = newList();
     heroArrows = newList();
     heroEngagedEnemies = newList();
     landmines = newList();
@@ -514,17 +496,18 @@ void GamePlayLayer::updateGame(float) {
     updateArrowHits();
     removeSpentArrows();
     // A wall or archer that falls pauses the battle at once: the rest of this frame waits with it,
-    // so one frame cannot both offer a life saver and lose the battle another way.
-    static void (GamePlayLayer::*const laterPasses[])() = {
-        &GamePlayLayer::updateCannonBombs,           &GamePlayLayer::updateWizardProjectiles,
-        &GamePlayLayer::updateCroctusProjectiles,    &GamePlayLayer::updateFrostGiantProjectiles,
-        &GamePlayLayer::updateThrackusProjectiles,   &GamePlayLayer::updateHeroContacts};
-    for (auto pass : laterPasses) {
+    // so one frame cannot both offer a life saver and lose the battle another way. The enemies'
+    // projectiles are tested kind by kind in the table's order.
+    for (const ProjectileKind* kind = ProjectileKinds::begin(); kind != ProjectileKinds::end(); ++kind) {
         if (battleHalted()) {
             return;
         }
-        (this->*pass)();
+        updateProjectiles(*kind);
     }
+    if (battleHalted()) {
+        return;
+    }
+    updateHeroContacts();
 }
 
 void GamePlayLayer::pauseGamePlay() { NodeAnimations::pauseActionsAndSchedulers(this); }
@@ -544,26 +527,8 @@ void GamePlayLayer::createEnemy(int index) {
                      static_cast<float>(0.02 * visible.height + row * (0.7 * visible.height / 5)));
     engine::log("Create Enemy::%f", static_cast<double>(spawn.y));
 
-    EnemyLayer* unit = nullptr;
-    if (name == "footman") {
-        unit = FootmanEnemy::create(spawn, row);
-    } else if (name == "knight") {
-        unit = KnightEnemy::create(spawn, row);
-    } else if (name == "giant") {
-        unit = GiantEnemy::create(spawn, row);
-    } else if (name == "cannon") {
-        unit = CannonEnemy::create(spawn, row);
-    } else if (name == "croctus") {
-        unit = CroctusEnemy::create(spawn, row);
-    } else if (name == "mace") {
-        unit = MaceEnemy::create(spawn, row);
-    } else if (name == "frost_giant") {
-        unit = FrostGiantEnemy::create(spawn, row);
-    } else if (name == "thrackus") {
-        unit = ThrackusEnemy::create(spawn, row);
-    } else if (name == "wizard") {
-        unit = WizardEnemy::create(spawn, row);
-    }
+    const EnemyKind* kind = EnemyKinds::findByScriptName(name);
+    EnemyLayer* unit = kind ? EnemyLayer::createOfKind(kind->number, spawn, row) : nullptr;
     if (!unit) {
         engine::log("No enemy kind \"%s\" (entry %d): nothing spawns", TextHelpers::printableText(name).c_str(), index);
         return;
@@ -573,23 +538,9 @@ void GamePlayLayer::createEnemy(int index) {
     enemies->addObject(unit);
     ++spawnedCount;
 
-    float stopX = 0.5f * unit->boundingBox().size.width;
-    const float fieldWidth = battlefield->getContentSize().width;
-    switch (unit->getEnemyType()) {
-    case EnemyLayer::CANNON:
-    case EnemyLayer::WIZARD:
-        stopX = 0.8f * fieldWidth;
-        break;
-    case EnemyLayer::CROCTUS:
-    case EnemyLayer::FROST_GIANT:
-        stopX = 0.7f * fieldWidth;
-        break;
-    case EnemyLayer::THRACKUS:
-        stopX = 0.6f * fieldWidth;
-        break;
-    default:
-        break;
-    }
+    // Ranged kinds stop at their share of the field; the others walk up to the wall.
+    const float stopX = kind->stopPerField != 0 ? kind->stopPerField * battlefield->getContentSize().width
+                                                : 0.5f * unit->boundingBox().size.width;
     unit->moveEnemyTowardsDestination(Vec2(stopX, unit->getPositionY()), this,
                                       &GamePlayLayer::enemyReachedDestination);
     if (index == keyCarrierIndex) {
@@ -603,46 +554,32 @@ void GamePlayLayer::enemyReachedDestination(EnemyLayer* unit) {
 }
 
 void GamePlayLayer::onEnemyReadyToAttack(EnemyLayer* unit) {
-    // Ranged kinds release their projectile part-way into the attack animation; the launch runs on
-    // the battle layer, so it happens even if the unit dies meanwhile.
-    auto launchLater = [this, unit](void (GamePlayLayer::*launch)(EnemyLayer*)) {
-        runAction(engine::Sequence::create({engine::DelayTime::create(unit->getProjectileDelay()),
-                                            engine::CallFuncO::create(this, launch, unit)}));
-    };
-    switch (unit->getEnemyType()) {
-    case EnemyLayer::CANNON:
-        unit->playAttackSkeletonAnimation();
-        launchLater(&GamePlayLayer::fireCannonBomb);
-        break;
-    case EnemyLayer::CROCTUS:
-        unit->playAttackSkeletonAnimation();
-        fireCroctusArrow(unit);
-        break;
-    case EnemyLayer::FROST_GIANT:
-        // No ice ball for an archer who is already frozen: this attack is skipped entirely.
-        if (archer && archer->isFrozen()) {
-            break;
-        }
-        engine::log("Throw Ice Ball");
-        unit->playAttackSkeletonAnimation();
-        launchLater(&GamePlayLayer::throwFrostGiantWeapon);
-        break;
-    case EnemyLayer::THRACKUS:
-        unit->playAttackSkeletonAnimation();
-        launchLater(&GamePlayLayer::throwThrackusWeapon);
-        break;
-    case EnemyLayer::WIZARD:
-        unit->playAttackSkeletonAnimation();
-        launchLater(&GamePlayLayer::throwWizardWeapon);
-        break;
-    default: {
+    const EnemyKind* kind = unit->getKind();
+    const ProjectileKind* projectile = kind ? ProjectileKinds::find(kind->projectile) : nullptr;
+    if (!projectile) {
         unit->playAttackSkeletonAnimation();
         const Rect box = getBoundingBoxToNodeSpace(battlefield, unit, this);
         WallDamageLabel::show(Vec2(box.getMinX(), box.getMaxY()), this, unit->getAttack());
         decreaseWallHealth(unit->getAttack());
-        break;
+        return;
     }
+    if (projectile->heldWhileArcherFrozen) {
+        // No ice ball for an archer who is already frozen: this attack is skipped entirely.
+        if (archer && archer->isFrozen()) {
+            return;
+        }
+        engine::log("Throw Ice Ball");
     }
+    unit->playAttackSkeletonAnimation();
+    if (projectile->flight == ProjectileFlight::FanToEdge) {
+        // The volley is aimed now and released later.
+        fireCroctusArrow(unit);
+        return;
+    }
+    // The others leave part-way into the attack animation; the launch runs on the battle layer,
+    // so it happens even if the unit dies meanwhile.
+    runAction(engine::Sequence::create({engine::DelayTime::create(unit->getProjectileDelay()),
+                                        engine::CallFuncO::create(this, &GamePlayLayer::launchProjectile, unit)}));
 }
 
 void GamePlayLayer::resumeEnemy(EnemyLayer* unit) {
@@ -659,12 +596,8 @@ void GamePlayLayer::unFreezeEnemy(EnemyLayer* unit) { unit->unFreeze(this, &Game
 
 void GamePlayLayer::raiseFrostGiantShields(const Vec2& point) {
     for (engine::Ref* object : enemies->snapshot()) {
-        auto* unit = static_cast<EnemyLayer*>(object);
-        if (unit->getEnemyType() != EnemyLayer::FROST_GIANT) {
-            continue;
-        }
-        auto* giant = static_cast<FrostGiantEnemy*>(unit);
-        if (!giant->getShieldZone()) {
+        auto* giant = dynamic_cast<FrostGiantEnemy*>(static_cast<EnemyLayer*>(object));
+        if (!giant || !giant->getShieldZone()) {
             continue;
         }
         Rect zone = getBoundingBoxToNodeSpace(giant, giant->getShieldZone(), this);
@@ -869,20 +802,7 @@ void GamePlayLayer::fireArrow(int kind, const Vec2& start, const Vec2& target) {
     arrows->addObject(arrow);
     addChild(arrow, 100);
 
-    switch (arrow->getType()) {
-    case ItemStats::FIRE_ARROW:
-        session.audio.playEffect("fire_arrow_hit_sound.mp3");
-        break;
-    case ItemStats::BOMB_ARROW:
-        session.audio.playEffect("bomb.mp3");
-        break;
-    case ItemStats::TRIDENT_ARROW:
-        session.audio.playEffect("tridant_firing_sound.mp3");
-        break;
-    default:
-        session.audio.playEffect("arrow.mp3");
-        break;
-    }
+    session.audio.playEffect(SpearKinds::find(arrow->getType())->fireSound);
     arrow->runAction(engine::Sequence::create({engine::MoveTo::create(flightTime, end),
                                                engine::CallFuncN::create(this, &GamePlayLayer::arrowMoveFinished)}));
 }
@@ -939,14 +859,19 @@ void GamePlayLayer::addArrowIconsToScreen() {
     }
 
     const int unlocked = store ? store->getIntegerForKey("NO_OF_ARROW_UNLOCKED") : 0;
-    for (int kind = ItemStats::TRIDENT_ARROW; kind <= ItemStats::BOMB_ARROW; ++kind) {
-        const int stock = store ? store->getIntegerForKey(ProfileKeys::itemKey("attack_count", kind)) : 0;
+    for (const SpearKind* spear = SpearKinds::begin(); spear != SpearKinds::end(); ++spear) {
+        if (!spear->stocked) {
+            continue;
+        }
+        const int kind = spear->number;
+        const int stock = store ? store->getIntegerForKey(SpearKinds::stockKey(*spear)) : 0;
+        // The spears unlock in number order, one a counter step.
         if ((kind > unlocked && !session.isTutorial) || stock <= 0) {
             continue;
         }
-        const int level = store ? store->getIntegerForKey(ProfileKeys::itemKey("attack_upgrade_level", kind)) : 1;
-        ArrowIconMenuItemImage* icon = ArrowIconMenuItemImage::create(kind, Arrow::pictureName(kind, level), this,
-                                                                      &GamePlayLayer::arrowIconClicked);
+        const int level = store ? store->getIntegerForKey(SpearKinds::levelKey(*spear)) : 1;
+        ArrowIconMenuItemImage* icon = ArrowIconMenuItemImage::create(kind, SpearKinds::pictureName(*spear, level),
+                                                                      this, &GamePlayLayer::arrowIconClicked);
         if (!icon) {
             continue;
         }
@@ -1212,37 +1137,98 @@ void GamePlayLayer::decreaseWallHealth(int damage) {
     }
 }
 
-void GamePlayLayer::fireCannonBomb(EnemyLayer* unit) {
-    if (!wall) {
+void GamePlayLayer::launchProjectile(EnemyLayer* unit) {
+    const ProjectileKind* kind = unit->getKind() ? ProjectileKinds::find(unit->getKind()->projectile) : nullptr;
+    if (!kind) {
         return;
     }
-    session.audio.playEffect("Cannon.mp3");
-    const float visibleWidth = visibleSize().width;
-    const Vec2 at = battlefieldToLayer(unit->getPosition());
-    const int unitHeight = static_cast<int>(unit->boundingBox().size.height);
-    engine::Sprite* ball = engine::Sprite::create("cannon_bomb.png");
-    ball->setPosition(at.x - ball->getContentSize().width, at.y + 0.7f * unitHeight);
-    const float d = at.x - wall->getPositionX();
-    engine::log("Distance ::%f", static_cast<double>(d));
-    addChild(ball, kProjectileZOrder);
-    cannonBombs->addObject(ball);
-    // It lands at the foot of the wall at its starting height and stays until it hits.
-    ball->runAction(engine::JumpBy::create(d / visibleWidth, Vec2(-d, 0), 0.1f * visibleSize().height, 1));
+    switch (kind->flight) {
+    case ProjectileFlight::LobToWallFoot:
+    case ProjectileFlight::RollToWall: {
+        if (!wall) {
+            return;
+        }
+        if (*kind->launchSound) {
+            session.audio.playEffect(kind->launchSound);
+        }
+        const float visibleWidth = visibleSize().width;
+        const Vec2 at = battlefieldToLayer(unit->getPosition());
+        const int unitHeight = static_cast<int>(unit->boundingBox().size.height);
+        engine::Sprite* ball = engine::Sprite::create(kind->picture);
+        ball->setPosition(at.x - ball->getContentSize().width, at.y + 0.7f * unitHeight);
+        if (kind->flight == ProjectileFlight::LobToWallFoot) {
+            const float d = at.x - wall->getPositionX();
+            engine::log("Distance ::%f", static_cast<double>(d));
+            addChild(ball, kProjectileZOrder);
+            addProjectile(kind->number, ball);
+            // It lands at the foot of the wall at its starting height and stays until it hits.
+            ball->runAction(engine::JumpBy::create(d / visibleWidth, Vec2(-d, 0), 0.1f * visibleSize().height, 1));
+        } else {
+            const float d = at.x - 0.9f * wall->getPositionX();
+            addChild(ball, kProjectileZOrder);
+            addProjectile(kind->number, ball);
+            ball->runAction(engine::MoveBy::create(d / visibleWidth, Vec2(-d, 0)));
+        }
+        break;
+    }
+    case ProjectileFlight::ToArcher: {
+        if (!archer) {
+            return;
+        }
+        session.audio.playEffect(kind->launchSound);
+        const Vec2 at = battlefieldToLayer(unit->getPosition());
+        const Size box = unit->boundingBox().size;
+        const int unitWidth = static_cast<int>(box.width);
+        const int unitHeight = static_cast<int>(box.height);
+        engine::Sprite* ball = engine::Sprite::create(kind->picture);
+        ball->setPosition(at.x + static_cast<float>(unitWidth * 23 / 100), at.y + static_cast<float>(unitHeight));
+        addChild(ball, kProjectileZOrder);
+        addProjectile(kind->number, ball);
+        const Vec2 to = archer->getPosition();
+        ball->runAction(engine::MoveTo::create((to - ball->getPosition()).length() / visibleSize().width, to));
+        break;
+    }
+    case ProjectileFlight::SpinToArcher: {
+        if (!archer) {
+            return;
+        }
+        session.audio.playEffect(kind->launchSound);
+        const Vec2 at = battlefieldToLayer(unit->getPosition());
+        const int unitHeight = static_cast<int>(unit->boundingBox().size.height);
+        engine::Sprite* axe = engine::Sprite::create(kind->picture);
+        axe->setScale(0.8f);
+        axe->setPosition(at.x, at.y + static_cast<float>(unitHeight * 90 / 100));
+        addChild(axe, kProjectileZOrder);
+        addProjectile(kind->number, axe);
+        const Vec2 to = archer->getPosition();
+        const float distance = (to - axe->getPosition()).length();
+        const float duration = distance / visibleSize().width;
+        engine::log("Distance::%f,Duration::%f", static_cast<double>(distance), static_cast<double>(duration));
+        axe->runAction(engine::MoveTo::create(duration, to));
+        axe->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.4f, -360)));
+        break;
+    }
+    case ProjectileFlight::FanToEdge:
+        fireCroctusArrow(unit);
+        break;
+    }
 }
 
-void GamePlayLayer::throwWizardWeapon(EnemyLayer* unit) {
-    if (!wall) {
-        return;
+void GamePlayLayer::addProjectile(int kind, engine::Node* node) {
+    const ProjectileKind* description = ProjectileKinds::find(kind);
+    if (node && description) {
+        projectiles.push_back(Projectile{engine::RefPtr<engine::Node>(node), description});
     }
-    const float visibleWidth = visibleSize().width;
-    const Vec2 at = battlefieldToLayer(unit->getPosition());
-    const int unitHeight = static_cast<int>(unit->boundingBox().size.height);
-    engine::Sprite* ball = engine::Sprite::create("wizard_ball.png");
-    ball->setPosition(at.x - ball->getContentSize().width, at.y + 0.7f * unitHeight);
-    const float d = at.x - 0.9f * wall->getPositionX();
-    addChild(ball, kProjectileZOrder);
-    wizardProjectiles->addObject(ball);
-    ball->runAction(engine::MoveBy::create(d / visibleWidth, Vec2(-d, 0)));
+}
+
+std::vector<engine::Node*> GamePlayLayer::getProjectiles(int kind) const {
+    std::vector<engine::Node*> out;
+    for (const Projectile& projectile : projectiles) {
+        if (projectile.kind->number == kind) {
+            out.push_back(projectile.node.get());
+        }
+    }
+    return out;
 }
 
 void GamePlayLayer::fireCroctusArrow(EnemyLayer* unit) {
@@ -1253,17 +1239,18 @@ void GamePlayLayer::fireCroctusArrow(EnemyLayer* unit) {
     const Vec2 start = battlefieldToLayer(
         Vec2(unit->getPositionX() - 0.05f * box.width, unit->getPositionY() + 0.99f * box.height));
     const Vec2 aim(wall->getPositionX(), archer->getPositionY());
-    static const float fan[] = {-11.0f, 0.0f, 11.0f};
-    for (int i = 0; i < 3; ++i) {
-        const Vec2 target = rotateAbout(aim, start, fan[i]);
+    const ProjectileKind& bolt = *ProjectileKinds::find(unit->getKind()->projectile);
+    for (int i = 0; i < bolt.volley; ++i) {
+        const Vec2 target = rotateAbout(aim, start, static_cast<float>(i - (bolt.volley - 1) / 2) * bolt.fanDegrees);
         engine::Array* request = engine::Array::create();
         request->addObject(engine::Float::create(start.x));
         request->addObject(engine::Float::create(start.y));
         request->addObject(engine::Float::create(target.x));
         request->addObject(engine::Float::create(target.y));
-        request->addObject(engine::Bool::create(i == 1));
+        // The middle one flies at the archer, the others at the wall.
+        request->addObject(engine::Bool::create(i == (bolt.volley - 1) / 2));
         runAction(engine::Sequence::create(
-            {engine::DelayTime::create(1.6f),
+            {engine::DelayTime::create(bolt.volleyDelay),
              engine::CallFuncO::create(this, &GamePlayLayer::fireCroctusArrowFromScheduler, request)}));
     }
 }
@@ -1282,60 +1269,22 @@ void GamePlayLayer::fireCroctusBomb(bool atArcher, const Vec2& start, const Vec2
     const float angle = findAngleToRotate(start, target);
     engine::log("Angle To Rotate : %f", static_cast<double>(angle));
     const Vec2 end = screenEdgePoint(start, target);
-    engine::Sprite* projectile = engine::Sprite::create("croctus_bomb.png");
+    const ProjectileKind& bolt = *ProjectileKinds::find(ProjectileKinds::CROCTUS_BOLT);
+    engine::Sprite* projectile = engine::Sprite::create(bolt.picture);
     projectile->setPosition(start);
     projectile->setAnchorPoint(Vec2(1, 0.5f));
     projectile->setScale(0.5f);
     projectile->setRotation(-(angle + 180));
     projectile->setTag(atArcher ? ARROW_FOR_TAVROK_TAG : ARROW_FOR_WALL_TAG);
     addChild(projectile, kProjectileZOrder);
-    croctusProjectiles->addObject(projectile);
+    addProjectile(bolt.number, projectile);
     const float flightTime = (end - start).length() / (2 * visibleSize().width * 0.8f);
     projectile->runAction(engine::Sequence::create(
         {engine::MoveTo::create(flightTime, end),
          engine::CallFuncN::create(this, &GamePlayLayer::croctusBombMoveFinished)}));
 }
 
-void GamePlayLayer::croctusBombMoveFinished(engine::Node* projectile) {
-    removeProjectile(croctusProjectiles.get(), projectile);
-}
-
-void GamePlayLayer::throwFrostGiantWeapon(EnemyLayer* unit) {
-    if (!archer) {
-        return;
-    }
-    session.audio.playEffect("ice_throwing_sound.mp3");
-    const Vec2 at = battlefieldToLayer(unit->getPosition());
-    const Size box = unit->boundingBox().size;
-    const int unitWidth = static_cast<int>(box.width);
-    const int unitHeight = static_cast<int>(box.height);
-    engine::Sprite* ball = engine::Sprite::create("frostgiant_iceball.png");
-    ball->setPosition(at.x + static_cast<float>(unitWidth * 23 / 100), at.y + static_cast<float>(unitHeight));
-    addChild(ball, kProjectileZOrder);
-    frostGiantProjectiles->addObject(ball);
-    const Vec2 to = archer->getPosition();
-    ball->runAction(engine::MoveTo::create((to - ball->getPosition()).length() / visibleSize().width, to));
-}
-
-void GamePlayLayer::throwThrackusWeapon(EnemyLayer* unit) {
-    if (!archer) {
-        return;
-    }
-    session.audio.playEffect("axe_throwing_sound.mp3");
-    const Vec2 at = battlefieldToLayer(unit->getPosition());
-    const int unitHeight = static_cast<int>(unit->boundingBox().size.height);
-    engine::Sprite* axe = engine::Sprite::create("thrakus_axe.png");
-    axe->setScale(0.8f);
-    axe->setPosition(at.x, at.y + static_cast<float>(unitHeight * 90 / 100));
-    addChild(axe, kProjectileZOrder);
-    thrackusProjectiles->addObject(axe);
-    const Vec2 to = archer->getPosition();
-    const float distance = (to - axe->getPosition()).length();
-    const float duration = distance / visibleSize().width;
-    engine::log("Distance::%f,Duration::%f", static_cast<double>(distance), static_cast<double>(duration));
-    axe->runAction(engine::MoveTo::create(duration, to));
-    axe->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.4f, -360)));
-}
+void GamePlayLayer::croctusBombMoveFinished(engine::Node* projectile) { removeProjectile(projectile); }
 
 void GamePlayLayer::decreaseArcherHealth(int damage) {
     // An archer already down takes no more blows, so his fall is handled once.
@@ -2147,22 +2096,9 @@ void GamePlayLayer::gameWin() {
     // The first win of the highest unlocked day opens the next day and, on the early days, an item.
     if (store && unlocked == session.currentLevel && unlocked != kLastDay) {
         engine::log("UNLOCK LEVEL AFter::%d", unlocked);
-        switch (unlocked) {
-        case 1:
-        case 4:
-        case 5:
-        case 6:
-            store->addToIntegerForKey("NO_OF_ARROW_UNLOCKED", 1);
-            break;
-        case 2:
-        case 7:
-            store->addToIntegerForKey("NO_OF_DEFENCE_UNLOCKED", 1);
-            break;
-        case 3:
-            store->addToIntegerForKey("NO_OF_HERO_UNLOCKED", 1);
-            break;
-        default:
-            break;
+        // The day unlocks the next item of the group whose item the catalogue unlocks on it.
+        if (const int group = ItemCatalogue::unlockGroupForDay(unlocked)) {
+            store->addToIntegerForKey(ItemCatalogue::unlockCounterKey(group), 1);
         }
         store->setIntegerForKey("level_unlock_number", unlocked + 1);
         // A damaged stored day start (NaN, infinite, huge) counts as outside the day's window.
@@ -2366,13 +2302,11 @@ bool GamePlayLayer::tapBattlefield(const Vec2& p) {
     archer->startAnimation(false);
     archer->setAimRotation(angle);
 
-    const bool tridents = selectedArrowIcon && selectedArrowIcon->getArrowType() == ItemStats::TRIDENT_ARROW;
-    static const float fan[] = {-8.0f, 0.0f, 8.0f};
-    const float* offsets = tridents ? fan : fan + 1;
-    const int shots = tridents ? 3 : 1;
+    // A kind that throws several spears (tridents) fans them about the aim.
+    const SpearKind& spear = *SpearKinds::find(selectedArrowType);
     const float ready = archer->readyToFireDuration();
-    for (int i = 0; i < shots; ++i) {
-        const Vec2 target = rotateAbout(p, archerAt, offsets[i]);
+    for (int i = 0; i < spear.shots; ++i) {
+        const Vec2 target = rotateAbout(p, archerAt, static_cast<float>(i - (spear.shots - 1) / 2) * spear.fanDegrees);
         engine::Array* request = engine::Array::create();
         request->addObject(engine::Float::create(archerAt.x));
         request->addObject(engine::Float::create(archerAt.y));
@@ -2468,10 +2402,11 @@ void GamePlayLayer::updateArrowHits() {
 }
 
 void GamePlayLayer::applyArrowHit(Arrow* arrow, EnemyLayer* unit, const Rect& arrowBox, engine::Array* killed) {
-    const int type = unit->getEnemyType();
-    const bool general = EnemyLayer::isGeneral(type);
-    const bool shieldUp =
-        type == EnemyLayer::FROST_GIANT && static_cast<FrostGiantEnemy*>(unit)->hasShield();
+    const EnemyKind* kind = unit->getKind();
+    const bool general = kind && kind->general;
+    auto* shielded = dynamic_cast<FrostGiantEnemy*>(unit);
+    const bool shieldUp = shielded && shielded->hasShield();
+    const SpearKind& spear = *SpearKinds::find(arrow->getType());
     const Vec2 arrowCentre(arrowBox.getMidX(), arrowBox.getMidY());
     // Where blood shows: the arrow's centre in the unit's skeleton, moved into the body.
     auto bloodPoint = [&]() {
@@ -2480,7 +2415,7 @@ void GamePlayLayer::applyArrowHit(Arrow* arrow, EnemyLayer* unit, const Rect& ar
             return Vec2();
         }
         Vec2 at = skeleton->convertToNodeSpace(convertToWorldSpace(arrowCentre));
-        at.x += (type == EnemyLayer::THRACKUS ? 0.15f : 0.5f) * skeleton->getContentSize().width;
+        at.x += (kind ? kind->bloodOffset : 0.5f) * skeleton->getContentSize().width;
         return at;
     };
     auto damage = [&]() {
@@ -2490,17 +2425,17 @@ void GamePlayLayer::applyArrowHit(Arrow* arrow, EnemyLayer* unit, const Rect& ar
         bloodAnimation(unit, bloodPoint());
     };
 
-    switch (arrow->getType()) {
-    case ItemStats::ICE_ARROW:
+    switch (spear.effect) {
+    case SpearEffect::Freeze:
         // Generals shrug ice off; the arrow is spent all the same.
         if (!general) {
-            session.audio.playEffect("ice_arrow_hit_sound.mp3");
+            session.audio.playEffect(spear.hitSound);
             freezeEnemy(unit, arrow->getLevel());
         }
         break;
-    case ItemStats::BOMB_ARROW:
-        session.audio.playEffect("Cannon.mp3");
-        if (type == EnemyLayer::FROST_GIANT) {
+    case SpearEffect::Blast:
+        session.audio.playEffect(spear.hitSound);
+        if (shielded) {
             // A bomb on the Frost giant bursts on him: the blast is centred on his box, so it
             // wears his shield (or health) and stuns him and whoever stands near.
             const Rect box = arrowTargetBox(unit);
@@ -2512,11 +2447,11 @@ void GamePlayLayer::applyArrowHit(Arrow* arrow, EnemyLayer* unit, const Rect& ar
         }
         bloodAnimation(unit, bloodPoint());
         break;
-    case ItemStats::FIRE_ARROW:
+    case SpearEffect::Fire:
         // Fire also wears a Frost giant's shield.
         damage();
         break;
-    default:
+    case SpearEffect::Plain:
         // Normal spears and tridents glance off a raised ice shield.
         if (!shieldUp) {
             damage();
@@ -2526,17 +2461,23 @@ void GamePlayLayer::applyArrowHit(Arrow* arrow, EnemyLayer* unit, const Rect& ar
 }
 
 bool GamePlayLayer::shootDownProjectile(Arrow* arrow, const Rect& arrowBox) {
-    for (engine::Array* list : {croctusProjectiles.get(), frostGiantProjectiles.get(), thrackusProjectiles.get()}) {
-        for (engine::Ref* object : *list) {
-            auto* projectile = static_cast<engine::Node*>(object);
-            if (!HitRects::resizeRect(projectile->boundingBox(), -0.6f, -0.4f).intersectsRect(arrowBox)) {
+    // The first shootable kind in table order, and in it the first projectile the arrow meets.
+    for (const ProjectileKind* kind = ProjectileKinds::begin(); kind != ProjectileKinds::end(); ++kind) {
+        if (!kind->shootable) {
+            continue;
+        }
+        for (const Projectile& flying : projectiles) {
+            engine::Node* projectile = flying.node.get();
+            if (flying.kind != kind ||
+                !HitRects::resizeRect(projectile->boundingBox(), -0.6f, -0.4f).intersectsRect(arrowBox)) {
                 continue;
             }
             collideAnimation(projectile->getPosition());
-            if (arrow->getType() == ItemStats::BOMB_ARROW) {
-                session.audio.playEffect("Cannon.mp3");
+            const SpearKind& spear = *SpearKinds::find(arrow->getType());
+            if (spear.effect == SpearEffect::Blast) {
+                session.audio.playEffect(spear.hitSound);
             }
-            removeProjectile(list, projectile);
+            removeProjectile(projectile);
             return true;
         }
     }
@@ -2553,97 +2494,64 @@ void GamePlayLayer::removeSpentArrows() {
     spentArrows.clear();
 }
 
-void GamePlayLayer::updateCannonBombs() {
-    firstProjectileOnTheWall(cannonBombs.get(), kCannonBallDamage);
+Rect GamePlayLayer::projectileHitBox(const Projectile& projectile) const {
+    const ProjectileKind& kind = *projectile.kind;
+    const Rect box = kind.centredHitBox ? HitRects::getRect(projectile.node.get()) : projectile.node->boundingBox();
+    return kind.hitShrinkX == 0 && kind.hitShrinkY == 0 ? box
+                                                        : HitRects::resizeRect(box, kind.hitShrinkX, kind.hitShrinkY);
 }
 
-void GamePlayLayer::updateWizardProjectiles() {
-    firstProjectileOnTheWall(wizardProjectiles.get(), kWizardBallDamage);
-}
-
-void GamePlayLayer::firstProjectileOnTheWall(engine::Array* list, int damage) {
-    const Rect wallBox = wallHitRect();
-    for (engine::Ref* object : *list) {
-        auto* ball = static_cast<engine::Node*>(object);
-        if (ball->boundingBox().intersectsRect(wallBox)) {
-            engine::log("Wall Damage");
-            collideAnimation(ball->getPosition());
-            WallDamageLabel::show(ball->getPosition(), this, damage);
-            removeProjectile(list, ball);
-            decreaseWallHealth(damage);
-            return;
-        }
-    }
-}
-
-void GamePlayLayer::updateCroctusProjectiles() {
-    if (croctusProjectiles->empty()) {
-        return;
-    }
+void GamePlayLayer::updateProjectiles(const ProjectileKind& kind) {
     const Rect wallBox = wallHitRect();
     const Rect archerBox = archerHitRect();
-    for (engine::Ref* object : *croctusProjectiles) {
-        auto* projectile = static_cast<engine::Node*>(object);
-        const Rect box = HitRects::resizeRect(projectile->boundingBox(), -0.6f, -0.4f);
-        if (projectile->getTag() == ARROW_FOR_TAVROK_TAG) {
-            // Aimed at the archer: it flies over the wall.
-            if (archer && box.intersectsRect(archerBox)) {
-                archer->showHealthBar();
-                removeProjectile(croctusProjectiles.get(), projectile);
-                decreaseArcherHealth(kCroctusDamage);
-                return;
+    // A hit takes the projectile out of the list, so the walk goes by index.
+    for (size_t i = 0; i < projectiles.size();) {
+        const Projectile flying = projectiles[i];
+        if (flying.kind != &kind) {
+            ++i;
+            continue;
+        }
+        engine::Node* projectile = flying.node.get();
+        const Rect box = projectileHitBox(flying);
+        // A Croctus bolt aimed at the archer flies over the wall.
+        const bool atArcher =
+            kind.target == ProjectileTarget::Archer ||
+            (kind.target == ProjectileTarget::ArcherOrWall && projectile->getTag() == ARROW_FOR_TAVROK_TAG);
+        if (atArcher) {
+            if (!archer || !box.intersectsRect(archerBox)) {
+                ++i;
+                continue;
             }
-        } else if (box.intersectsRect(wallBox)) {
-            removeProjectile(croctusProjectiles.get(), projectile);
-            decreaseWallHealth(kCroctusDamage);
-            return;
+            if (kind.archerFreezeSeconds > 0) {
+                // A new freeze replaces the one running: it lasts from this hit.
+                if (archer->isFrozen()) {
+                    archer->stopAllActions();
+                }
+                archer->runAction(
+                    engine::Sequence::create({engine::CallFunc::create(archer, &TavrokLayer::freezeTavrok),
+                                              engine::DelayTime::create(kind.archerFreezeSeconds),
+                                              engine::CallFunc::create(archer, &TavrokLayer::unFreezeTavrok)}));
+                removeProjectile(projectile);
+                archer->showHealthBar();
+            } else {
+                archer->showHealthBar();
+                removeProjectile(projectile);
+            }
+            decreaseArcherHealth(kind.damage);
+        } else {
+            if (!box.intersectsRect(wallBox)) {
+                ++i;
+                continue;
+            }
+            if (kind.wallHitShown) {
+                engine::log("Wall Damage");
+                collideAnimation(projectile->getPosition());
+                WallDamageLabel::show(projectile->getPosition(), this, kind.damage);
+            }
+            removeProjectile(projectile);
+            decreaseWallHealth(kind.damage);
         }
-    }
-}
-
-void GamePlayLayer::updateFrostGiantProjectiles() {
-    if (frostGiantProjectiles->empty() || !archer) {
-        return;
-    }
-    const Rect archerBox = archerHitRect();
-    // Every ball that hits counts; the list shrinks under the walk, so it goes by index.
-    for (size_t i = 0; i < frostGiantProjectiles->count();) {
-        auto* ball = frostGiantProjectiles->at<engine::Node>(i);
-        if (!HitRects::resizeRect(HitRects::getRect(ball), -0.5f, -0.8f).intersectsRect(archerBox)) {
-            ++i;
-            continue;
-        }
-        // A new freeze replaces the one running: it lasts from this hit.
-        if (archer->isFrozen()) {
-            archer->stopAllActions();
-        }
-        archer->runAction(engine::Sequence::create(
-            {engine::CallFunc::create(archer, &TavrokLayer::freezeTavrok), engine::DelayTime::create(kIceBallFreeze),
-             engine::CallFunc::create(archer, &TavrokLayer::unFreezeTavrok)}));
-        removeProjectile(frostGiantProjectiles.get(), ball);
-        archer->showHealthBar();
-        decreaseArcherHealth(kIceBallDamage);
-        if (battleHalted()) {
-            return;
-        }
-    }
-}
-
-void GamePlayLayer::updateThrackusProjectiles() {
-    if (thrackusProjectiles->empty() || !archer) {
-        return;
-    }
-    const Rect archerBox = archerHitRect();
-    for (size_t i = 0; i < thrackusProjectiles->count();) {
-        auto* axe = thrackusProjectiles->at<engine::Node>(i);
-        if (!HitRects::resizeRect(HitRects::getRect(axe), -0.5f, -0.8f).intersectsRect(archerBox)) {
-            ++i;
-            continue;
-        }
-        removeProjectile(thrackusProjectiles.get(), axe);
-        archer->showHealthBar();
-        decreaseArcherHealth(kAxeDamage);
-        if (battleHalted()) {
+        if (kind.firstHitOnly || battleHalted()) {
             return;
         }
     }
@@ -2680,10 +2588,11 @@ void GamePlayLayer::endTutorial() {
 
 Rect GamePlayLayer::arrowTargetBox(EnemyLayer* unit) const {
     Rect box = getBoundingBoxToNodeSpace(battlefield, unit, const_cast<GamePlayLayer*>(this));
-    // The cannon's carriage sticks out: only the middle half of its box counts.
-    if (unit->getEnemyType() == EnemyLayer::CANNON) {
-        box.origin.x += 0.25f * box.size.width;
-        box.size.width *= 0.5f;
+    // A kind whose picture sticks out (the cannon's carriage) takes arrows on part of its box.
+    const EnemyKind* kind = unit->getKind();
+    if (kind && kind->hitWidthShare != 1.0f) {
+        box.origin.x += 0.5f * (1.0f - kind->hitWidthShare) * box.size.width;
+        box.size.width *= kind->hitWidthShare;
     }
     return box;
 }
@@ -2697,12 +2606,17 @@ Rect GamePlayLayer::archerHitRect() const {
     return archer ? HitRects::resizeRect(HitRects::getRect(archer), -0.5f, -0.8f) : Rect();
 }
 
-void GamePlayLayer::removeProjectile(engine::Array* list, engine::Node* projectile) {
+void GamePlayLayer::removeProjectile(engine::Node* projectile) {
     if (!projectile) {
         return;
     }
     engine::RefPtr<engine::Node> keep(projectile);
-    list->removeObject(projectile);
+    for (auto it = projectiles.begin(); it != projectiles.end(); ++it) {
+        if (it->node.get() == projectile) {
+            projectiles.erase(it);
+            break;
+        }
+    }
     projectile->removeFromParentAndCleanup(true);
 }
 
@@ -2794,7 +2708,7 @@ void GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
     // Every lesson waits for the player's next action after its kill.
     tutorialWaitingForTap = true;
     const float w = visibleSize().width;
-    const std::string fireheads = ProfileKeys::itemKey("attack_count", ItemStats::FIRE_ARROW);
+    const std::string fireheads = SpearKinds::stockKey(*SpearKinds::find(ItemStats::FIRE_ARROW));
     switch (tutorialStep) {
     case 1:
         tutorialMayFire = true;

@@ -41,6 +41,7 @@ class HeroLayer;
 class SaveMeLayer;
 class TavrokLayer;
 class Wall;
+struct ProjectileKind;
 
 // The battle: the one layer of a battle scene. It owns everything that lives during a battle (the
 // wall, the archer, the battlefield the enemies walk on, the lists of enemies and projectiles, the
@@ -103,7 +104,8 @@ public:
     void createEnemy(int index);
     // A unit reached its stop point: it starts attacking.
     void enemyReachedDestination(EnemyLayer* unit);
-    // One attack of a unit at its stop point: a blow on the wall or a ranged launch, by kind.
+    // One attack of a unit at its stop point: a blow on the wall, or its kind's projectile
+    // launched part-way into the attack (a volley aimed now and released later).
     void onEnemyReadyToAttack(EnemyLayer* unit);
     // A stunned or held unit walks on (or attacks again) unless it is frozen.
     void resumeEnemy(EnemyLayer* unit);
@@ -187,22 +189,19 @@ public:
     // --- the wall and the enemies' ranged attacks ---
     // A blow or projectile on the wall; at 0 the battle pauses and the life saver offer opens.
     void decreaseWallHealth(int damage);
-    // A ball jumps from the cannon to the foot of the wall.
-    void fireCannonBomb(EnemyLayer* unit);
-    // Three projectiles 1.6 s later, fanned by 11 degrees about the aim at the archer's height on
-    // the wall; only the middle one is aimed at the archer.
+    // The unit's projectile leaves it, flying as its kind's row says.
+    void launchProjectile(EnemyLayer* unit);
+    // A volley of the unit's projectile kind released after its delay, fanned about the aim at
+    // the archer's height on the wall; only the middle one is aimed at the archer.
     void fireCroctusArrow(EnemyLayer* unit);
     // The delayed end of a volley: [start x, start y, target x, target y (floats), at archer (bool)].
     void fireCroctusArrowFromScheduler(engine::Array* request);
     void fireCroctusBomb(bool atArcher, const engine::Vec2& start, const engine::Vec2& target);
     // A Croctus projectile reached the screen edge.
     void croctusBombMoveFinished(engine::Node* projectile);
-    // An ice ball flies to the archer.
-    void throwFrostGiantWeapon(EnemyLayer* unit);
-    // A spinning axe flies to the archer.
-    void throwThrackusWeapon(EnemyLayer* unit);
-    // A wizard ball rolls to just short of the wall.
-    void throwWizardWeapon(EnemyLayer* unit);
+    // The node, already on the battle layer, flies as a projectile of the kind from now on (the
+    // end of the battle's projectile list).
+    void addProjectile(int kind, engine::Node* node);
     // The archer took a blow: at 0 the battle pauses and is lost (no life saver offer).
     void decreaseArcherHealth(int damage);
 
@@ -335,11 +334,8 @@ public:
     engine::Menu* getArrowIconMenu() const { return arrowIconMenu; }
     engine::Array* getArrowIcons() const { return arrowIcons.get(); }
     engine::Array* getArrows() const { return arrows.get(); }
-    engine::Array* getCannonBombs() const { return cannonBombs.get(); }
-    engine::Array* getWizardProjectiles() const { return wizardProjectiles.get(); }
-    engine::Array* getCroctusProjectiles() const { return croctusProjectiles.get(); }
-    engine::Array* getFrostGiantProjectiles() const { return frostGiantProjectiles.get(); }
-    engine::Array* getThrackusProjectiles() const { return thrackusProjectiles.get(); }
+    // The enemies' projectiles in flight of one kind (ProjectileKinds), in the order they left.
+    std::vector<engine::Node*> getProjectiles(int kind) const;
     // The arrow icon of the kind while it is in the footer, or null.
     ArrowIconMenuItemImage* arrowIconOfKind(int kind) const;
     int getLandmineStock() const { return landmineStock; }
@@ -400,6 +396,12 @@ protected:
     ~GamePlayLayer() override;
 
 private:
+    // One enemy projectile in flight: its node (a child of this layer) and its kind.
+    struct Projectile {
+        engine::RefPtr<engine::Node> node;
+        const ProjectileKind* kind;
+    };
+
     // --- the passes of a frame, in their order ---
     // A: the tutorial holds the first approaching enemy, or takes back one that came too close.
     void updateTutorialEnemies();
@@ -407,16 +409,10 @@ private:
     void updateArrowHits();
     // C: arrows that hit something leave the battle.
     void removeSpentArrows();
-    // D: at most one cannon ball that reaches the wall.
-    void updateCannonBombs();
-    // E: at most one wizard ball that reaches the wall.
-    void updateWizardProjectiles();
-    // F: at most one Croctus projectile that reaches the archer or the wall.
-    void updateCroctusProjectiles();
-    // G: every ice ball that reaches the archer.
-    void updateFrostGiantProjectiles();
-    // H: every Thrackus axe that reaches the archer.
-    void updateThrackusProjectiles();
+    // D to H, one for each projectile kind in table order (cannon balls, wizard balls, Croctus
+    // bolts, ice balls, axes): those of the kind that reach what they fly at hit it, the first
+    // only or every one as the kind says.
+    void updateProjectiles(const ProjectileKind& kind);
     // I: while a hero fights, the enemies of its lane that touch it.
     void updateHeroContacts();
 
@@ -433,16 +429,17 @@ private:
     // The first Croctus projectile, ice ball or axe the arrow box meets is destroyed with the
     // arrow; true when one was.
     bool shootDownProjectile(Arrow* arrow, const engine::Rect& arrowBox);
-    // The unit's box in battle-layer coordinates (a cannon's is half as wide about its centre).
+    // The unit's box in battle-layer coordinates (narrowed about its centre for a kind that takes
+    // arrows on part of it: the cannon).
     engine::Rect arrowTargetBox(EnemyLayer* unit) const;
+    // What a projectile hits with, as its kind says.
+    engine::Rect projectileHitBox(const Projectile& projectile) const;
     // The wall's hit rectangle where the projectiles fly (the battle layer's space).
     engine::Rect wallHitRect() const;
     // The archer's hit box: his box shrunk by half its width and four fifths of its height.
     engine::Rect archerHitRect() const;
-    // The first projectile of the list that reaches the wall hits it for `damage` and leaves.
-    void firstProjectileOnTheWall(engine::Array* list, int damage);
-    // Removes a projectile from its list and from the battle layer.
-    void removeProjectile(engine::Array* list, engine::Node* projectile);
+    // Removes a projectile from the list and from the battle layer.
+    void removeProjectile(engine::Node* projectile);
     // The wall or the archer fell this frame, or the battle is over: the rest of the frame waits.
     bool battleHalted() const;
     // A unit position of the battlefield in battle-layer coordinates.
@@ -496,13 +493,9 @@ private:
     engine::RefPtr<engine::Array> arrows;                // the archer's arrows in flight
     engine::RefPtr<engine::Array> arrowIcons;            // arrow icon buttons of the footer
     engine::RefPtr<engine::Array> defenceIcons;          // defence icon buttons of the footer
-    engine::RefPtr<engine::Array> cannonBombs;           // cannon balls in flight
-    engine::RefPtr<engine::Array> croctusProjectiles;    // Croctus bombs and arrows in flight
-    engine::RefPtr<engine::Array> frostGiantProjectiles; // ice balls in flight
-    engine::RefPtr<engine::Array> thrackusProjectiles;   // axes in flight
-    engine::RefPtr<engine::Array> wizardProjectiles;     // wizard balls in flight
     engine::RefPtr<engine::Array> heroArrows;            // the lady archer's arrows in flight
     engine::RefPtr<engine::Array> heroEngagedEnemies;    // enemies fighting the hero
+    std::vector<Projectile> projectiles;                 // every enemy projectile in flight, in the order they left
 
     // --- heads-up display and arrow selection ---
     engine::Label* timerLabel = nullptr;                  // remaining battle time

@@ -1,17 +1,11 @@
 #include "game/battle/ItemStats.h"
 
+#include "game/battle/SpearKinds.h"
+
 namespace {
 
 // One number per level column 1..5.
 using LevelRow = int[ItemStats::MAX_LEVEL];
-
-constexpr LevelRow tridentDamage = {10, 15, 20, 25, 30};
-constexpr LevelRow fireArrowDamage = {25, 30, 35, 50, 60};
-constexpr LevelRow bombArrowDamage = {10, 10, 15, 15, 20};
-// The normal arrow's damage follows the armour level.
-constexpr LevelRow normalDamageByArmour = {20, 25, 30, 40, 50};
-constexpr LevelRow iceFreeze = {3, 4, 5, 6, 7};
-constexpr LevelRow bombStun = {1, 2, 3, 4, 5};
 
 constexpr LevelRow archerHealthByArmour = {150, 160, 170, 180, 190};
 constexpr LevelRow wallHealthByRepair = {1000, 1200, 1400, 1600, 1800};
@@ -38,28 +32,17 @@ int ItemStats::levelColumn(int level) {
     return (level >= MIN_LEVEL && level < MAX_LEVEL) ? level : MAX_LEVEL;
 }
 
+// The spears' numbers live in their own table.
 int ItemStats::arrowDamage(int kind, int level) {
-    switch (kind) {
-    case TRIDENT_ARROW: return at(tridentDamage, level);
-    case FIRE_ARROW: return at(fireArrowDamage, level);
-    case ICE_ARROW: return 0;
-    case BOMB_ARROW: return at(bombArrowDamage, level);
-    case NORMAL_ARROW: return normalArrowDamage(level);
-    default: return 0;
-    }
+    const SpearKind* spear = SpearKinds::find(kind);
+    return spear ? SpearKinds::damageAt(*spear, level) : 0;
 }
 
-int ItemStats::normalArrowDamage(int armourLevel) {
-    return at(normalDamageByArmour, armourLevel);
-}
+int ItemStats::normalArrowDamage(int armourLevel) { return arrowDamage(NORMAL_ARROW, armourLevel); }
 
-int ItemStats::iceFreezeSeconds(int level) {
-    return at(iceFreeze, level);
-}
+int ItemStats::iceFreezeSeconds(int level) { return SpearKinds::effectSecondsAt(*SpearKinds::find(ICE_ARROW), level); }
 
-int ItemStats::bombStunSeconds(int level) {
-    return at(bombStun, level);
-}
+int ItemStats::bombStunSeconds(int level) { return SpearKinds::effectSecondsAt(*SpearKinds::find(BOMB_ARROW), level); }
 
 int ItemStats::archerHealth(int armourLevel) {
     return at(archerHealthByArmour, armourLevel);

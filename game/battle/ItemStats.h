@@ -1,8 +1,9 @@
 #pragma once
 
-// The battle effects of the player's items by upgrade level: arrow damage, freeze and stun times,
-// the archer's and the wall's health, the heroes' numbers, mine damage and potion healing. The
-// battle and the item catalogue's value lines both read them here, so the two never disagree.
+// The battle effects of the player's items by upgrade level: arrow damage, freeze and stun times
+// (read from the spear table, SpearKinds), the archer's and the wall's health, the heroes' numbers,
+// mine damage and potion healing. The battle and the item catalogue's value lines both read them
+// here, so the two never disagree.
 //
 // Level rule: levels 1 to 4 read their own column; every other value (5, and 0, negatives or
 // anything above 5 from a strange profile) reads the level-5 column. No level can read outside

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
 #include "game/battle/ItemStats.h"
+#include "game/battle/SpearKinds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -115,17 +116,23 @@ struct Item {
     const char* standAnimation; // the skeleton's looping animation, before "_%d" of the level
 };
 
+// The spears' pictures and unlock days are the spear table's.
+constexpr const SpearKind& trident = *SpearKinds::find(ItemStats::TRIDENT_ARROW);
+constexpr const SpearKind& firehead = *SpearKinds::find(ItemStats::FIRE_ARROW);
+constexpr const SpearKind& icehead = *SpearKinds::find(ItemStats::ICE_ARROW);
+constexpr const SpearKind& missile = *SpearKinds::find(ItemStats::BOMB_ARROW);
+
 constexpr Item attackItems[] = {
-    {"Trident_arrow", "Tridents", "TRIDENT_ARROW", 1,
+    {trident.pictureBase, "Tridents", "TRIDENT_ARROW", trident.unlockDay,
      "Tridents unlocks after winning \n on day 1 of first battle", "Attack Value", tridentValue,
      &tridentDescriptions, "arrow", "arrows", nullptr, nullptr},
-    {"Fire_arrow", "Firehead", "DRAGON_ARROW", 4,
+    {firehead.pictureBase, "Firehead", "DRAGON_ARROW", firehead.unlockDay,
      "Firehead unlocks after winning \n on day 4 of first battle", "Attack Value", fireheadValue,
      &fireheadDescriptions, "arrow", "arrows", nullptr, nullptr},
-    {"Ice_arrow", "Icehead", "FROST_ARROW", 5,
+    {icehead.pictureBase, "Icehead", "FROST_ARROW", icehead.unlockDay,
      "Icehead unlocks after winning \n on day 5 of first battle", "Freeze Time", iceheadValue,
      &iceheadDescriptions, "arrow", "arrows", nullptr, nullptr},
-    {"Bomb_arrow", "Missiles", "MISSILE_ARROW", 6,
+    {missile.pictureBase, "Missiles", "MISSILE_ARROW", missile.unlockDay,
      "Missiles unlocks after winning \n on day 1 of second battle", "Attack Value", missileValue,
      &missileDescriptions, "arrow", "arrows", nullptr, nullptr},
 };
@@ -192,7 +199,7 @@ constexpr Group groups[] = {
      "total_gold", "gold", "DEFENCES", "Buy pack of", {1, 3, 5}, &goldOfferPrices,
      &goldUpgradePrices, defenceItems, static_cast<int>(std::size(defenceItems)),
      "%s_icon_%d.png", "%s_icon_disable_%d.png"},
-    {ItemCatalogue::ATTACK, "attack_upgrade_level", "attack_count", "NO_OF_ARROW_UNLOCKED", 0,
+    {ItemCatalogue::ATTACK, SpearKinds::kLevelKeyPrefix, SpearKinds::kStockKeyPrefix, "NO_OF_ARROW_UNLOCKED", 0,
      "total_gold", "gold", "ARROWS", "Buy pack of", {1, 3, 5}, &goldOfferPrices,
      &goldUpgradePrices, attackItems, static_cast<int>(std::size(attackItems)), "%s_%d.png",
      "%s_disable_%d.png"},

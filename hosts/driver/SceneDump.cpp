@@ -9,6 +9,7 @@
 #include "engine/widgets/ProgressTimer.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Sprite.h"
+#include "game/battle/EnemyKinds.h"
 #include "game/battle/EnemyLayer.h"
 #include "game/battle/HeroLayer.h"
 #include "game/battle/TavrokLayer.h"
@@ -164,28 +165,8 @@ std::string treeLine(const JsonValue& node) {
 } // namespace
 
 std::string SceneDump::enemyKindName(int kind) {
-    switch (kind) {
-    case EnemyLayer::FOOTMAN:
-        return "footman";
-    case EnemyLayer::KNIGHT:
-        return "knight";
-    case EnemyLayer::GIANT:
-        return "giant";
-    case EnemyLayer::CANNON:
-        return "cannon";
-    case EnemyLayer::CROCTUS:
-        return "croctus";
-    case EnemyLayer::FROST_GIANT:
-        return "frost_giant";
-    case EnemyLayer::MACE:
-        return "mace";
-    case EnemyLayer::THRACKUS:
-        return "thrackus";
-    case EnemyLayer::WIZARD:
-        return "wizard";
-    default:
-        return "";
-    }
+    const EnemyKind* row = EnemyKinds::find(kind);
+    return row ? row->scriptName : "";
 }
 
 std::string SceneDump::screenClass(engine::Director& director) {

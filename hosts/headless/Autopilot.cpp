@@ -7,12 +7,15 @@
 #include "engine/widgets/MenuItem.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
 #include "game/battle/DefenceIconMenuItemImage.h"
+#include "game/battle/EnemyKinds.h"
 #include "game/battle/EnemyLayer.h"
 #include "game/battle/FrostGiantEnemy.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/battle/HeroLayer.h"
 #include "game/battle/ItemStats.h"
+#include "game/battle/ProjectileKinds.h"
 #include "game/battle/SaveMeLayer.h"
+#include "game/battle/SpearKinds.h"
 #include "game/battle/TavrokLayer.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/HitRects.h"
@@ -38,36 +41,15 @@ constexpr float kJitter = 3.0f;
 // footman about ten seconds away, or a few units further off.
 constexpr float kHeroPressure = 10.0f;
 
-// Damage per second a unit deals once it attacks: blows on the wall, or its projectiles at the
-// wall and the archer (the Frost giant's ice also freezes the archer, weighed as damage).
-float damageRateOf(int kind) {
-    switch (kind) {
-    case EnemyLayer::FOOTMAN:
-        return 40;
-    case EnemyLayer::KNIGHT:
-        return 12.5f;
-    case EnemyLayer::GIANT:
-        return 16;
-    case EnemyLayer::CANNON:
-        return 12.5f;
-    case EnemyLayer::CROCTUS:
-        return 18;
-    case EnemyLayer::FROST_GIANT:
-        return 30;
-    case EnemyLayer::MACE:
-        return 15;
-    case EnemyLayer::THRACKUS:
-        return 50;
-    case EnemyLayer::WIZARD:
-        return 25;
-    default:
-        return 10;
-    }
+// Damage per second a unit deals once it attacks, as the enemy table weighs it: blows on the wall,
+// or its projectiles at the wall and the archer (the Frost giant's ice also freezes the archer,
+// weighed as damage); 10 for a unit of no kind.
+float damageRateOf(const EnemyLayer* unit) {
+    const EnemyKind* kind = unit->getKind();
+    return kind ? EnemyKinds::damagePerSecond(*kind) : 10;
 }
 
-bool isBig(int kind) {
-    return kind == EnemyLayer::GIANT || EnemyLayer::isGeneral(kind);
-}
+bool isBig(int kind) { return kind == EnemyKinds::GIANT || EnemyKinds::isGeneral(kind); }
 
 bool tappable(const engine::MenuItem* item) {
     return item && HeadlessHost::isShown(item) && item->isEnabled();
@@ -153,8 +135,7 @@ void Autopilot::beforeFrame(HeadlessHost& host, GamePlayLayer& battle) {
         return; // the tap did not fire (it fell outside what the battle accepts)
     }
     ++counts.shots[shot.kind];
-    if (shot.kind == ItemStats::BOMB_ARROW && shot.unit &&
-        shot.unit->getEnemyType() == EnemyLayer::THRACKUS) {
+    if (shot.kind == ItemStats::BOMB_ARROW && shot.unit && shot.unit->getEnemyType() == EnemyKinds::THRACKUS) {
         thrackusStunnedUntil =
             now + shot.arrival + ItemStats::bombStunSeconds(std::max(1, levels[shot.kind]));
     }
@@ -211,9 +192,8 @@ float Autopilot::laneWeight(int hero, int row, float heroX) const {
         if (view.unit->getRowNum() != row || view.health <= 0) {
             continue;
         }
-        const int type = view.unit->getEnemyType();
-        const bool melee = type == EnemyLayer::FOOTMAN || type == EnemyLayer::KNIGHT ||
-                           type == EnemyLayer::GIANT || type == EnemyLayer::MACE;
+        const EnemyKind* kind = view.unit->getKind();
+        const bool melee = kind && kind->attackStyle == EnemyAttackStyle::Blow;
         if (hero == ItemStats::HERCULES) {
             // Hercules holds the melee units that walk into him.
             if (!melee || view.box.getMaxX() < heroX) {
@@ -310,8 +290,10 @@ void Autopilot::look(GamePlayLayer& battle) {
         // The levels stay as the battle began: upgrades happen between battles.
         levelsRead = true;
         if (engine::KeyValueStore* store = engine::Director::current()->getUserDefault()) {
-            for (int kind = ItemStats::TRIDENT_ARROW; kind <= ItemStats::BOMB_ARROW; ++kind) {
-                levels[kind] = store->getIntegerForKey("attack_upgrade_level_" + std::to_string(kind));
+            for (const SpearKind* spear = SpearKinds::begin(); spear != SpearKinds::end(); ++spear) {
+                if (spear->stocked) {
+                    levels[spear->number] = store->getIntegerForKey(SpearKinds::levelKey(*spear));
+                }
             }
         }
         levels[ItemStats::NORMAL_ARROW] = archer->getArmourLevel();
@@ -322,7 +304,8 @@ void Autopilot::look(GamePlayLayer& battle) {
                 : 1));
         const auto& names = battle.getSpawnNames();
         for (size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == "croctus" || names[i] == "frost_giant" || names[i] == "thrackus") {
+            const EnemyKind* kind = EnemyKinds::findByScriptName(names[i]);
+            if (kind && kind->general) {
                 generals.emplace_back(battle.getSpawnSeconds()[i], names[i]);
             }
         }
@@ -353,7 +336,7 @@ void Autopilot::look(GamePlayLayer& battle) {
             !unit->isFrozen() && unit->getActionByTag(EnemyLayer::ENEMY_MOVE_ACTION_TAG) != nullptr;
         view.stopLeft = fieldX + unit->getDestinationX();
         view.health = unit->getHealth();
-        if (unit->getEnemyType() == EnemyLayer::FROST_GIANT) {
+        if (unit->getEnemyType() == EnemyKinds::FROST_GIANT) {
             view.health += static_cast<FrostGiantEnemy*>(unit)->getShieldHealth();
         }
         for (const Pending& p : pending) {
@@ -361,12 +344,12 @@ void Autopilot::look(GamePlayLayer& battle) {
                 view.health -= p.damage;
             }
         }
-        view.damageRate = damageRateOf(unit->getEnemyType());
+        view.damageRate = damageRateOf(unit);
         switch (unit->getEnemyType()) {
-        case EnemyLayer::FROST_GIANT:
+        case EnemyKinds::FROST_GIANT:
             fireReserve += fireFor(static_cast<FrostGiantEnemy*>(unit)->getShieldHealth());
             break;
-        case EnemyLayer::THRACKUS:
+        case EnemyKinds::THRACKUS:
             fireReserve += fireFor(unit->getHealth() / 2);
             break;
         default:
@@ -398,7 +381,7 @@ void Autopilot::look(GamePlayLayer& battle) {
     // it wherever it is.
     projectiles.clear();
     struct Kind {
-        engine::Array* list;
+        int projectile;
         float speed;
         int damage;
         float worth;
@@ -408,13 +391,12 @@ void Autopilot::look(GamePlayLayer& battle) {
     const TavrokLayer* archerNode = battle.getArcher();
     const float low = 1.0f + 2.0f * (1.0f - static_cast<float>(archerNode->getHealth()) /
                                                 static_cast<float>(std::max(1, archerNode->getMaxHealth())));
-    const Kind kinds[] = {{battle.getThrackusProjectiles(), screenWidth, 50, 500 * low},
-                          {battle.getFrostGiantProjectiles(), screenWidth, 20, 450 * low},
-                          {battle.getCroctusProjectiles(), spearSpeed, 20, 200 * low}};
+    const Kind kinds[] = {{ProjectileKinds::AXE, screenWidth, 50, 500 * low},
+                          {ProjectileKinds::ICE_BALL, screenWidth, 20, 450 * low},
+                          {ProjectileKinds::CROCTUS_BOLT, spearSpeed, 20, 200 * low}};
     for (const Kind& kind : kinds) {
-        for (engine::Ref* object : *kind.list) {
-            auto* projectile = static_cast<engine::Node*>(object);
-            if (kind.list == battle.getCroctusProjectiles() && projectile->getTag() != ARROW_FOR_TAVROK_TAG) {
+        for (engine::Node* projectile : battle.getProjectiles(kind.projectile)) {
+            if (kind.projectile == ProjectileKinds::CROCTUS_BOLT && projectile->getTag() != ARROW_FOR_TAVROK_TAG) {
                 continue;
             }
             const Vec2 at = projectile->getPosition();
@@ -503,7 +485,7 @@ bool Autopilot::chooseShot(GamePlayLayer& battle, Shot& shot) {
         }
         const int type = view.unit->getEnemyType();
         // Only fire (or a bomb's blast) wears a raised ice shield.
-        if (type == EnemyLayer::FROST_GIANT && static_cast<FrostGiantEnemy*>(view.unit)->hasShield() &&
+        if (type == EnemyKinds::FROST_GIANT && static_cast<FrostGiantEnemy*>(view.unit)->hasShield() &&
             !shieldBreaker) {
             continue;
         }
@@ -564,22 +546,21 @@ int Autopilot::chooseKind(GamePlayLayer& battle, const UnitView& view, const Sho
     const int bombs = stockOf(battle, ItemStats::BOMB_ARROW);
     const int tridents = stockOf(battle, ItemStats::TRIDENT_ARROW);
     const int ice = stockOf(battle, ItemStats::ICE_ARROW);
-    const bool general = EnemyLayer::isGeneral(type);
-    const bool shielded =
-        type == EnemyLayer::FROST_GIANT && static_cast<FrostGiantEnemy*>(view.unit)->hasShield();
+    const bool general = EnemyKinds::isGeneral(type);
+    const bool shielded = type == EnemyKinds::FROST_GIANT && static_cast<FrostGiantEnemy*>(view.unit)->hasShield();
 
     if (shielded) {
         return fire > 0 ? ItemStats::FIRE_ARROW : ItemStats::BOMB_ARROW;
     }
     // An attacking Thrackus throws an axe every second; a bomb's stun holds them.
-    if (type == EnemyLayer::THRACKUS && bombs > 0 && view.unit->isAttacking() &&
+    if (type == EnemyKinds::THRACKUS && bombs > 0 && view.unit->isAttacking() &&
         now + shot.arrival >= thrackusStunnedUntil - 0.2) {
         return ItemStats::BOMB_ARROW;
     }
     if (fire > 0 && isBig(type)) {
         // Thrackus always gets fire; Croctus and the giants only what the shields and Thrackus
         // can spare.
-        if (type == EnemyLayer::THRACKUS || fire > fireReserve) {
+        if (type == EnemyKinds::THRACKUS || fire > fireReserve) {
             return ItemStats::FIRE_ARROW;
         }
     }
@@ -593,7 +574,7 @@ int Autopilot::chooseKind(GamePlayLayer& battle, const UnitView& view, const Sho
         const float shotsToKill = std::ceil(static_cast<float>(view.health) /
                                             static_cast<float>(damageOf(ItemStats::NORMAL_ARROW)));
         const float killSeconds = shotsToKill * std::max(0.2f, 2 * readySeconds);
-        const bool fast = type == EnemyLayer::KNIGHT && view.walking;
+        const bool fast = type == EnemyKinds::KNIGHT && view.walking;
         const bool beatsUs = view.secondsToWall < killSeconds || view.secondsInReach < killSeconds;
         if ((fast || beatsUs) && shotsToKill >= 2 && view.damageRate >= 12) {
             return ItemStats::ICE_ARROW;

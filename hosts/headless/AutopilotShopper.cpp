@@ -5,6 +5,7 @@
 #include "engine/services/SqliteKeyValueStore.h"
 #include "engine/widgets/MenuItem.h"
 #include "engine/widgets/ScrollView.h"
+#include "game/battle/EnemyKinds.h"
 #include "game/battle/ItemStats.h"
 #include "game/battle/LevelLine.h"
 #include "game/screens/ItemCatalogue.h"
@@ -170,8 +171,10 @@ bool AutopilotShopper::nextStep(engine::KeyValueStore& profile, int day, Step& s
     const Holdings held{profile};
     using Catalogue = ItemCatalogue;
     const std::map<std::string, int> enemies = enemiesOf(day);
-    const bool generals =
-        enemies.count("croctus") + enemies.count("frost_giant") + enemies.count("thrackus") > 0;
+    const bool generals = std::any_of(enemies.begin(), enemies.end(), [](const auto& entry) {
+        const EnemyKind* kind = EnemyKinds::findByScriptName(entry.first);
+        return kind && kind->general;
+    });
     const int fire = ItemStats::FIRE_ARROW;
     // A general's day (or the Frost giant's shield) cannot wait for the armour.
     if (generals) {

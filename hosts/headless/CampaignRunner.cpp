@@ -11,10 +11,12 @@
 #include "engine/widgets/MenuItem.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
 #include "game/battle/BattleTips.h"
+#include "game/battle/EnemyKinds.h"
 #include "game/battle/EnemyLayer.h"
 #include "game/battle/FrostGiantEnemy.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/battle/ItemStats.h"
+#include "game/battle/SpearKinds.h"
 #include "game/battle/TavrokLayer.h"
 #include "game/battle/Wall.h"
 #include "game/screens/DailyTaskLayer.h"
@@ -24,7 +26,6 @@
 #include "game/screens/MapLayer.h"
 #include "game/screens/PrepareForWarLayer.h"
 #include "game/shell/CustomMenuItemImage.h"
-#include "game/shell/ProfileKeys.h"
 #include "game/shell/TouchDisableLayer.h"
 #include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/Autopilot.h"
@@ -67,31 +68,6 @@ std::string endedByOf(BattleOutcome outcome) {
     }
 }
 
-const char* kindName(int kind) {
-    switch (kind) {
-    case EnemyLayer::FOOTMAN:
-        return "footman";
-    case EnemyLayer::KNIGHT:
-        return "knight";
-    case EnemyLayer::GIANT:
-        return "giant";
-    case EnemyLayer::CANNON:
-        return "cannon";
-    case EnemyLayer::CROCTUS:
-        return "croctus";
-    case EnemyLayer::FROST_GIANT:
-        return "frost_giant";
-    case EnemyLayer::MACE:
-        return "mace";
-    case EnemyLayer::THRACKUS:
-        return "thrackus";
-    case EnemyLayer::WIZARD:
-        return "wizard";
-    default:
-        return "?";
-    }
-}
-
 // One second of a battle: the wall, the archer, each unit on the field and the shots so far.
 std::string traceLine(int day, GamePlayLayer& battle, const AutopilotStats& stats) {
     char head[160];
@@ -103,9 +79,9 @@ std::string traceLine(int day, GamePlayLayer& battle, const AutopilotStats& stat
     std::string line = head;
     for (engine::Ref* object : *battle.getEnemies()) {
         auto* unit = static_cast<EnemyLayer*>(object);
-        line += std::string(" ") + kindName(unit->getEnemyType()) + "@" + std::to_string(unit->getRowNum()) +
-                ":" + std::to_string(unit->getHealth());
-        if (unit->getEnemyType() == EnemyLayer::FROST_GIANT) {
+        line += std::string(" ") + EnemyKinds::scriptName(unit->getEnemyType()) + "@" +
+                std::to_string(unit->getRowNum()) + ":" + std::to_string(unit->getHealth());
+        if (unit->getEnemyType() == EnemyKinds::FROST_GIANT) {
             line += "+" + std::to_string(static_cast<FrostGiantEnemy*>(unit)->getShieldHealth());
         }
         line += unit->isFrozen() ? "(frozen)" : unit->isAttacking() ? "(attacking)" : "";
@@ -322,7 +298,7 @@ engine::JsonValue CampaignRunner::playTutorial() {
     out.set("taps", taps);
     out.set("seconds", std::round(hostPtr->director().getGameTime() - began));
     out.set("fireheadsLeft",
-            hostPtr->profile().getIntegerForKey(ProfileKeys::itemKey("attack_count", ItemStats::FIRE_ARROW)));
+            hostPtr->profile().getIntegerForKey(SpearKinds::stockKey(*SpearKinds::find(ItemStats::FIRE_ARROW))));
     say("tutorial: " + out["result"].asString() + " after " + std::to_string(static_cast<int>(out["seconds"].asNumber())) +
         " s");
     return out;

@@ -1,5 +1,7 @@
 #include "tests/battle/CombatBattleFixture.h"
 
+#include "game/battle/ProjectileKinds.h"
+
 using engine::Vec2;
 
 namespace {
@@ -184,17 +186,17 @@ TEST_F(ArrowHitsTest, AStunLongerThanTheFreezeLeftKeepsTheUnitStillUntilItEnds) 
 TEST_F(ArrowHitsTest, ArrowsShootDownTheGeneralsProjectilesButNotBalls) {
     ASSERT_NE(startDay("#giant@3:150"), nullptr);
     const Vec2 at(0.5f * visible().width, 0.6f * visible().height);
-    for (engine::Array* list : {layer->getCroctusProjectiles(), layer->getFrostGiantProjectiles(),
-                                layer->getThrackusProjectiles(), layer->getCannonBombs()}) {
-        SCOPED_TRACE(list == layer->getCannonBombs() ? "cannon ball" : "general's projectile");
-        engine::Sprite* projectile = addProjectile(list, "frostgiant_iceball.png", at);
+    for (int kind : {ProjectileKinds::CROCTUS_BOLT, ProjectileKinds::ICE_BALL, ProjectileKinds::AXE,
+                     ProjectileKinds::CANNON_BALL}) {
+        SCOPED_TRACE(kind == ProjectileKinds::CANNON_BALL ? "cannon ball" : "general's projectile");
+        engine::Sprite* projectile = addProjectile(kind, "frostgiant_iceball.png", at);
         layer->fireArrow(5, archerAt(), at);
         ASSERT_TRUE(stepUntil([&] { return layer->getArrows()->empty(); }, 3));
-        if (list == layer->getCannonBombs()) {
-            EXPECT_EQ(list->count(), 1u);
+        if (kind == ProjectileKinds::CANNON_BALL) {
+            EXPECT_EQ(layer->getProjectiles(kind).size(), 1u);
             EXPECT_NE(projectile->getParent(), nullptr);
         } else {
-            EXPECT_TRUE(list->empty());
+            EXPECT_TRUE(layer->getProjectiles(kind).empty());
         }
     }
 }

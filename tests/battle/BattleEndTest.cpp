@@ -1,5 +1,7 @@
 #include "tests/battle/CombatBattleFixture.h"
 
+#include "game/battle/EnemyKinds.h"
+
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/StandInJavaBridge.h"
@@ -20,7 +22,7 @@ class Paymaster : public EnemyLayer {
 public:
     static Paymaster* create(int gold, int gems) {
         auto* unit = new Paymaster();
-        unit->EnemyLayer::init(FOOTMAN, engine::Vec2(), 0, 1, 10);
+        unit->EnemyLayer::init(EnemyKinds::FOOTMAN, engine::Vec2(), 0, 1, 10);
         unit->goldReward = gold;
         unit->gemReward = gems;
         unit->autorelease();

@@ -1,5 +1,7 @@
 #include "tests/battle/BattleFixture.h"
 
+#include "game/battle/EnemyKinds.h"
+
 #include "engine/scene/Scene.h"
 #include "game/battle/Wall.h"
 #include "game/screens/GameWinLoseLayer.h"
@@ -122,7 +124,7 @@ TEST_F(BattleTimerTest, KillingEveryEnemyOnTheFieldDoesNotWinWhileAnEntryIsToCom
     ASSERT_TRUE(stepToTick(layer, 4));
     EXPECT_EQ(layer->getOutcome(), BattleOutcome::None);
     ASSERT_EQ(layer->getEnemies()->count(), 1u);
-    EXPECT_EQ(enemies(layer)[0]->getEnemyType(), EnemyLayer::KNIGHT);
+    EXPECT_EQ(enemies(layer)[0]->getEnemyType(), EnemyKinds::KNIGHT);
 
     layer->killEnemy(enemies(layer)[0]);
     ASSERT_TRUE(stepToTick(layer, 5));
@@ -196,7 +198,7 @@ TEST_F(BattleTimerTest, UnitsSpawnAtTheirSecondInTheirLaneAndTheKeyGoesToTheEntr
     ASSERT_TRUE(stepToTick(layer, 2));
     units = enemies(layer);
     ASSERT_EQ(units.size(), 3u);
-    EXPECT_EQ(units[2]->getEnemyType(), EnemyLayer::MACE);
+    EXPECT_EQ(units[2]->getEnemyType(), EnemyKinds::MACE);
     EXPECT_EQ(units[2]->getRowNum(), 2);
     EXPECT_FALSE(units[2]->isKeyCarrier());
     EXPECT_EQ(layer->getSpawnedCount(), 3);

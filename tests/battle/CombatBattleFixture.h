@@ -61,13 +61,12 @@ protected:
         EXPECT_TRUE(stepUntil([&] { return layer->getArrows()->empty(); }, 3));
     }
     // A battle-layer sprite put on a projectile list, as a launch would.
-    engine::Sprite* addProjectile(engine::Array* list, const std::string& picture, const engine::Vec2& at,
-                                  int tag = -1) {
+    engine::Sprite* addProjectile(int kind, const std::string& picture, const engine::Vec2& at, int tag = -1) {
         engine::Sprite* sprite = engine::Sprite::create(picture);
         sprite->setPosition(at);
         sprite->setTag(tag);
         layer->addChild(sprite, 2);
-        list->addObject(sprite);
+        layer->addProjectile(kind, sprite);
         return sprite;
     }
 

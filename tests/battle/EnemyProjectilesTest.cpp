@@ -2,6 +2,7 @@
 
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/widgets/Label.h"
+#include "game/battle/ProjectileKinds.h"
 #include "game/shell/CustomProgressTimer.h"
 
 using engine::Vec2;
@@ -33,16 +34,16 @@ protected:
 
 TEST_F(EnemyProjectilesTest, AtMostOneBallOfEachKindReachesTheWallPerFrame) {
     ASSERT_NE(startDay("#giant@3:150"), nullptr);
-    addProjectile(layer->getCannonBombs(), "cannon_bomb.png", onWall(0.4f));
-    addProjectile(layer->getCannonBombs(), "cannon_bomb.png", onWall(0.5f));
-    addProjectile(layer->getWizardProjectiles(), "wizard_ball.png", onWall(0.6f));
+    addProjectile(ProjectileKinds::CANNON_BALL, "cannon_bomb.png", onWall(0.4f));
+    addProjectile(ProjectileKinds::CANNON_BALL, "cannon_bomb.png", onWall(0.5f));
+    addProjectile(ProjectileKinds::WIZARD_BALL, "wizard_ball.png", onWall(0.6f));
     step();
     EXPECT_EQ(wallHealth(), 1000 - 25 - 50);
-    EXPECT_EQ(layer->getCannonBombs()->count(), 1u);
-    EXPECT_TRUE(layer->getWizardProjectiles()->empty());
+    EXPECT_EQ(layer->getProjectiles(ProjectileKinds::CANNON_BALL).size(), 1u);
+    EXPECT_TRUE(layer->getProjectiles(ProjectileKinds::WIZARD_BALL).empty());
     step();
     EXPECT_EQ(wallHealth(), 1000 - 25 - 50 - 25);
-    EXPECT_TRUE(layer->getCannonBombs()->empty());
+    EXPECT_TRUE(layer->getProjectiles(ProjectileKinds::CANNON_BALL).empty());
     EXPECT_EQ(log.count("Wall Damage"), 3u);
     EXPECT_EQ(labelsReading("-25"), 2);
     EXPECT_EQ(labelsReading("-50"), 1);
@@ -51,10 +52,10 @@ TEST_F(EnemyProjectilesTest, AtMostOneBallOfEachKindReachesTheWallPerFrame) {
 TEST_F(EnemyProjectilesTest, CroctusProjectilesHitWhatTheyAreAimedAtOnePerFrame) {
     ASSERT_NE(startDay("#giant@3:150"), nullptr);
     // Aimed at the archer: the wall does not stop it.
-    addProjectile(layer->getCroctusProjectiles(), "croctus_bomb.png", onWall(0.5f), ARROW_FOR_TAVROK_TAG);
-    addProjectile(layer->getCroctusProjectiles(), "croctus_bomb.png", onWall(0.3f), ARROW_FOR_WALL_TAG);
-    addProjectile(layer->getCroctusProjectiles(), "croctus_bomb.png", archerAt(), ARROW_FOR_TAVROK_TAG);
-    addProjectile(layer->getCroctusProjectiles(), "croctus_bomb.png", onWall(0.7f), ARROW_FOR_WALL_TAG);
+    addProjectile(ProjectileKinds::CROCTUS_BOLT, "croctus_bomb.png", onWall(0.5f), ARROW_FOR_TAVROK_TAG);
+    addProjectile(ProjectileKinds::CROCTUS_BOLT, "croctus_bomb.png", onWall(0.3f), ARROW_FOR_WALL_TAG);
+    addProjectile(ProjectileKinds::CROCTUS_BOLT, "croctus_bomb.png", archerAt(), ARROW_FOR_TAVROK_TAG);
+    addProjectile(ProjectileKinds::CROCTUS_BOLT, "croctus_bomb.png", onWall(0.7f), ARROW_FOR_WALL_TAG);
     step();
     EXPECT_EQ(wallHealth(), 980);
     EXPECT_EQ(archerHealth(), 150);
@@ -64,22 +65,23 @@ TEST_F(EnemyProjectilesTest, CroctusProjectilesHitWhatTheyAreAimedAtOnePerFrame)
     step();
     EXPECT_EQ(wallHealth(), 960);
     step(3);
-    EXPECT_EQ(layer->getCroctusProjectiles()->count(), 1u) << "the one at the wall aimed at the archer";
+    EXPECT_EQ(layer->getProjectiles(ProjectileKinds::CROCTUS_BOLT).size(), 1u)
+        << "the one at the wall aimed at the archer";
     EXPECT_EQ(labelsReading("-20"), 0) << "Croctus hits show no label";
 }
 
 TEST_F(EnemyProjectilesTest, EveryIceBallAndAxeOfAFrameHitsAndTheFreezeRunsFromTheLastBall) {
     ASSERT_NE(startDay("#giant@3:150", {"defence_upgrade_level_1=5"}), nullptr); // 190
     TavrokLayer* archer = layer->getArcher();
-    addProjectile(layer->getFrostGiantProjectiles(), "frostgiant_iceball.png", archerAt());
-    addProjectile(layer->getFrostGiantProjectiles(), "frostgiant_iceball.png", archerAt());
-    addProjectile(layer->getThrackusProjectiles(), "thrakus_axe.png", archerAt());
+    addProjectile(ProjectileKinds::ICE_BALL, "frostgiant_iceball.png", archerAt());
+    addProjectile(ProjectileKinds::ICE_BALL, "frostgiant_iceball.png", archerAt());
+    addProjectile(ProjectileKinds::AXE, "thrakus_axe.png", archerAt());
     step();
     EXPECT_EQ(archerHealth(), 190 - 20 - 20 - 50);
     step(); // the freeze is an action on him: it starts at the next step
     EXPECT_TRUE(archer->isFrozen());
     stepSeconds(2);
-    addProjectile(layer->getFrostGiantProjectiles(), "frostgiant_iceball.png", archerAt());
+    addProjectile(ProjectileKinds::ICE_BALL, "frostgiant_iceball.png", archerAt());
     step();
     EXPECT_EQ(archerHealth(), 80);
     stepSeconds(2.9);
@@ -97,23 +99,23 @@ TEST_F(EnemyProjectilesTest, EveryRangedKindsLaunchLandsWhereItIsAimed) {
     EnemyLayer* giant = hold(unitAt(2), fieldX(0.7f), rowY(3));
     EnemyLayer* thrackus = hold(unitAt(3), fieldX(0.6f), rowY(1));
 
-    layer->throwWizardWeapon(wizard);
-    EXPECT_TRUE(stepUntil([&] { return layer->getWizardProjectiles()->empty(); }, 5));
+    layer->launchProjectile(wizard);
+    EXPECT_TRUE(stepUntil([&] { return layer->getProjectiles(ProjectileKinds::WIZARD_BALL).empty(); }, 5));
     EXPECT_EQ(wallHealth(), 1350);
     EXPECT_EQ(layer->getWall()->getHealthLabel()->getString(), "96%");
 
-    layer->fireCannonBomb(cannon);
-    EXPECT_TRUE(stepUntil([&] { return layer->getCannonBombs()->empty(); }, 5));
+    layer->launchProjectile(cannon);
+    EXPECT_TRUE(stepUntil([&] { return layer->getProjectiles(ProjectileKinds::CANNON_BALL).empty(); }, 5));
     EXPECT_EQ(wallHealth(), 1325);
 
-    layer->throwFrostGiantWeapon(giant);
-    EXPECT_TRUE(stepUntil([&] { return layer->getFrostGiantProjectiles()->empty(); }, 5));
+    layer->launchProjectile(giant);
+    EXPECT_TRUE(stepUntil([&] { return layer->getProjectiles(ProjectileKinds::ICE_BALL).empty(); }, 5));
     EXPECT_EQ(archerHealth(), 130);
     step();
     EXPECT_TRUE(layer->getArcher()->isFrozen());
 
-    layer->throwThrackusWeapon(thrackus);
-    EXPECT_TRUE(stepUntil([&] { return layer->getThrackusProjectiles()->empty(); }, 5));
+    layer->launchProjectile(thrackus);
+    EXPECT_TRUE(stepUntil([&] { return layer->getProjectiles(ProjectileKinds::AXE).empty(); }, 5));
     EXPECT_EQ(archerHealth(), 80);
 }
 
@@ -122,19 +124,19 @@ TEST_F(EnemyProjectilesTest, ACroctusVolleyIsThreeProjectilesFannedAboutTheAimOn
     EnemyLayer* croctus = hold(unitAt(0), fieldX(0.7f), rowY(0));
     layer->fireCroctusArrow(croctus);
     stepSeconds(1.55);
-    EXPECT_TRUE(layer->getCroctusProjectiles()->empty()) << "released 1.6 s after the attack";
+    EXPECT_TRUE(layer->getProjectiles(ProjectileKinds::CROCTUS_BOLT).empty()) << "released 1.6 s after the attack";
     step(4);
-    ASSERT_EQ(layer->getCroctusProjectiles()->count(), 3u);
+    ASSERT_EQ(layer->getProjectiles(ProjectileKinds::CROCTUS_BOLT).size(), 3u);
     std::vector<int> tags;
     std::vector<float> rotations;
-    for (engine::Ref* object : *layer->getCroctusProjectiles()) {
-        tags.push_back(static_cast<engine::Node*>(object)->getTag());
-        rotations.push_back(static_cast<engine::Node*>(object)->getRotation());
+    for (engine::Node* projectile : layer->getProjectiles(ProjectileKinds::CROCTUS_BOLT)) {
+        tags.push_back(projectile->getTag());
+        rotations.push_back(projectile->getRotation());
     }
     EXPECT_EQ(tags, (std::vector<int>{ARROW_FOR_WALL_TAG, ARROW_FOR_TAVROK_TAG, ARROW_FOR_WALL_TAG}));
     EXPECT_NEAR(rotations[0] - rotations[1], 11, 0.01);
     EXPECT_NEAR(rotations[2] - rotations[1], -11, 0.01);
-    EXPECT_TRUE(stepUntil([&] { return layer->getCroctusProjectiles()->empty(); }, 3));
+    EXPECT_TRUE(stepUntil([&] { return layer->getProjectiles(ProjectileKinds::CROCTUS_BOLT).empty(); }, 3));
     EXPECT_EQ(wallHealth(), 960) << "the two outer ones strike the wall";
     EXPECT_EQ(archerHealth(), 130) << "from the bottom lane the middle one reaches the archer";
 }
@@ -142,12 +144,12 @@ TEST_F(EnemyProjectilesTest, ACroctusVolleyIsThreeProjectilesFannedAboutTheAimOn
 TEST_F(EnemyProjectilesTest, AnArcherBroughtToZeroLosesTheBattleAtOnce) {
     ASSERT_NE(startDay("#giant@3:150"), nullptr);
     layer->getArcher()->decreaseHealth(130); // 20 left
-    addProjectile(layer->getCroctusProjectiles(), "croctus_bomb.png", archerAt(), ARROW_FOR_TAVROK_TAG);
-    addProjectile(layer->getThrackusProjectiles(), "thrakus_axe.png", archerAt());
+    addProjectile(ProjectileKinds::CROCTUS_BOLT, "croctus_bomb.png", archerAt(), ARROW_FOR_TAVROK_TAG);
+    addProjectile(ProjectileKinds::AXE, "thrakus_axe.png", archerAt());
     step();
     EXPECT_EQ(archerHealth(), 0);
     EXPECT_EQ(log.count("Game Defeat"), 1u);
-    EXPECT_EQ(layer->getThrackusProjectiles()->count(), 1u) << "the rest of the frame waits";
+    EXPECT_EQ(layer->getProjectiles(ProjectileKinds::AXE).size(), 1u) << "the rest of the frame waits";
     EXPECT_EQ(layer->getOutcome(), BattleOutcome::LostByArcher);
     step(2);
     EXPECT_EQ(session->result(), "loss");

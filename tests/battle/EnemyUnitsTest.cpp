@@ -2,17 +2,10 @@
 
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/widgets/Label.h"
-#include "game/battle/CannonEnemy.h"
-#include "game/battle/CroctusEnemy.h"
-#include "game/battle/FootmanEnemy.h"
+#include "game/battle/EnemyKinds.h"
 #include "game/battle/FrostGiantEnemy.h"
-#include "game/battle/GiantEnemy.h"
-#include "game/battle/KnightEnemy.h"
-#include "game/battle/MaceEnemy.h"
 #include "game/battle/TavrokLayer.h"
-#include "game/battle/ThrackusEnemy.h"
 #include "game/battle/Wall.h"
-#include "game/battle/WizardEnemy.h"
 #include "game/shell/CustomProgressTimer.h"
 
 #include <cmath>
@@ -40,8 +33,7 @@ protected:
 };
 
 struct KindCase {
-    const char* name;
-    EnemyLayer* (*make)(const Vec2&, int);
+    const char* name; // the level script's
     int type;
     int health;
     double speedPerWidth;
@@ -68,32 +60,26 @@ double fixed04(double) { return 0.4f; }
 double fixed156(double) { return 1.56f; }
 
 const KindCase kinds[] = {
-    {"footman", [](const Vec2& p, int r) -> EnemyLayer* { return FootmanEnemy::create(p, r); }, 0, 170, 0.03, 20, 2.0f,
-     150, 15, 1.4, 80, 150, [](double w) { return static_cast<double>(static_cast<float>(0.03 * w * 0.045)); },
-     2.0f, 0, "skeleton_footman", "animation", "footman_attack", "footman_freeze"},
-    {"knight", [](const Vec2& p, int r) -> EnemyLayer* { return KnightEnemy::create(p, r); }, 1, 150, 0.08, 25, 0.5f, 150,
-     15, 1.6, 80, 160, [](double w) { return static_cast<double>(static_cast<float>(0.08 * w * 0.05)); }, 1.0f, 0,
-     "skeleton_horseman", "horseman_run", "horseman_attack", "horseman_freeze"},
-    {"giant", [](const Vec2& p, int r) -> EnemyLayer* { return GiantEnemy::create(p, r); }, 2, 500, 0.02, 40, 0.4f, 300,
-     30, 2.0, 120, 230, fixed07, 1.0f, 0, "skeleton_giant", "giant_walk", "giant_attack", "giant_freeze"},
-    {"cannon", [](const Vec2& p, int r) -> EnemyLayer* { return CannonEnemy::create(p, r); }, 4, 100, 0.06, 25, 0.5f,
-     100, 10, static_cast<double>(1.2f), 220, 170, fixed20, 1.0f, 0.3f, "skeleton_cannon", "cannon_walk",
-     "cannon_fire", "cannon_freeze"},
-    {"croctus", [](const Vec2& p, int r) -> EnemyLayer* { return CroctusEnemy::create(p, r); }, 5, 500, 0.04, 20,
-     0.3f, 10000, 300, static_cast<double>(2.1f), 180, 250, fixed04, 1.0f, 0, "skeleton_croctus", "general_walk",
-     "general_attack", ""},
-    {"frost giant", [](const Vec2& p, int r) -> EnemyLayer* { return FrostGiantEnemy::create(p, r); }, 6, 1000, 0.06,
-     20, 0.3f, 20000, 600, static_cast<double>(2.1f), 130, 180, fixed10, 1.0f, 1.7f, "skeleton_frost_giant",
-     "frost_giant_walk", "frost_giant_attack", ""},
-    {"mace", [](const Vec2& p, int r) -> EnemyLayer* { return MaceEnemy::create(p, r); }, 7, 50, 0.05, 15, 1.0f, 100, 10,
-     static_cast<double>(1.2f), 80, 150, fixed156, 1.0f, 0, "skeleton_mace", "animation", "mace_attack",
-     "mace_freeze"},
-    {"thrackus", [](const Vec2& p, int r) -> EnemyLayer* { return ThrackusEnemy::create(p, r); }, 8, 2000, 0.08, 50,
-     1.0f, 40000, 900, static_cast<double>(2.1f), 250, 280, fixed10, 1.0f, 0.5f, "skeleton_thrakus", "thrakus_walk",
-     "thrakus_attack", ""},
-    {"wizard", [](const Vec2& p, int r) -> EnemyLayer* { return WizardEnemy::create(p, r); }, 9, 100, 0.02, 50, 0.5f,
-     500, 10, static_cast<double>(1.2f), 220, 170, fixed20, 1.0f, 0.3f, "skeleton_wizard", "wizard_walk",
-     "wizard_attack", "wizard_frost"},
+    {"footman", 0, 170, 0.03, 20, 2.0f, 150, 15, 1.4, 80, 150,
+     [](double w) { return static_cast<double>(static_cast<float>(0.03 * w * 0.045)); }, 2.0f, 0, "skeleton_footman",
+     "animation", "footman_attack", "footman_freeze"},
+    {"knight", 1, 150, 0.08, 25, 0.5f, 150, 15, 1.6, 80, 160,
+     [](double w) { return static_cast<double>(static_cast<float>(0.08 * w * 0.05)); }, 1.0f, 0, "skeleton_horseman",
+     "horseman_run", "horseman_attack", "horseman_freeze"},
+    {"giant", 2, 500, 0.02, 40, 0.4f, 300, 30, 2.0, 120, 230, fixed07, 1.0f, 0, "skeleton_giant", "giant_walk",
+     "giant_attack", "giant_freeze"},
+    {"cannon", 4, 100, 0.06, 25, 0.5f, 100, 10, static_cast<double>(1.2f), 220, 170, fixed20, 1.0f, 0.3f,
+     "skeleton_cannon", "cannon_walk", "cannon_fire", "cannon_freeze"},
+    {"croctus", 5, 500, 0.04, 20, 0.3f, 10000, 300, static_cast<double>(2.1f), 180, 250, fixed04, 1.0f, 0,
+     "skeleton_croctus", "general_walk", "general_attack", ""},
+    {"frost_giant", 6, 1000, 0.06, 20, 0.3f, 20000, 600, static_cast<double>(2.1f), 130, 180, fixed10, 1.0f, 1.7f,
+     "skeleton_frost_giant", "frost_giant_walk", "frost_giant_attack", ""},
+    {"mace", 7, 50, 0.05, 15, 1.0f, 100, 10, static_cast<double>(1.2f), 80, 150, fixed156, 1.0f, 0, "skeleton_mace",
+     "animation", "mace_attack", "mace_freeze"},
+    {"thrackus", 8, 2000, 0.08, 50, 1.0f, 40000, 900, static_cast<double>(2.1f), 250, 280, fixed10, 1.0f, 0.5f,
+     "skeleton_thrakus", "thrakus_walk", "thrakus_attack", ""},
+    {"wizard", 9, 100, 0.02, 50, 0.5f, 500, 10, static_cast<double>(1.2f), 220, 170, fixed20, 1.0f, 0.3f,
+     "skeleton_wizard", "wizard_walk", "wizard_attack", "wizard_frost"},
 };
 
 void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
@@ -112,9 +98,15 @@ TEST_P(EnemyKindTest, EveryNumberOfTheKindOnThisScreen) {
     const engine::Size v = host->director().getVisibleSize();
     ASSERT_FLOAT_EQ(v.width, screen.width);
 
-    EnemyLayer* unit = k.make(Vec2(300, 40), 3);
+    EnemyLayer* unit = EnemyLayer::createOfKind(k.type, Vec2(300, 40), 3);
     ASSERT_NE(unit, nullptr) << k.name;
     EXPECT_EQ(unit->getEnemyType(), k.type);
+    // The level script's name finds the row the unit was built from, and the row's behaviour
+    // decides the unit's class.
+    ASSERT_NE(EnemyKinds::findByScriptName(k.name), nullptr) << k.name;
+    EXPECT_EQ(EnemyKinds::findByScriptName(k.name)->number, k.type);
+    EXPECT_EQ(unit->getKind(), EnemyKinds::find(k.type));
+    EXPECT_EQ(dynamic_cast<FrostGiantEnemy*>(unit) != nullptr, k.type == EnemyKinds::FROST_GIANT) << k.name;
     EXPECT_EQ(unit->getRowNum(), 3);
     EXPECT_EQ(unit->getHealth(), k.health);
     EXPECT_EQ(unit->getMaxHealth(), k.health);
@@ -135,7 +127,7 @@ TEST_P(EnemyKindTest, EveryNumberOfTheKindOnThisScreen) {
     EXPECT_EQ(unit->getWalkAnimation(), k.walk);
     EXPECT_EQ(unit->getAttackAnimation(), k.attackAnimation);
     EXPECT_EQ(unit->getFreezeAnimation(), k.freeze);
-    EXPECT_EQ(EnemyLayer::isGeneral(k.type), k.type == 5 || k.type == 6 || k.type == 8);
+    EXPECT_EQ(EnemyKinds::isGeneral(k.type), k.type == 5 || k.type == 6 || k.type == 8);
 
     // Laid out from its height: the skeleton centred and scaled to it, the bar just above it.
     EXPECT_EQ(unit->getPosition(), Vec2(300, 40));
@@ -172,12 +164,39 @@ INSTANTIATE_TEST_SUITE_P(KindsAndScreens, EnemyKindTest,
 TEST_F(UnitFixture, SpeedsAreWholeNumbersTruncated) {
     useScreen(854, 480);
     const Vec2 at(100, 10);
-    EXPECT_EQ(FootmanEnemy::create(at, 0)->getSpeed(), 25);
-    EXPECT_EQ(KnightEnemy::create(at, 0)->getSpeed(), 68);
-    EXPECT_EQ(GiantEnemy::create(at, 0)->getSpeed(), 17);
+    EXPECT_EQ(EnemyLayer::createOfKind(EnemyKinds::FOOTMAN, at, 0)->getSpeed(), 25);
+    EXPECT_EQ(EnemyLayer::createOfKind(EnemyKinds::KNIGHT, at, 0)->getSpeed(), 68);
+    EXPECT_EQ(EnemyLayer::createOfKind(EnemyKinds::GIANT, at, 0)->getSpeed(), 17);
     useScreen(1136, 640);
-    EXPECT_EQ(FootmanEnemy::create(at, 0)->getSpeed(), 34);
-    EXPECT_EQ(ThrackusEnemy::create(at, 0)->getSpeed(), 90);
+    EXPECT_EQ(EnemyLayer::createOfKind(EnemyKinds::FOOTMAN, at, 0)->getSpeed(), 34);
+    EXPECT_EQ(EnemyLayer::createOfKind(EnemyKinds::THRACKUS, at, 0)->getSpeed(), 90);
+}
+
+// What a unit of each kind threatens once it attacks, as the autopilot weighs it: blows or
+// projectiles (three a Croctus volley) by attacks per second, and the Frost giant's freeze.
+TEST(EnemyKindsTest, DamagePerSecondIsBlowsOrProjectilesByAttackRate) {
+    const std::pair<int, float> expected[] = {
+        {EnemyKinds::FOOTMAN, 40},   {EnemyKinds::KNIGHT, 12.5f}, {EnemyKinds::GIANT, 16},
+        {EnemyKinds::CANNON, 12.5f}, {EnemyKinds::CROCTUS, 18},   {EnemyKinds::FROST_GIANT, 30},
+        {EnemyKinds::MACE, 15},      {EnemyKinds::THRACKUS, 50},  {EnemyKinds::WIZARD, 25}};
+    for (const auto& [number, rate] : expected) {
+        ASSERT_NE(EnemyKinds::find(number), nullptr) << number;
+        EXPECT_EQ(EnemyKinds::damagePerSecond(*EnemyKinds::find(number)), rate) << EnemyKinds::scriptName(number);
+    }
+    EXPECT_EQ(EnemyKinds::end() - EnemyKinds::begin(), 9);
+}
+
+TEST_F(UnitFixture, NamesAndNumbersNoKindHasBuildNothing) {
+    useScreen(1136, 640);
+    for (const char* name : {"", "Footman", "footman ", "dragon", "frost giant"}) {
+        EXPECT_EQ(EnemyKinds::findByScriptName(name), nullptr) << '"' << name << '"';
+    }
+    for (int number : {3, -1, 10, 200}) {
+        EXPECT_EQ(EnemyKinds::find(number), nullptr) << number;
+        EXPECT_STREQ(EnemyKinds::scriptName(number), "?");
+        EXPECT_FALSE(EnemyKinds::isGeneral(number));
+        EXPECT_EQ(EnemyLayer::createOfKind(number, Vec2(), 0), nullptr) << number;
+    }
 }
 
 TEST_F(UnitFixture, AUnitOfNoKindHasTheDefaults) {
@@ -199,7 +218,7 @@ TEST_F(UnitFixture, AUnitOfNoKindHasTheDefaults) {
 
 TEST_F(UnitFixture, DamageKeepsHealthBetweenZeroAndFullAndTheBarFollows) {
     useScreen(1136, 640);
-    EnemyLayer* footman = FootmanEnemy::create(Vec2(0, 0), 0);
+    EnemyLayer* footman = EnemyLayer::createOfKind(EnemyKinds::FOOTMAN, Vec2(0, 0), 0);
     EXPECT_EQ(footman->decreaseEnemyHealth(100), 70);
     EXPECT_FLOAT_EQ(footman->getHealthBar()->getPercentage(), 41);
     EXPECT_EQ(footman->decreaseEnemyHealth(-500), 170);

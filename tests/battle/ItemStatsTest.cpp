@@ -1,4 +1,5 @@
 #include "game/battle/ItemStats.h"
+#include "game/battle/SpearKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,38 @@ TEST(ItemStatsTest, UnknownArrowKindsDealNoDamage) {
             EXPECT_EQ(ItemStats::arrowDamage(kind, level), 0) << "kind " << kind;
         }
     }
+}
+
+// The stocked spears keep their stock and level under their own number; the normal spear has no
+// stock and fights at the armour's level, with the one picture of level 1.
+TEST(SpearKindsTest, ProfileKeysAndPicturesOfEverySpear) {
+    struct Case {
+        int number;
+        const char* stock;
+        const char* level;
+        const char* pictureAt3;
+        const char* pictureAtStrangeLevel;
+    };
+    const Case cases[] = {
+        {ItemStats::TRIDENT_ARROW, "attack_count_1", "attack_upgrade_level_1", "Trident_arrow_3.png",
+         "Trident_arrow_5.png"},
+        {ItemStats::FIRE_ARROW, "attack_count_2", "attack_upgrade_level_2", "Fire_arrow_3.png", "Fire_arrow_5.png"},
+        {ItemStats::ICE_ARROW, "attack_count_3", "attack_upgrade_level_3", "Ice_arrow_3.png", "Ice_arrow_5.png"},
+        {ItemStats::BOMB_ARROW, "attack_count_4", "attack_upgrade_level_4", "Bomb_arrow_3.png", "Bomb_arrow_5.png"},
+        {ItemStats::NORMAL_ARROW, "", "defence_upgrade_level_1", "Normal_arrow_1.png", "Normal_arrow_1.png"},
+    };
+    for (const Case& c : cases) {
+        const SpearKind* spear = SpearKinds::find(c.number);
+        ASSERT_NE(spear, nullptr) << c.number;
+        EXPECT_EQ(spear->number, c.number);
+        EXPECT_EQ(SpearKinds::stockKey(*spear), c.stock);
+        EXPECT_EQ(SpearKinds::levelKey(*spear), c.level);
+        EXPECT_EQ(SpearKinds::pictureName(*spear, 3), c.pictureAt3);
+        EXPECT_EQ(SpearKinds::pictureName(*spear, -7), c.pictureAtStrangeLevel);
+    }
+    EXPECT_EQ(SpearKinds::find(0), nullptr);
+    EXPECT_EQ(SpearKinds::find(6), nullptr);
+    EXPECT_EQ(SpearKinds::find(ItemStats::TRIDENT_ARROW)->shots, 3);
 }
 
 TEST(ItemStatsTest, HeroRatesAndUnknownHeroes) {

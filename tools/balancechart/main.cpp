@@ -6,6 +6,7 @@
 #include "tools/balancechart/BalanceChart.h"
 
 #include "engine/base/Json.h"
+#include "game/battle/EnemyKinds.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,8 +17,10 @@
 
 namespace {
 
+// A kind the enemy table marks as a general, by its script name.
 bool isGeneral(const std::string& kind) {
-    return kind == "croctus" || kind == "frost_giant" || kind == "thrackus";
+    const EnemyKind* row = EnemyKinds::findByScriptName(kind);
+    return row && row->general;
 }
 
 bool readReport(const std::string& path, engine::JsonValue& report) {
