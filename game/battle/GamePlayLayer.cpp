@@ -186,9 +186,9 @@ bool GamePlayLayer::init() {
 bool GamePlayLayer::initializeComponents() {
     setTouchEnabled(true);
     tutorialStep = 1;
-    elapsedSeconds = 0;
-    killedCount = 0;
-    canFire = true;
+    state.elapsedSeconds = 0;
+    state.killedCount = 0;
+    state.canFire = true;
     heroActive = false;
     // No hero placement is under way.
     heroPlacementMode = false;
@@ -198,11 +198,11 @@ bool GamePlayLayer::initializeComponents() {
     saveMeShown = false;
     tipShowing = false;
     engine::Director* director = engine::Director::current();
-    store = director ? director->getUserDefault() : nullptr;
-    selectedArrowType = 5;
+    state.profile = director ? director->getUserDefault() : nullptr;
+    state.selectedArrowType = 5;
 
-    enemies = newList();
-    arrows = newList();
+    state.enemies = newList();
+    state.arrows = newList();
     arrowIcons = newList();
     defenceIcons = newList();
     heroArrows = newList();
@@ -216,11 +216,11 @@ bool GamePlayLayer::initializeComponents() {
         return false;
     }
     const std::string playedKey = ProfileKeys::itemKey("LEVEL_PLAYED", session.currentLevel);
-    if (store && store->getIntegerForKey(playedKey) == 0) {
+    if (state.profile && state.profile->getIntegerForKey(playedKey) == 0) {
         GameAnalytics::logEvent("ACTUAL_LEVEL_PLAYED",
                                 engine::String::createWithFormat("LEVEL_%d", session.currentLevel),
                                 "ACTUAL_LEVELS_PLAYED");
-        store->setIntegerForKey(playedKey, 1);
+        state.profile->setIntegerForKey(playedKey, 1);
     }
     return true;
 }
@@ -238,12 +238,12 @@ void GamePlayLayer::alignComponents() {
         addChild(background);
     }
 
-    wall = Wall::create();
-    if (wall) {
-        wall->setContentSize(Size(0.02f * w, h));
-        wall->initWall();
-        wall->setPosition(0.15f * w, 0.5f * h);
-        addChild(wall);
+    state.wall = Wall::create();
+    if (state.wall) {
+        state.wall->setContentSize(Size(0.02f * w, h));
+        state.wall->initWall();
+        state.wall->setPosition(0.15f * w, 0.5f * h);
+        addChild(state.wall);
     }
 
     helpArrow = engine::Sprite::create("help_arrow.png");
@@ -255,17 +255,17 @@ void GamePlayLayer::alignComponents() {
         addChild(helpArrow, 9999);
     }
 
-    archer = TavrokLayer::create();
-    if (archer) {
-        archer->setPosition(0.06f * w, 0.55f * h);
-        archer->setVisible(false);
-        addChild(archer);
-        const engine::SkeletonNode* skeleton = archer->getSkeleton();
+    state.archer = TavrokLayer::create();
+    if (state.archer) {
+        state.archer->setPosition(0.06f * w, 0.55f * h);
+        state.archer->setVisible(false);
+        addChild(state.archer);
+        const engine::SkeletonNode* skeleton = state.archer->getSkeleton();
         engine::log("SCALE OF TAVROK :: %f", skeleton ? static_cast<double>(skeleton->getScaleX()) : 0.0);
     }
 
     // Named while the loading panel is up, so they are loaded before the battle shows them.
-    BattlePictures::preload(spawnNames);
+    BattlePictures::preload(state.spawnNames);
     addLoadingLayerToScreen(engine::Integer::create(kStartPanel));
 }
 
@@ -275,17 +275,17 @@ void GamePlayLayer::addGamePlayContentItems() {
     const float w = visible.width;
     const float h = visible.height;
 
-    if (archer) {
-        archer->setVisible(true);
+    if (state.archer) {
+        state.archer->setVisible(true);
     }
-    const float fieldX = wall ? wall->boundingBox().getMaxX() : 0.16f * w;
-    battlefield = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), w - fieldX, 0.7f * h);
-    battlefield->setPosition(fieldX, 0.15f * h);
-    addChild(battlefield, 1);
+    const float fieldX = state.wall ? state.wall->boundingBox().getMaxX() : 0.16f * w;
+    state.battlefield = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), w - fieldX, 0.7f * h);
+    state.battlefield->setPosition(fieldX, 0.15f * h);
+    addChild(state.battlefield, 1);
 
     addHudItems();
     iconCursorX = 0.03f * w;
-    selectedHero = store ? store->getIntegerForKey("selected_hero") : 0;
+    selectedHero = state.profile ? state.profile->getIntegerForKey("selected_hero") : 0;
     if (selectedHero != 0) {
         addHeroIconToScreen();
         addHeroPositionsSprite();
@@ -294,19 +294,19 @@ void GamePlayLayer::addGamePlayContentItems() {
     addDefenceIconsToScreen();
 
     const std::string mineStockKey = ProfileKeys::itemKey("defence_count", 3);
-    landmineStock = store ? store->getIntegerForKey(mineStockKey) : 0;
-    if (store && store->getIntegerForKey("NO_OF_DEFENCE_UNLOCKED") > 2 && landmineStock > 0) {
+    landmineStock = state.profile ? state.profile->getIntegerForKey(mineStockKey) : 0;
+    if (state.profile && state.profile->getIntegerForKey("NO_OF_DEFENCE_UNLOCKED") > 2 && landmineStock > 0) {
         addLandMine();
         schedule(&GamePlayLayer::updateLandMine);
         // One unit of mine stock is used per battle, whether or not the mines go off.
-        store->addToIntegerForKey(mineStockKey, -1);
+        state.profile->addToIntegerForKey(mineStockKey, -1);
     }
     addGameStatisticsLayer();
     schedule(&GamePlayLayer::timerTick, 1.0f);
 }
 
 bool GamePlayLayer::readContentFile() {
-    keyCarrierIndex = 0;
+    state.keyCarrierIndex = 0;
     const std::vector<std::string> lines = TextHelpers::readAssetLines("levels.txt");
     const int level = session.currentLevel;
     // A day the script does not describe cannot be played: no spawn table, no end but defeat.
@@ -319,12 +319,12 @@ bool GamePlayLayer::readContentFile() {
     engine::log("Current Level::%d", level);
 
     LevelLine line = LevelLine::parse(lines[static_cast<size_t>(level)], level);
-    spawnNames = std::move(line.spawnNames);
-    spawnSeconds = std::move(line.spawnSeconds);
-    spawnRows = std::move(line.spawnRows);
-    keyCarrierIndex = line.keyCarrierIndex;
-    gameTime = line.gameTime;
-    scoreValue = line.scoreValue;
+    state.spawnNames = std::move(line.spawnNames);
+    state.spawnSeconds = std::move(line.spawnSeconds);
+    state.spawnRows = std::move(line.spawnRows);
+    state.keyCarrierIndex = line.keyCarrierIndex;
+    state.gameTime = line.gameTime;
+    state.scoreValue = line.scoreValue;
     return true;
 }
 
@@ -377,7 +377,7 @@ void GamePlayLayer::addLoadingLayerToScreen(engine::Integer* number) {
     } else {
         tipShowing = true;
         const char* bossTip = BattleTips::bossTip(session.currentLevel);
-        text = bossTip ? bossTip : BattleTips::nextGeneralTip(store);
+        text = bossTip ? bossTip : BattleTips::nextGeneralTip(state.profile);
     }
     // Inside the bubble's rim with a margin all round (its body ends at 0.93 of the picture's
     // width, where the tail starts); a long tip is drawn smaller rather than touch the rim.
@@ -453,10 +453,10 @@ void GamePlayLayer::sendRequestForVistrelRegistration() { ActivityCalls::registe
 // --- time and frames ---
 
 void GamePlayLayer::incrementTimerValue() {
-    elapsedSeconds += 1;
+    state.elapsedSeconds += 1;
     if (!session.isTutorial) {
         if (timerLabel) {
-            timerLabel->setString(engine::format("%d s", gameTime - elapsedSeconds));
+            timerLabel->setString(engine::format("%d s", state.gameTime - state.elapsedSeconds));
         }
         if (heroActive) {
             heroTimeLeft -= 1;
@@ -467,24 +467,24 @@ void GamePlayLayer::incrementTimerValue() {
                 heroTimerBar->setPercentage(static_cast<float>(heroTimeLeft * 100 / heroTime));
             }
         }
-        if (elapsedSeconds == gameTime) {
+        if (state.elapsedSeconds == state.gameTime) {
             engine::log("Game Win");
-            outcome = BattleOutcome::WonByTime;
+            state.outcome = BattleOutcome::WonByTime;
             NodeAnimations::pauseActionsAndSchedulers(this);
             gameWin();
             // A won battle spawns nothing more.
             return;
         }
-        if (static_cast<size_t>(killedCount) == spawnNames.size()) {
+        if (static_cast<size_t>(state.killedCount) == state.spawnNames.size()) {
             engine::log("All enemies died game win");
-            outcome = BattleOutcome::WonByKills;
+            state.outcome = BattleOutcome::WonByKills;
             NodeAnimations::pauseActionsAndSchedulers(this);
             gameWin();
             return;
         }
     }
-    for (size_t i = 0; i < spawnSeconds.size(); ++i) {
-        if (spawnSeconds[i] == elapsedSeconds) {
+    for (size_t i = 0; i < state.spawnSeconds.size(); ++i) {
+        if (state.spawnSeconds[i] == state.elapsedSeconds) {
             createEnemy(static_cast<int>(i));
         }
     }
@@ -517,13 +517,13 @@ void GamePlayLayer::resumeGamePlay() { NodeAnimations::resumeActionsAndScheduler
 // --- enemies ---
 
 void GamePlayLayer::createEnemy(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= spawnNames.size() || !battlefield) {
+    if (index < 0 || static_cast<size_t>(index) >= state.spawnNames.size() || !state.battlefield) {
         return;
     }
-    const std::string& name = spawnNames[static_cast<size_t>(index)];
-    const int row = spawnRows[static_cast<size_t>(index)];
+    const std::string& name = state.spawnNames[static_cast<size_t>(index)];
+    const int row = state.spawnRows[static_cast<size_t>(index)];
     const Size visible = visibleSize();
-    const Vec2 spawn(battlefield->getContentSize().width + 0.1f * visible.width,
+    const Vec2 spawn(state.battlefield->getContentSize().width + 0.1f * visible.width,
                      static_cast<float>(0.02 * visible.height + row * (0.7 * visible.height / 5)));
     engine::log("Create Enemy::%f", static_cast<double>(spawn.y));
 
@@ -534,16 +534,16 @@ void GamePlayLayer::createEnemy(int index) {
         return;
     }
     // Lower lanes are drawn in front.
-    battlefield->addChild(unit, 5 - row);
-    enemies->addObject(unit);
-    ++spawnedCount;
+    state.battlefield->addChild(unit, 5 - row);
+    state.enemies->addObject(unit);
+    ++state.spawnedCount;
 
     // Ranged kinds stop at their share of the field; the others walk up to the wall.
-    const float stopX = kind->stopPerField != 0 ? kind->stopPerField * battlefield->getContentSize().width
+    const float stopX = kind->stopPerField != 0 ? kind->stopPerField * state.battlefield->getContentSize().width
                                                 : 0.5f * unit->boundingBox().size.width;
     unit->moveEnemyTowardsDestination(Vec2(stopX, unit->getPositionY()), this,
                                       &GamePlayLayer::enemyReachedDestination);
-    if (index == keyCarrierIndex) {
+    if (index == state.keyCarrierIndex) {
         unit->setKeyCarrier(true);
     }
 }
@@ -558,14 +558,14 @@ void GamePlayLayer::onEnemyReadyToAttack(EnemyLayer* unit) {
     const ProjectileKind* projectile = kind ? ProjectileKinds::find(kind->projectile) : nullptr;
     if (!projectile) {
         unit->playAttackSkeletonAnimation();
-        const Rect box = getBoundingBoxToNodeSpace(battlefield, unit, this);
+        const Rect box = getBoundingBoxToNodeSpace(state.battlefield, unit, this);
         WallDamageLabel::show(Vec2(box.getMinX(), box.getMaxY()), this, unit->getAttack());
         decreaseWallHealth(unit->getAttack());
         return;
     }
     if (projectile->heldWhileArcherFrozen) {
         // No ice ball for an archer who is already frozen: this attack is skipped entirely.
-        if (archer && archer->isFrozen()) {
+        if (state.archer && state.archer->isFrozen()) {
             return;
         }
         engine::log("Throw Ice Ball");
@@ -595,7 +595,7 @@ void GamePlayLayer::resumeEnemy(EnemyLayer* unit) {
 void GamePlayLayer::unFreezeEnemy(EnemyLayer* unit) { unit->unFreeze(this, &GamePlayLayer::enemyReachedDestination); }
 
 void GamePlayLayer::raiseFrostGiantShields(const Vec2& point) {
-    for (engine::Ref* object : enemies->snapshot()) {
+    for (engine::Ref* object : state.enemies->snapshot()) {
         auto* giant = dynamic_cast<FrostGiantEnemy*>(static_cast<EnemyLayer*>(object));
         if (!giant || !giant->getShieldZone()) {
             continue;
@@ -612,14 +612,14 @@ void GamePlayLayer::raiseFrostGiantShields(const Vec2& point) {
 void GamePlayLayer::killEnemy(EnemyLayer* unit) {
     engine::RefPtr<EnemyLayer> keep(unit);
     unit->stopAllActions();
-    enemies->removeObject(unit);
+    state.enemies->removeObject(unit);
     updateScore(unit);
     removeEnemyAfterDie(unit);
 }
 
 void GamePlayLayer::updateScore(EnemyLayer* unit) {
-    battleGold += unit->getGoldReward();
-    battleGems += unit->getGemReward();
+    state.battleGold += unit->getGoldReward();
+    state.battleGems += unit->getGemReward();
     schedule(&GamePlayLayer::updateScoreOnLabels);
 }
 
@@ -630,7 +630,7 @@ void GamePlayLayer::removeEnemyAfterDie(EnemyLayer* unit) {
         tutorialEnemyKilled(unit);
     }
     removeEnemyFromHeroHitArray(unit);
-    killedCount += 1;
+    state.killedCount += 1;
     runAction(engine::Sequence::create(
         {engine::CallFuncO::create(this, &GamePlayLayer::coinFlipAnimationForEnemy, unit),
          engine::CallFuncO::create(this, &GamePlayLayer::addGrave, unit), engine::DelayTime::create(0.1f),
@@ -646,7 +646,7 @@ void GamePlayLayer::coinFlipAnimationForEnemy(EnemyLayer* unit) {
     if (unit->isKeyCarrier()) {
         addGameChanceKey(unit);
     }
-    if (!battlefield) {
+    if (!state.battlefield) {
         return;
     }
     const Size visible = visibleSize();
@@ -662,7 +662,7 @@ void GamePlayLayer::coinFlipAnimationForEnemy(EnemyLayer* unit) {
         engine::Sprite* coin = engine::Sprite::create("coin.png");
         coin->setScale(0.33f);
         coin->setPosition(unit->getPosition());
-        battlefield->addChild(coin);
+        state.battlefield->addChild(coin);
 
         const float t = r / 100.0f + 1.0f / 15.0f;
         std::vector<engine::FiniteTimeAction*> flip;
@@ -689,10 +689,10 @@ void GamePlayLayer::coinFlipAnimationForEnemy(EnemyLayer* unit) {
 }
 
 void GamePlayLayer::addGrave(EnemyLayer* unit) {
-    if (!session.isTutorial && store) {
-        DailyKillCounter::countKill(*store, unit->getEnemyType(), ActivityCalls::getElapsedTime());
+    if (!session.isTutorial && state.profile) {
+        DailyKillCounter::countKill(*state.profile, unit->getEnemyType(), ActivityCalls::getElapsedTime());
     }
-    if (!battlefield) {
+    if (!state.battlefield) {
         return;
     }
     engine::Sprite* grave = engine::Sprite::create("grave.png");
@@ -700,41 +700,41 @@ void GamePlayLayer::addGrave(EnemyLayer* unit) {
     grave->setPosition(unit->getPositionX(), unit->getPositionY() - 0.1f * unit->getContentSize().height);
     engine::log("Grave added >.......");
     grave->runAction(engine::FadeIn::create(0.8f));
-    battlefield->addChild(grave, -1);
+    state.battlefield->addChild(grave, -1);
 }
 
 void GamePlayLayer::addGhost(EnemyLayer* unit) {
-    if (!battlefield) {
+    if (!state.battlefield) {
         return;
     }
     engine::Sprite* ghost = engine::Sprite::create("ghost.png");
     ghost->setScale(0.3f);
     ghost->setColor(Color3B(220, 220, 220));
     ghost->setPosition(unit->getPositionX(), unit->getPositionY() - 0.1f * unit->getContentSize().height + 10);
-    battlefield->addChild(ghost);
+    state.battlefield->addChild(ghost);
     ghost->runAction(engine::Spawn::create(
         {engine::MoveBy::create(2.5f, Vec2(0, 0.5f * unit->getContentSize().height)), engine::FadeOut::create(1.5f)}));
 }
 
 void GamePlayLayer::addGameChanceKey(EnemyLayer* unit) {
     const std::string takenKey = ProfileKeys::itemKey("life_saver_taken", session.currentLevel);
-    if (!store || store->getBoolForKey(takenKey)) {
+    if (!state.profile || state.profile->getBoolForKey(takenKey)) {
         engine::log("ELSE");
         return;
     }
-    store->setBoolForKey(takenKey, true);
-    const int count = store->addToIntegerForKey("life_saver_count", 1);
+    state.profile->setBoolForKey(takenKey, true);
+    const int count = state.profile->addToIntegerForKey("life_saver_count", 1);
     engine::log("Count ::%d", count);
     if (lifeLabel) {
         lifeLabel->setString(engine::format("%d", count));
     }
-    if (!battlefield) {
+    if (!state.battlefield) {
         return;
     }
     engine::Sprite* key = engine::Sprite::create("wave_timer.png");
     key->setPosition(unit->getPosition());
     key->setScale(0.5f);
-    battlefield->addChild(key, 500);
+    state.battlefield->addChild(key, 500);
     key->runAction(engine::Sequence::create(
         {engine::EaseOut::create(engine::ScaleTo::create(0.25f, 1.0f), 8), engine::ScaleTo::create(0.1f, 0.8f),
          engine::CallFuncN::create(this, &GamePlayLayer::moveGameSaverSprite)}));
@@ -743,9 +743,9 @@ void GamePlayLayer::addGameChanceKey(EnemyLayer* unit) {
 void GamePlayLayer::moveGameSaverSprite(engine::Node* sprite) {
     Vec2 target = sprite->getPosition();
     float t = 0.25f;
-    if (lifeIcon && statisticsPanel && battlefield) {
+    if (lifeIcon && statisticsPanel && state.battlefield) {
         const Vec2 onLayer = lifeIcon->getPosition() + statisticsPanel->getPosition();
-        target = battlefield->convertToNodeSpace(convertToWorldSpace(onLayer));
+        target = state.battlefield->convertToNodeSpace(convertToWorldSpace(onLayer));
         t = (lifeIcon->getPositionX() - sprite->getPositionX()) / 1500.0f;
     }
     engine::log("Time::%f", static_cast<double>(t));
@@ -791,15 +791,15 @@ void GamePlayLayer::fireArrow(int kind, const Vec2& start, const Vec2& target) {
     arrow->setPosition(start.x - 0.25f * width, start.y);
     // The spear leaves the archer's hand: half its length ahead, turned with his aim about his
     // shoulder.
-    const Vec2 archerAt = archer ? archer->getPosition() : start;
-    const float archerHeight = archer ? archer->getContentSize().height : 0;
+    const Vec2 archerAt = state.archer ? state.archer->getPosition() : start;
+    const float archerHeight = state.archer ? state.archer->getContentSize().height : 0;
     const Vec2 pivot(archerAt.x, archerAt.y - 0.15f * archerHeight);
     arrow->setPosition(
         rotateAbout(Vec2(arrow->getPositionX() + 0.5f * width, arrow->getPositionY()), pivot, angle));
     engine::log("VALUE OF ROTATION OF ARROW = %f", static_cast<double>(angle));
     arrow->setRotation(-angle);
     arrow->setTag(kArrowTag);
-    arrows->addObject(arrow);
+    state.arrows->addObject(arrow);
     addChild(arrow, 100);
 
     session.audio.playEffect(SpearKinds::find(arrow->getType())->fireSound);
@@ -831,11 +831,11 @@ Vec2 GamePlayLayer::screenEdgePoint(const Vec2& start, const Vec2& target) {
 
 void GamePlayLayer::arrowMoveFinished(Arrow* arrow) {
     engine::RefPtr<Arrow> keep(arrow);
-    arrows->removeObject(arrow);
+    state.arrows->removeObject(arrow);
     arrow->removeFromParentAndCleanup(true);
 }
 
-void GamePlayLayer::setMinimumArrowFireTimeElapsed() { canFire = true; }
+void GamePlayLayer::setMinimumArrowFireTimeElapsed() { state.canFire = true; }
 
 // --- arrow icons, selection and lock ---
 
@@ -858,18 +858,18 @@ void GamePlayLayer::addArrowIconsToScreen() {
         arrowIconsX = iconCursorX;
     }
 
-    const int unlocked = store ? store->getIntegerForKey("NO_OF_ARROW_UNLOCKED") : 0;
+    const int unlocked = state.profile ? state.profile->getIntegerForKey("NO_OF_ARROW_UNLOCKED") : 0;
     for (const SpearKind* spear = SpearKinds::begin(); spear != SpearKinds::end(); ++spear) {
         if (!spear->stocked) {
             continue;
         }
         const int kind = spear->number;
-        const int stock = store ? store->getIntegerForKey(SpearKinds::stockKey(*spear)) : 0;
+        const int stock = state.profile ? state.profile->getIntegerForKey(SpearKinds::stockKey(*spear)) : 0;
         // The spears unlock in number order, one a counter step.
         if ((kind > unlocked && !session.isTutorial) || stock <= 0) {
             continue;
         }
-        const int level = store ? store->getIntegerForKey(SpearKinds::levelKey(*spear)) : 1;
+        const int level = state.profile ? state.profile->getIntegerForKey(SpearKinds::levelKey(*spear)) : 1;
         ArrowIconMenuItemImage* icon = ArrowIconMenuItemImage::create(kind, SpearKinds::pictureName(*spear, level),
                                                                       this, &GamePlayLayer::arrowIconClicked);
         if (!icon) {
@@ -927,7 +927,7 @@ void GamePlayLayer::arrowIconClicked(ArrowIconMenuItemImage* icon) {
     }
     unselectSelectedArrow();
     selectedArrowIcon = icon;
-    selectedArrowType = icon->getArrowType();
+    state.selectedArrowType = icon->getArrowType();
     icon->setArrowSelected(true);
     // The tutorial teaches the lock only after the Firehead lesson.
     if (lockButton && !(session.isTutorial && tutorialStep <= 2)) {
@@ -941,7 +941,7 @@ void GamePlayLayer::unselectSelectedArrow() {
     }
     selectedArrowIcon->setArrowSelected(false);
     selectedArrowIcon = nullptr;
-    selectedArrowType = ItemStats::NORMAL_ARROW;
+    state.selectedArrowType = ItemStats::NORMAL_ARROW;
     arrowLocked = false;
     if (lockButton) {
         lockButton->setSelected(false);
@@ -1013,9 +1013,9 @@ void GamePlayLayer::effectEnemiesInVicinity(EnemyLayer*, const Rect& arrowBox, e
     const Rect blast(centre.x - 0.5f * width, centre.y - height * 70 / 100, width, height);
     collideAnimation(centre);
     bool touched = false;
-    for (engine::Ref* object : enemies->snapshot()) {
+    for (engine::Ref* object : state.enemies->snapshot()) {
         auto* unit = static_cast<EnemyLayer*>(object);
-        const Rect box = HitRects::resizeRect(getBoundingBoxToNodeSpace(battlefield, unit, this), -0.6f, -0.5f);
+        const Rect box = HitRects::resizeRect(getBoundingBoxToNodeSpace(state.battlefield, unit, this), -0.6f, -0.5f);
         if (!blast.intersectsRect(box)) {
             continue;
         }
@@ -1127,10 +1127,10 @@ void GamePlayLayer::shakeAnimation(engine::Node* target) {
 
 void GamePlayLayer::decreaseWallHealth(int damage) {
     // A wall already down takes no more blows, so its fall is handled once.
-    if (!wall || wall->getHealth() == 0) {
+    if (!state.wall || state.wall->getHealth() == 0) {
         return;
     }
-    if (wall->decreaseHealth(damage) == 0) {
+    if (state.wall->decreaseHealth(damage) == 0) {
         engine::log("Game Defeat");
         NodeAnimations::pauseActionsAndSchedulers(this);
         showLifeSaverPopUp();
@@ -1145,7 +1145,7 @@ void GamePlayLayer::launchProjectile(EnemyLayer* unit) {
     switch (kind->flight) {
     case ProjectileFlight::LobToWallFoot:
     case ProjectileFlight::RollToWall: {
-        if (!wall) {
+        if (!state.wall) {
             return;
         }
         if (*kind->launchSound) {
@@ -1157,14 +1157,14 @@ void GamePlayLayer::launchProjectile(EnemyLayer* unit) {
         engine::Sprite* ball = engine::Sprite::create(kind->picture);
         ball->setPosition(at.x - ball->getContentSize().width, at.y + 0.7f * unitHeight);
         if (kind->flight == ProjectileFlight::LobToWallFoot) {
-            const float d = at.x - wall->getPositionX();
+            const float d = at.x - state.wall->getPositionX();
             engine::log("Distance ::%f", static_cast<double>(d));
             addChild(ball, kProjectileZOrder);
             addProjectile(kind->number, ball);
             // It lands at the foot of the wall at its starting height and stays until it hits.
             ball->runAction(engine::JumpBy::create(d / visibleWidth, Vec2(-d, 0), 0.1f * visibleSize().height, 1));
         } else {
-            const float d = at.x - 0.9f * wall->getPositionX();
+            const float d = at.x - 0.9f * state.wall->getPositionX();
             addChild(ball, kProjectileZOrder);
             addProjectile(kind->number, ball);
             ball->runAction(engine::MoveBy::create(d / visibleWidth, Vec2(-d, 0)));
@@ -1172,7 +1172,7 @@ void GamePlayLayer::launchProjectile(EnemyLayer* unit) {
         break;
     }
     case ProjectileFlight::ToArcher: {
-        if (!archer) {
+        if (!state.archer) {
             return;
         }
         session.audio.playEffect(kind->launchSound);
@@ -1184,12 +1184,12 @@ void GamePlayLayer::launchProjectile(EnemyLayer* unit) {
         ball->setPosition(at.x + static_cast<float>(unitWidth * 23 / 100), at.y + static_cast<float>(unitHeight));
         addChild(ball, kProjectileZOrder);
         addProjectile(kind->number, ball);
-        const Vec2 to = archer->getPosition();
+        const Vec2 to = state.archer->getPosition();
         ball->runAction(engine::MoveTo::create((to - ball->getPosition()).length() / visibleSize().width, to));
         break;
     }
     case ProjectileFlight::SpinToArcher: {
-        if (!archer) {
+        if (!state.archer) {
             return;
         }
         session.audio.playEffect(kind->launchSound);
@@ -1200,7 +1200,7 @@ void GamePlayLayer::launchProjectile(EnemyLayer* unit) {
         axe->setPosition(at.x, at.y + static_cast<float>(unitHeight * 90 / 100));
         addChild(axe, kProjectileZOrder);
         addProjectile(kind->number, axe);
-        const Vec2 to = archer->getPosition();
+        const Vec2 to = state.archer->getPosition();
         const float distance = (to - axe->getPosition()).length();
         const float duration = distance / visibleSize().width;
         engine::log("Distance::%f,Duration::%f", static_cast<double>(distance), static_cast<double>(duration));
@@ -1217,13 +1217,13 @@ void GamePlayLayer::launchProjectile(EnemyLayer* unit) {
 void GamePlayLayer::addProjectile(int kind, engine::Node* node) {
     const ProjectileKind* description = ProjectileKinds::find(kind);
     if (node && description) {
-        projectiles.push_back(Projectile{engine::RefPtr<engine::Node>(node), description});
+        state.projectiles.push_back(Projectile{engine::RefPtr<engine::Node>(node), description});
     }
 }
 
 std::vector<engine::Node*> GamePlayLayer::getProjectiles(int kind) const {
     std::vector<engine::Node*> out;
-    for (const Projectile& projectile : projectiles) {
+    for (const Projectile& projectile : state.projectiles) {
         if (projectile.kind->number == kind) {
             out.push_back(projectile.node.get());
         }
@@ -1232,13 +1232,13 @@ std::vector<engine::Node*> GamePlayLayer::getProjectiles(int kind) const {
 }
 
 void GamePlayLayer::fireCroctusArrow(EnemyLayer* unit) {
-    if (!wall || !archer) {
+    if (!state.wall || !state.archer) {
         return;
     }
     const Size box = unit->boundingBox().size;
     const Vec2 start = battlefieldToLayer(
         Vec2(unit->getPositionX() - 0.05f * box.width, unit->getPositionY() + 0.99f * box.height));
-    const Vec2 aim(wall->getPositionX(), archer->getPositionY());
+    const Vec2 aim(state.wall->getPositionX(), state.archer->getPositionY());
     const ProjectileKind& bolt = *ProjectileKinds::find(unit->getKind()->projectile);
     for (int i = 0; i < bolt.volley; ++i) {
         const Vec2 target = rotateAbout(aim, start, static_cast<float>(i - (bolt.volley - 1) / 2) * bolt.fanDegrees);
@@ -1288,13 +1288,13 @@ void GamePlayLayer::croctusBombMoveFinished(engine::Node* projectile) { removePr
 
 void GamePlayLayer::decreaseArcherHealth(int damage) {
     // An archer already down takes no more blows, so his fall is handled once.
-    if (!archer || archer->getHealth() == 0) {
+    if (!state.archer || state.archer->getHealth() == 0) {
         return;
     }
-    if (archer->decreaseHealth(damage) == 0) {
+    if (state.archer->decreaseHealth(damage) == 0) {
         engine::log("Game Defeat");
         NodeAnimations::pauseActionsAndSchedulers(this);
-        outcome = BattleOutcome::LostByArcher;
+        state.outcome = BattleOutcome::LostByArcher;
         gameOver();
     }
 }
@@ -1331,7 +1331,7 @@ void GamePlayLayer::addHudItems() {
         // The bar and its flag run once over the level's spawn time; nothing re-synchronises them
         // with the battle timer.
         int lastSpawn = 0;
-        for (int second : spawnSeconds) {
+        for (int second : state.spawnSeconds) {
             lastSpawn = std::max(lastSpawn, second);
         }
         waveFlag = engine::Sprite::create("loaderFlag.png");
@@ -1346,7 +1346,7 @@ void GamePlayLayer::addHudItems() {
     }
 
     const Size content = getContentSize();
-    timerLabel = Labels::makeWithStroke(engine::format("%d s", gameTime), kFont, h / 10 * 0.35f,
+    timerLabel = Labels::makeWithStroke(engine::format("%d s", state.gameTime), kFont, h / 10 * 0.35f,
                                         Vec2(0.4f * content.width, 0.89f * content.height), 1.0f,
                                         Color3B(255, 255, 255), Color3B(0, 0, 0), false);
     if (timerLabel) {
@@ -1401,7 +1401,7 @@ void GamePlayLayer::addGameStatisticsLayer() {
         }
         return icon;
     };
-    const int lifeSavers = store ? store->getIntegerForKey("life_saver_count") : 0;
+    const int lifeSavers = state.profile ? state.profile->getIntegerForKey("life_saver_count") : 0;
     lifeIcon = addIcon("gameplay_life_icon.png", 0.2f, engine::format("%d", lifeSavers), lifeLabel);
     gemsIcon = addIcon("gameplay_gems_icon.png", 0.5f, "0", gemsLabel);
     goldIcon = addIcon("gameplay_gold_icon.png", 0.8f, "0", goldLabel);
@@ -1434,8 +1434,8 @@ void GamePlayLayer::updateScoreOnLabels(float) {
             icon->runAction(pulse);
         }
     };
-    countUp(goldLabel, goldIcon, battleGold);
-    countUp(gemsLabel, gemsIcon, battleGems);
+    countUp(goldLabel, goldIcon, state.battleGold);
+    countUp(gemsLabel, gemsIcon, state.battleGems);
     if (!changed) {
         unschedule(&GamePlayLayer::updateScoreOnLabels);
     }
@@ -1445,7 +1445,7 @@ void GamePlayLayer::openGameQuitPopUp(CustomMenuItemImage*) {
     session.audio.playEffect("button.mp3");
     // One popup at a time, and none over the life saver offer or a battle already decided (a
     // surrender tap still on its way when the wall fell).
-    if (quitPopUp || saveMeShown || battleEnded) {
+    if (quitPopUp || saveMeShown || state.battleEnded) {
         return;
     }
     NodeAnimations::pauseActionsAndSchedulers(this);
@@ -1461,14 +1461,14 @@ void GamePlayLayer::openGameQuitPopUp(CustomMenuItemImage*) {
 
 void GamePlayLayer::quitPopUpBtnClicked(engine::Node* button) {
     session.audio.playEffect("button.mp3");
-    if (!button || !quitPopUp || battleEnded) {
+    if (!button || !quitPopUp || state.battleEnded) {
         return;
     }
     switch (button->getTag()) {
     case GenericPopUpLayer::kOkayTag:
         // Nothing earned in the battle is kept.
-        battleEnded = true;
-        outcome = BattleOutcome::Quit;
+        state.battleEnded = true;
+        state.outcome = BattleOutcome::Quit;
         session.isGameWinLoseContinueClick = true;
         if (engine::Director* director = engine::Director::current()) {
             director->replaceScene(MapLayer::createScene(session));
@@ -1494,7 +1494,7 @@ void GamePlayLayer::closeQuitPopUp() {
 
 void GamePlayLayer::onKeyBackClicked() {
     engine::log("Key Back Button function called ...........");
-    if (session.isTutorial || saveMeShown || battleEnded) {
+    if (session.isTutorial || saveMeShown || state.battleEnded) {
         return;
     }
     if (quitPopUp) {
@@ -1526,7 +1526,7 @@ void GamePlayLayer::addHeroIconToScreen() {
     iconCursorX += 1.05f * size.width;
 
     const int level =
-        store ? store->getIntegerForKey(ProfileKeys::itemKey("hero_upgrade_level", selectedHero)) : 1;
+        state.profile ? state.profile->getIntegerForKey(ProfileKeys::itemKey("hero_upgrade_level", selectedHero)) : 1;
     if (engine::Sprite* portrait =
             engine::Sprite::create(battleIconPicture(ItemCatalogue::HEROES, selectedHero, level))) {
         portrait->setPosition(0.5f * size.width, 0.6f * size.height);
@@ -1578,7 +1578,7 @@ engine::MenuItem* GamePlayLayer::getHeroPointButton(int lane) const {
 
 void GamePlayLayer::heroIconClicked(CustomMenuItemImage*) {
     session.audio.playEffect("icons_click_on_gameplay.mp3");
-    if (heroPlacementMode || !heroPlacementMenu || battleEnded) {
+    if (heroPlacementMode || !heroPlacementMenu || state.battleEnded) {
         return;
     }
     for (engine::Node* point : heroPlacementMenu->getChildren()) {
@@ -1671,9 +1671,9 @@ void GamePlayLayer::placeHero(engine::Node* button) {
         }
 
         // The hire is spent once the hero is on the field, however the battle ends.
-        if (store) {
-            store->setIntegerForKey("selected_hero", 0);
-            store->setIntegerForKey(ProfileKeys::itemKey("hero_time_count", selectedHero), 0);
+        if (state.profile) {
+            state.profile->setIntegerForKey("selected_hero", 0);
+            state.profile->setIntegerForKey(ProfileKeys::itemKey("hero_time_count", selectedHero), 0);
         }
     } else if (hero) {
         // Moving: every unit the hero held walks on at once.
@@ -1800,12 +1800,12 @@ void GamePlayLayer::ladyArcherReadyToAttack() {
     // The first unit of her lane that has passed her, else the one nearest the wall.
     EnemyLayer* target = nullptr;
     float nearestLeft = 10 * visibleSize().width;
-    for (engine::Ref* object : *enemies) {
+    for (engine::Ref* object : *state.enemies) {
         auto* unit = static_cast<EnemyLayer*>(object);
         if (unit->getRowNum() != hero->getRowNum()) {
             continue;
         }
-        const float left = getBoundingBoxToNodeSpace(battlefield, unit, this).getMinX();
+        const float left = getBoundingBoxToNodeSpace(state.battlefield, unit, this).getMinX();
         if (left < hero->getPositionX()) {
             target = unit;
             break;
@@ -1841,7 +1841,7 @@ void GamePlayLayer::fireHeroWeapon(EnemyLayer* unit) {
     Vec2 start(from.x + 0.5f * heroWidth, from.y);
     // The unit's place on the battle layer, where Elena stands (its own position is on the
     // battlefield).
-    const Rect box = getBoundingBoxToNodeSpace(battlefield, unit, this);
+    const Rect box = getBoundingBoxToNodeSpace(state.battlefield, unit, this);
     const float unitWidth = unit->getContentSize().width;
     int distance = static_cast<int>(box.getMinX() + 0.5f * unitWidth - from.x + hero->getContentSize().width);
     if (from.x > box.getMinX()) {
@@ -1862,7 +1862,7 @@ void GamePlayLayer::fireHeroWeapon(EnemyLayer* unit) {
 void GamePlayLayer::heroAttackMoveFinished(EnemyLayer* unit) {
     engine::log("Damage Attack  to Enemy");
     // A unit that died meanwhile takes nothing more; Hercules only hits a unit still fighting him.
-    if (!unit || !enemies->containsObject(unit)) {
+    if (!unit || !state.enemies->containsObject(unit)) {
         return;
     }
     if (selectedHero == ItemStats::HERCULES && !heroEngagedEnemies->containsObject(unit)) {
@@ -1891,13 +1891,13 @@ void GamePlayLayer::removeEnemyFromHeroHitArray(EnemyLayer* unit) {
 }
 
 void GamePlayLayer::updateHeroContacts() {
-    if (!heroActive || !hero || !battlefield) {
+    if (!heroActive || !hero || !state.battlefield) {
         return;
     }
     const Rect heroBox = HitRects::resizeRect(hero->boundingBox(), -0.6f, 0);
-    for (engine::Ref* object : enemies->snapshot()) {
+    for (engine::Ref* object : state.enemies->snapshot()) {
         auto* unit = static_cast<EnemyLayer*>(object);
-        const Rect box = getBoundingBoxToNodeSpace(battlefield, unit, this);
+        const Rect box = getBoundingBoxToNodeSpace(state.battlefield, unit, this);
         if (!box.intersectsRect(heroBox) || unit->isFrozen()) {
             removeEnemyFromHeroHitArray(unit);
         } else if (!heroEngagedEnemies->containsObject(unit) && unit->getRowNum() == hero->getRowNum()) {
@@ -1922,13 +1922,13 @@ void GamePlayLayer::updateHeroContacts() {
 void GamePlayLayer::addDefenceIconsToScreen() {
     const float h = visibleSize().height;
     for (int item = ItemStats::ARMOR; item <= ItemStats::HEALTH_POTION; ++item) {
-        const int stock = store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_count", item)) : 0;
+        const int stock = state.profile ? state.profile->getIntegerForKey(ProfileKeys::itemKey("defence_count", item)) : 0;
         // Only the health potion is used from the footer.
         if (item != ItemStats::HEALTH_POTION || stock <= 0) {
             continue;
         }
         const int level =
-            store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", item)) : 1;
+            state.profile ? state.profile->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", item)) : 1;
         DefenceIconMenuItemImage* icon =
             DefenceIconMenuItemImage::create(battleIconPicture(ItemCatalogue::DEFENCES, item, level),
                                              this, &GamePlayLayer::defenceIconClicked);
@@ -1961,10 +1961,10 @@ DefenceIconMenuItemImage* GamePlayLayer::getPotionIcon() const {
 
 void GamePlayLayer::defenceIconClicked(DefenceIconMenuItemImage* icon) {
     engine::log("click on defence icon");
-    if (!icon || icon->getType() != ItemStats::HEALTH_POTION || !archer || battleEnded) {
+    if (!icon || icon->getType() != ItemStats::HEALTH_POTION || !state.archer || state.battleEnded) {
         return;
     }
-    if (archer->getHealth() == archer->getMaxHealth()) {
+    if (state.archer->getHealth() == state.archer->getMaxHealth()) {
         const float h = visibleSize().height;
         if (errorMessages) {
             errorMessages->makeErrorMessageLabel("Morvek is already at full health", 0.6f * h, kFont,
@@ -1978,10 +1978,10 @@ void GamePlayLayer::defenceIconClicked(DefenceIconMenuItemImage* icon) {
     icon->decrementCount(1);
     session.audio.playEffect("Tavrok_Health_Drink.mp3");
     const int level =
-        store
-            ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::HEALTH_POTION))
+        state.profile
+            ? state.profile->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::HEALTH_POTION))
             : 1;
-    archer->increaseHealth(ItemStats::potionHeal(level));
+    state.archer->increaseHealth(ItemStats::potionHeal(level));
 }
 
 void GamePlayLayer::addLandMine() {
@@ -1994,7 +1994,7 @@ void GamePlayLayer::addLandMine() {
     addChild(landmineZone);
 
     const int level =
-        store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::LAND_MINE))
+        state.profile ? state.profile->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::LAND_MINE))
               : 1;
     const std::string picture =
         battleIconPicture(ItemCatalogue::DEFENCES, ItemStats::LAND_MINE, level);
@@ -2009,17 +2009,17 @@ void GamePlayLayer::addLandMine() {
 }
 
 void GamePlayLayer::updateLandMine(float) {
-    if (!landmineZone || !battlefield || landmines->empty()) {
+    if (!landmineZone || !state.battlefield || landmines->empty()) {
         return;
     }
     const Vec2 zoneAt = landmineZone->getPosition();
-    for (engine::Ref* object : enemies->snapshot()) {
+    for (engine::Ref* object : state.enemies->snapshot()) {
         auto* unit = static_cast<EnemyLayer*>(object);
         // Each unit sets off at most one mine in a battle.
         if (landmineTriggeredEnemies->containsObject(unit)) {
             continue;
         }
-        const Rect box = getBoundingBoxToNodeSpace(battlefield, unit, this);
+        const Rect box = getBoundingBoxToNodeSpace(state.battlefield, unit, this);
         for (engine::Ref* mineObject : landmines->snapshot()) {
             auto* mine = static_cast<engine::Sprite*>(mineObject);
             const Size size(mine->getContentSize().width * mine->getScaleX(),
@@ -2064,19 +2064,19 @@ void GamePlayLayer::blastLandMine(engine::Node* mine) {
     const Rect blast(at.x - static_cast<float>(blastWidth / 2), at.y, static_cast<float>(blastWidth),
                      static_cast<float>(blastHeight));
     const int level =
-        store ? store->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::LAND_MINE))
+        state.profile ? state.profile->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::LAND_MINE))
               : 1;
     const int damage = ItemStats::mineDamage(level);
     std::vector<engine::RefPtr<EnemyLayer>> killed;
-    for (engine::Ref* object : enemies->snapshot()) {
+    for (engine::Ref* object : state.enemies->snapshot()) {
         auto* unit = static_cast<EnemyLayer*>(object);
-        if (battlefield && getBoundingBoxToNodeSpace(battlefield, unit, this).intersectsRect(blast) &&
+        if (state.battlefield && getBoundingBoxToNodeSpace(state.battlefield, unit, this).intersectsRect(blast) &&
             unit->decreaseEnemyHealth(damage) == 0) {
             killed.emplace_back(unit);
         }
     }
     for (const engine::RefPtr<EnemyLayer>& unit : killed) {
-        if (enemies->containsObject(unit.get())) {
+        if (state.enemies->containsObject(unit.get())) {
             killEnemy(unit.get());
         }
     }
@@ -2086,52 +2086,52 @@ void GamePlayLayer::blastLandMine(engine::Node* mine) {
 // --- the end of a battle ---
 
 void GamePlayLayer::gameWin() {
-    if (battleEnded) {
+    if (state.battleEnded) {
         return;
     }
-    battleEnded = true;
-    session.gameWinTimeRemain = gameTime - elapsedSeconds;
-    const int unlocked = store ? store->getIntegerForKey("level_unlock_number") : 0;
+    state.battleEnded = true;
+    session.gameWinTimeRemain = state.gameTime - state.elapsedSeconds;
+    const int unlocked = state.profile ? state.profile->getIntegerForKey("level_unlock_number") : 0;
     engine::log("UNLOCK LEVEL::%d", unlocked);
     // The first win of the highest unlocked day opens the next day and, on the early days, an item.
-    if (store && unlocked == session.currentLevel && unlocked != kLastDay) {
+    if (state.profile && unlocked == session.currentLevel && unlocked != kLastDay) {
         engine::log("UNLOCK LEVEL AFter::%d", unlocked);
         // The day unlocks the next item of the group whose item the catalogue unlocks on it.
         if (const int group = ItemCatalogue::unlockGroupForDay(unlocked)) {
-            store->addToIntegerForKey(ItemCatalogue::unlockCounterKey(group), 1);
+            state.profile->addToIntegerForKey(ItemCatalogue::unlockCounterKey(group), 1);
         }
-        store->setIntegerForKey("level_unlock_number", unlocked + 1);
+        state.profile->setIntegerForKey("level_unlock_number", unlocked + 1);
         // A damaged stored day start (NaN, infinite, huge) counts as outside the day's window.
-        const double dayStart = store->getDoubleForKey("DAILY_TASK_TIME");
+        const double dayStart = state.profile->getDoubleForKey("DAILY_TASK_TIME");
         long long minutes = -1;
         if (std::isfinite(dayStart) && std::fabs(dayStart) < 1e15) {
             minutes = (static_cast<long long>(ActivityCalls::getElapsedTime()) - static_cast<long long>(dayStart)) / 60;
         }
         if (minutes >= 1 && minutes <= 1439) {
-            store->addToIntegerForKey("UNLOCK_LEVEL_COUNT_DAILY", 1);
+            state.profile->addToIntegerForKey("UNLOCK_LEVEL_COUNT_DAILY", 1);
         } else {
-            store->setIntegerForKey("UNLOCK_LEVEL_COUNT_DAILY", 1);
+            state.profile->setIntegerForKey("UNLOCK_LEVEL_COUNT_DAILY", 1);
         }
     }
     session.currentLevel += 1;
     NodeAnimations::pauseActionsAndSchedulers(this);
-    if (store) {
-        store->addToIntegerForKey("total_gold", battleGold);
-        store->addToIntegerForKey("total_gems", battleGems);
+    if (state.profile) {
+        state.profile->addToIntegerForKey("total_gold", state.battleGold);
+        state.profile->addToIntegerForKey("total_gems", state.battleGems);
     }
     loadGameWinLoseScene(1);
 }
 
 void GamePlayLayer::gameOver() {
-    if (battleEnded) {
+    if (state.battleEnded) {
         return;
     }
-    battleEnded = true;
+    state.battleEnded = true;
     engine::log("Game Over This");
-    if (store) {
+    if (state.profile) {
         // Half the gold, truncated; all the gems.
-        store->addToIntegerForKey("total_gold", static_cast<int>(battleGold * 0.5));
-        store->addToIntegerForKey("total_gems", battleGems);
+        state.profile->addToIntegerForKey("total_gold", static_cast<int>(state.battleGold * 0.5));
+        state.profile->addToIntegerForKey("total_gems", state.battleGems);
     }
     loadGameWinLoseScene(0);
 }
@@ -2139,12 +2139,12 @@ void GamePlayLayer::gameOver() {
 void GamePlayLayer::showLifeSaverPopUp() {
     engine::log("Show Life Saver Pop UP %d", saveMeShown ? 1 : 0);
     // A battle already lost another way in this frame has no offer.
-    if (saveMeShown || battleEnded) {
+    if (saveMeShown || state.battleEnded) {
         return;
     }
     saveMeLayer = SaveMeLayer::create(this, &GamePlayLayer::saveMeButtonClick);
     if (!saveMeLayer) {
-        outcome = BattleOutcome::LostByWall;
+        state.outcome = BattleOutcome::LostByWall;
         gameOver();
         return;
     }
@@ -2191,10 +2191,10 @@ void GamePlayLayer::saveMeButtonClick(engine::Node* button) {
 }
 
 void GamePlayLayer::resetWallHealthPoint() {
-    if (!store || !saveMeShown || saveMeClosed || battleEnded) {
+    if (!state.profile || !saveMeShown || saveMeClosed || state.battleEnded) {
         return;
     }
-    if (store->getIntegerForKey("life_saver_count") < 1) {
+    if (state.profile->getIntegerForKey("life_saver_count") < 1) {
         return;
     }
     saveMeClosed = true;
@@ -2203,13 +2203,13 @@ void GamePlayLayer::resetWallHealthPoint() {
         saveMeLayer->removeFromParentAndCleanup(true);
         saveMeLayer = nullptr;
     }
-    const int left = store->addToIntegerForKey("life_saver_count", -1);
+    const int left = state.profile->addToIntegerForKey("life_saver_count", -1);
     if (lifeLabel) {
         lifeLabel->setString(engine::format("%d", left));
     }
     NodeAnimations::resumeActionsAndSchedulers(this);
-    if (wall) {
-        wall->resetWallHealth();
+    if (state.wall) {
+        state.wall->resetWallHealth();
     }
 }
 
@@ -2226,7 +2226,7 @@ void GamePlayLayer::removeSaveMeLayer() {
         saveMeLayer->removeFromParentAndCleanup(true);
         saveMeLayer = nullptr;
     }
-    outcome = BattleOutcome::LostByWall;
+    state.outcome = BattleOutcome::LostByWall;
     gameOver();
 }
 
@@ -2275,18 +2275,18 @@ void GamePlayLayer::onTouchEnded(engine::Touch* touch) {
 }
 
 bool GamePlayLayer::tapBattlefield(const Vec2& p) {
-    if (!archer || p.x <= archer->getPositionX()) {
+    if (!state.archer || p.x <= state.archer->getPositionX()) {
         return false;
     }
-    if (!canFire || archer->isFrozen() || tipShowing) {
+    if (!state.canFire || state.archer->isFrozen() || tipShowing) {
         return false;
     }
     // A paused or finished battle takes no shots: they would spend arrows that never fly.
     engine::Director* director = engine::Director::current();
-    if (battleEnded || (director && director->getScheduler().isTargetPaused(this))) {
+    if (state.battleEnded || (director && director->getScheduler().isTargetPaused(this))) {
         return false;
     }
-    const Vec2 archerAt = archer->getPosition();
+    const Vec2 archerAt = state.archer->getPosition();
     const float angle = findAngleToRotate(archerAt, p);
     // The window's edges count as inside; the tolerance only absorbs the rounding of a touch
     // converted into the layer.
@@ -2299,12 +2299,12 @@ bool GamePlayLayer::tapBattlefield(const Vec2& p) {
 
     engine::log("ANGLE TO ROTATE FOR TAVROK = %f", static_cast<double>(angle));
     // The attack starts from the set-up pose, so the aim goes on after it.
-    archer->startAnimation(false);
-    archer->setAimRotation(angle);
+    state.archer->startAnimation(false);
+    state.archer->setAimRotation(angle);
 
     // A kind that throws several spears (tridents) fans them about the aim.
-    const SpearKind& spear = *SpearKinds::find(selectedArrowType);
-    const float ready = archer->readyToFireDuration();
+    const SpearKind& spear = *SpearKinds::find(state.selectedArrowType);
+    const float ready = state.archer->readyToFireDuration();
     for (int i = 0; i < spear.shots; ++i) {
         const Vec2 target = rotateAbout(p, archerAt, static_cast<float>(i - (spear.shots - 1) / 2) * spear.fanDegrees);
         engine::Array* request = engine::Array::create();
@@ -2312,16 +2312,16 @@ bool GamePlayLayer::tapBattlefield(const Vec2& p) {
         request->addObject(engine::Float::create(archerAt.y));
         request->addObject(engine::Float::create(target.x));
         request->addObject(engine::Float::create(target.y));
-        request->addObject(engine::Integer::create(selectedArrowType));
+        request->addObject(engine::Integer::create(state.selectedArrowType));
         runAction(engine::Sequence::create(
-            {engine::DelayTime::create(ready), engine::CallFunc::create(archer, &TavrokLayer::setStandAnimation),
+            {engine::DelayTime::create(ready), engine::CallFunc::create(state.archer, &TavrokLayer::setStandAnimation),
              engine::CallFuncO::create(this, &GamePlayLayer::fireArrowFromScheduler, request)}));
     }
     engine::log("Fire arrow :: After loop");
     decreaseSelectedArrowCount(engine::Integer::create(1));
     engine::log("Fire arrow :: Reduce Arrow");
 
-    canFire = false;
+    state.canFire = false;
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(ready),
          engine::CallFunc::create(this, &GamePlayLayer::setMinimumArrowFireTimeElapsed)}));
@@ -2334,17 +2334,17 @@ bool GamePlayLayer::hasStarted() const { return isScheduled(&GamePlayLayer::upda
 // --- the passes of a frame ---
 
 void GamePlayLayer::updateTutorialEnemies() {
-    if (!session.isTutorial || !battlefield || enemies->empty()) {
+    if (!session.isTutorial || !state.battlefield || state.enemies->empty()) {
         return;
     }
     const float w = visibleSize().width;
     // Taking a unit back restarts the spawn clock, which may add a unit to the list mid-walk.
-    for (engine::Ref* object : enemies->snapshot()) {
+    for (engine::Ref* object : state.enemies->snapshot()) {
         auto* unit = static_cast<EnemyLayer*>(object);
-        if (!enemies->containsObject(unit)) {
+        if (!state.enemies->containsObject(unit)) {
             continue;
         }
-        const float left = getBoundingBoxToNodeSpace(battlefield, unit, this).getMinX();
+        const float left = getBoundingBoxToNodeSpace(state.battlefield, unit, this).getMinX();
         if (left < 0.8f * w && !unit->isPaused() && tutorialStep == 1) {
             holdForFirstShot(unit);
         }
@@ -2355,7 +2355,7 @@ void GamePlayLayer::updateTutorialEnemies() {
 }
 
 void GamePlayLayer::updateArrowHits() {
-    if (arrows->empty()) {
+    if (state.arrows->empty()) {
         return;
     }
     // Arrows leave the list in pass C (or at their flight's end), not in this loop; kills only
@@ -2366,19 +2366,19 @@ void GamePlayLayer::updateArrowHits() {
     std::vector<Rect> boxes;
     const auto takeBoxes = [&]() {
         boxes.clear();
-        boxes.reserve(enemies->count());
-        for (size_t i = 0; i < enemies->count(); ++i) {
-            boxes.push_back(arrowTargetBox(enemies->at<EnemyLayer>(i)));
+        boxes.reserve(state.enemies->count());
+        for (size_t i = 0; i < state.enemies->count(); ++i) {
+            boxes.push_back(arrowTargetBox(state.enemies->at<EnemyLayer>(i)));
         }
     };
     takeBoxes();
-    for (size_t a = 0; a < arrows->count(); ++a) {
-        auto* arrow = arrows->at<Arrow>(a);
+    for (size_t a = 0; a < state.arrows->count(); ++a) {
+        auto* arrow = state.arrows->at<Arrow>(a);
         const Rect arrowBox = HitRects::resizeRect(arrow->boundingBox(), -0.8f, -0.8f);
         EnemyLayer* hit = nullptr;
         for (size_t i = 0; i < boxes.size(); ++i) {
             if (boxes[i].intersectsRect(arrowBox)) {
-                hit = enemies->at<EnemyLayer>(i);
+                hit = state.enemies->at<EnemyLayer>(i);
                 break;
             }
         }
@@ -2389,7 +2389,7 @@ void GamePlayLayer::updateArrowHits() {
             // Each unit is credited once, however many ways it was brought to 0.
             for (engine::Ref* dead : killedList->snapshot()) {
                 auto* unit = static_cast<EnemyLayer*>(dead);
-                if (enemies->containsObject(unit)) {
+                if (state.enemies->containsObject(unit)) {
                     killEnemy(unit);
                 }
             }
@@ -2466,7 +2466,7 @@ bool GamePlayLayer::shootDownProjectile(Arrow* arrow, const Rect& arrowBox) {
         if (!kind->shootable) {
             continue;
         }
-        for (const Projectile& flying : projectiles) {
+        for (const Projectile& flying : state.projectiles) {
             engine::Node* projectile = flying.node.get();
             if (flying.kind != kind ||
                 !HitRects::resizeRect(projectile->boundingBox(), -0.6f, -0.4f).intersectsRect(arrowBox)) {
@@ -2488,7 +2488,7 @@ void GamePlayLayer::removeSpentArrows() {
     for (Arrow* arrow : spentArrows) {
         engine::RefPtr<Arrow> keep(arrow);
         arrow->stopAllActions();
-        arrows->removeObject(arrow);
+        state.arrows->removeObject(arrow);
         arrow->removeFromParentAndCleanup(true);
     }
     spentArrows.clear();
@@ -2505,8 +2505,8 @@ void GamePlayLayer::updateProjectiles(const ProjectileKind& kind) {
     const Rect wallBox = wallHitRect();
     const Rect archerBox = archerHitRect();
     // A hit takes the projectile out of the list, so the walk goes by index.
-    for (size_t i = 0; i < projectiles.size();) {
-        const Projectile flying = projectiles[i];
+    for (size_t i = 0; i < state.projectiles.size();) {
+        const Projectile flying = state.projectiles[i];
         if (flying.kind != &kind) {
             ++i;
             continue;
@@ -2518,23 +2518,23 @@ void GamePlayLayer::updateProjectiles(const ProjectileKind& kind) {
             kind.target == ProjectileTarget::Archer ||
             (kind.target == ProjectileTarget::ArcherOrWall && projectile->getTag() == ARROW_FOR_TAVROK_TAG);
         if (atArcher) {
-            if (!archer || !box.intersectsRect(archerBox)) {
+            if (!state.archer || !box.intersectsRect(archerBox)) {
                 ++i;
                 continue;
             }
             if (kind.archerFreezeSeconds > 0) {
                 // A new freeze replaces the one running: it lasts from this hit.
-                if (archer->isFrozen()) {
-                    archer->stopAllActions();
+                if (state.archer->isFrozen()) {
+                    state.archer->stopAllActions();
                 }
-                archer->runAction(
-                    engine::Sequence::create({engine::CallFunc::create(archer, &TavrokLayer::freezeTavrok),
+                state.archer->runAction(
+                    engine::Sequence::create({engine::CallFunc::create(state.archer, &TavrokLayer::freezeTavrok),
                                               engine::DelayTime::create(kind.archerFreezeSeconds),
-                                              engine::CallFunc::create(archer, &TavrokLayer::unFreezeTavrok)}));
+                                              engine::CallFunc::create(state.archer, &TavrokLayer::unFreezeTavrok)}));
                 removeProjectile(projectile);
-                archer->showHealthBar();
+                state.archer->showHealthBar();
             } else {
-                archer->showHealthBar();
+                state.archer->showHealthBar();
                 removeProjectile(projectile);
             }
             decreaseArcherHealth(kind.damage);
@@ -2578,16 +2578,16 @@ void GamePlayLayer::endTutorial() {
     session.isTutorial = false;
     session.audio.playMusic("Tavrok_Menu_Loop.mp3", true);
     session.audio.setMusicStarted(true);
-    if (store) {
-        store->setBoolForKey("is_tutorial_show", true);
-        store->flush();
+    if (state.profile) {
+        state.profile->setBoolForKey("is_tutorial_show", true);
+        state.profile->flush();
     }
 }
 
 // --- combat helpers ---
 
 Rect GamePlayLayer::arrowTargetBox(EnemyLayer* unit) const {
-    Rect box = getBoundingBoxToNodeSpace(battlefield, unit, const_cast<GamePlayLayer*>(this));
+    Rect box = getBoundingBoxToNodeSpace(state.battlefield, unit, const_cast<GamePlayLayer*>(this));
     // A kind whose picture sticks out (the cannon's carriage) takes arrows on part of its box.
     const EnemyKind* kind = unit->getKind();
     if (kind && kind->hitWidthShare != 1.0f) {
@@ -2599,11 +2599,11 @@ Rect GamePlayLayer::arrowTargetBox(EnemyLayer* unit) const {
 
 Rect GamePlayLayer::wallHitRect() const {
     // The wall's own rectangle is in its node's space; projectiles fly in this layer's.
-    return wall ? wall->getWallRectInParent() : Rect();
+    return state.wall ? state.wall->getWallRectInParent() : Rect();
 }
 
 Rect GamePlayLayer::archerHitRect() const {
-    return archer ? HitRects::resizeRect(HitRects::getRect(archer), -0.5f, -0.8f) : Rect();
+    return state.archer ? HitRects::resizeRect(HitRects::getRect(state.archer), -0.5f, -0.8f) : Rect();
 }
 
 void GamePlayLayer::removeProjectile(engine::Node* projectile) {
@@ -2611,9 +2611,9 @@ void GamePlayLayer::removeProjectile(engine::Node* projectile) {
         return;
     }
     engine::RefPtr<engine::Node> keep(projectile);
-    for (auto it = projectiles.begin(); it != projectiles.end(); ++it) {
+    for (auto it = state.projectiles.begin(); it != state.projectiles.end(); ++it) {
         if (it->node.get() == projectile) {
-            projectiles.erase(it);
+            state.projectiles.erase(it);
             break;
         }
     }
@@ -2621,11 +2621,11 @@ void GamePlayLayer::removeProjectile(engine::Node* projectile) {
 }
 
 bool GamePlayLayer::battleHalted() const {
-    return battleEnded || (wall && wall->getHealth() == 0) || (archer && archer->getHealth() == 0);
+    return state.battleEnded || (state.wall && state.wall->getHealth() == 0) || (state.archer && state.archer->getHealth() == 0);
 }
 
 Vec2 GamePlayLayer::battlefieldToLayer(const Vec2& point) const {
-    return battlefield ? convertToNodeSpace(battlefield->convertToWorldSpace(point)) : point;
+    return state.battlefield ? convertToNodeSpace(state.battlefield->convertToWorldSpace(point)) : point;
 }
 
 // --- tutorial branch points ---
@@ -2635,10 +2635,10 @@ bool GamePlayLayer::tutorialAllowsTap(const Vec2& p) {
     const Rect aimZone(0.65f * visible.width, 0.5f * visible.height, 0.35f * visible.width, 0.35f * visible.height);
     engine::log("IS enemy PAsuse::%d,,,%d", tutorialMayFire ? 1 : 0, tutorialWaitingForTap ? 1 : 0);
     if (tutorialWaitingForTap) {
-        if (!aimZone.containsPoint(p) || enemies->empty()) {
+        if (!aimZone.containsPoint(p) || state.enemies->empty()) {
             return false;
         }
-        for (engine::Ref* object : enemies->snapshot()) {
+        for (engine::Ref* object : state.enemies->snapshot()) {
             tutorialWaitingForTap = false;
             if (helpArrow) {
                 helpArrow->setVisible(false);
@@ -2668,7 +2668,7 @@ void GamePlayLayer::tutorialArrowIconTapped(ArrowIconMenuItemImage*) {
     if (tutorialStep == 2) {
         engine::log("HELP COUNTER::%d", tutorialStep);
         // The Firehead is in hand: a new footman to try it on.
-        elapsedSeconds = 0;
+        state.elapsedSeconds = 0;
         incrementTimerValue();
         addLoadingLayerToScreen(engine::Integer::create(4));
         tutorialPromptShown = true;
@@ -2700,7 +2700,7 @@ void GamePlayLayer::tutorialLockTapped() {
     }
     removeLoadingLayer();
     // The lock is on: a last footman to spend the locked Fireheads on.
-    elapsedSeconds = 0;
+    state.elapsedSeconds = 0;
     incrementTimerValue();
 }
 
@@ -2713,8 +2713,8 @@ void GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
     case 1:
         tutorialMayFire = true;
         // Ten Fireheads for the lesson; the footer shows them at once.
-        if (store) {
-            store->setIntegerForKey(fireheads, 10);
+        if (state.profile) {
+            state.profile->setIntegerForKey(fireheads, 10);
         }
         addArrowIconsToScreen();
         // The pointer turns round to the Firehead icon at the left of the footer.
@@ -2727,8 +2727,8 @@ void GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
     case 2:
         // The lock lesson needs a Firehead to select: a player who fired all ten elsewhere gets ten
         // again, or the guide would wait for an icon that is gone.
-        if (store && store->getIntegerForKey(fireheads) <= 0) {
-            store->setIntegerForKey(fireheads, 10);
+        if (state.profile && state.profile->getIntegerForKey(fireheads) <= 0) {
+            state.profile->setIntegerForKey(fireheads, 10);
             addArrowIconsToScreen();
         }
         if (helpArrow) {
@@ -2740,8 +2740,8 @@ void GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
         break;
     case 3:
         // The lesson's Fireheads go back.
-        if (store) {
-            store->setIntegerForKey(fireheads, 0);
+        if (state.profile) {
+            state.profile->setIntegerForKey(fireheads, 0);
         }
         runAction(engine::Sequence::create(
             {engine::CallFuncO::create(this, &GamePlayLayer::addLoadingLayerToScreen, engine::Integer::create(7)),
@@ -2795,10 +2795,10 @@ void GamePlayLayer::takeBackTooCloseEnemy(EnemyLayer* unit) {
     // Not a kill: the unit just leaves, and the spawns of second 1 come again.
     engine::RefPtr<EnemyLayer> keep(unit);
     unit->stopAllActions();
-    enemies->removeObject(unit);
+    state.enemies->removeObject(unit);
     removeEnemyFromHeroHitArray(unit);
     unit->removeFromParentAndCleanup(true);
-    elapsedSeconds = 0;
+    state.elapsedSeconds = 0;
     incrementTimerValue();
     if (tutorialStep == 1) {
         tutorialMayFire = false;

@@ -4,6 +4,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/LayerColor.h"
 #include "game/battle/BattleOutcome.h"
+#include "game/battle/BattleState.h"
 
 #include <string>
 #include <vector>
@@ -304,36 +305,36 @@ public:
     bool tapBattlefield(const engine::Vec2& point);
 
     // --- state, for hosts and tests ---
-    int getGameTime() const { return gameTime; }
-    int getScoreValue() const { return scoreValue; }
-    int getElapsedSeconds() const { return elapsedSeconds; }
-    int getKilledCount() const { return killedCount; }
-    int getBattleGold() const { return battleGold; }
-    int getBattleGems() const { return battleGems; }
-    int getKeyCarrierIndex() const { return keyCarrierIndex; }
-    const std::vector<std::string>& getSpawnNames() const { return spawnNames; }
-    const std::vector<int>& getSpawnSeconds() const { return spawnSeconds; }
-    const std::vector<int>& getSpawnRows() const { return spawnRows; }
+    int getGameTime() const { return state.gameTime; }
+    int getScoreValue() const { return state.scoreValue; }
+    int getElapsedSeconds() const { return state.elapsedSeconds; }
+    int getKilledCount() const { return state.killedCount; }
+    int getBattleGold() const { return state.battleGold; }
+    int getBattleGems() const { return state.battleGems; }
+    int getKeyCarrierIndex() const { return state.keyCarrierIndex; }
+    const std::vector<std::string>& getSpawnNames() const { return state.spawnNames; }
+    const std::vector<int>& getSpawnSeconds() const { return state.spawnSeconds; }
+    const std::vector<int>& getSpawnRows() const { return state.spawnRows; }
     // Enemy units created so far in this battle.
-    int getSpawnedCount() const { return spawnedCount; }
-    engine::Array* getEnemies() const { return enemies.get(); }
-    engine::LayerColor* getBattlefield() const { return battlefield; }
-    Wall* getWall() const { return wall; }
-    TavrokLayer* getArcher() const { return archer; }
+    int getSpawnedCount() const { return state.spawnedCount; }
+    engine::Array* getEnemies() const { return state.enemies.get(); }
+    engine::LayerColor* getBattlefield() const { return state.battlefield; }
+    Wall* getWall() const { return state.wall; }
+    TavrokLayer* getArcher() const { return state.archer; }
     engine::LayerColor* getLoadingLayer() const { return loadingLayer; }
     engine::Menu* getLoadingMenu() const { return loadingMenu; }
     CustomMenuItemImage* getLoadingButton() const { return loadingButton; }
     // The tip or prompt on the loading panel while it is up.
     engine::Label* getLoadingText() const { return loadingText; }
     bool isTipShowing() const { return tipShowing; }
-    bool getCanFire() const { return canFire; }
-    int getSelectedArrowType() const { return selectedArrowType; }
+    bool getCanFire() const { return state.canFire; }
+    int getSelectedArrowType() const { return state.selectedArrowType; }
     ArrowIconMenuItemImage* getSelectedArrowIcon() const { return selectedArrowIcon; }
     CustomMenuItemImage* getLockButton() const { return lockButton; }
     bool isArrowLocked() const { return arrowLocked; }
     engine::Menu* getArrowIconMenu() const { return arrowIconMenu; }
     engine::Array* getArrowIcons() const { return arrowIcons.get(); }
-    engine::Array* getArrows() const { return arrows.get(); }
+    engine::Array* getArrows() const { return state.arrows.get(); }
     // The enemies' projectiles in flight of one kind (ProjectileKinds), in the order they left.
     std::vector<engine::Node*> getProjectiles(int kind) const;
     // The arrow icon of the kind while it is in the footer, or null.
@@ -388,20 +389,14 @@ public:
     ErrorMessageLayer* getErrorMessages() const { return errorMessages; }
     // True once START was pressed (the frame loop is scheduled).
     bool hasStarted() const;
-    BattleOutcome getOutcome() const { return outcome; }
-    void setOutcome(BattleOutcome value) { outcome = value; }
+    BattleOutcome getOutcome() const { return state.outcome; }
+    void setOutcome(BattleOutcome value) { state.outcome = value; }
 
 protected:
     explicit GamePlayLayer(GameSession& session);
     ~GamePlayLayer() override;
 
 private:
-    // One enemy projectile in flight: its node (a child of this layer) and its kind.
-    struct Projectile {
-        engine::RefPtr<engine::Node> node;
-        const ProjectileKind* kind;
-    };
-
     // --- the passes of a frame, in their order ---
     // A: the tutorial holds the first approaching enemy, or takes back one that came too close.
     void updateTutorialEnemies();
@@ -478,24 +473,13 @@ private:
     // The pointer, its bobbing restarted, at x on the footer's height with the rotation.
     void pointHelpArrow(float x, float rotation, int direction);
 
-    // --- level and counters ---
-    int gameTime = 0;       // battle length in seconds
-    int scoreValue = 0;     // the level's "score" number; nothing reads it
-    int elapsedSeconds = 0; // seconds counted by the timer since the battle started
-
-    // --- the field ---
-    Wall* wall = nullptr;                     // child
-    TavrokLayer* archer = nullptr;            // child: the player's archer
-    engine::LayerColor* battlefield = nullptr; // child: holds every enemy unit
+    BattleState state; // what the battle's parts share
 
     // --- lists of live objects (retained) ---
-    engine::RefPtr<engine::Array> enemies;               // live enemy units in creation order
-    engine::RefPtr<engine::Array> arrows;                // the archer's arrows in flight
     engine::RefPtr<engine::Array> arrowIcons;            // arrow icon buttons of the footer
     engine::RefPtr<engine::Array> defenceIcons;          // defence icon buttons of the footer
     engine::RefPtr<engine::Array> heroArrows;            // the lady archer's arrows in flight
     engine::RefPtr<engine::Array> heroEngagedEnemies;    // enemies fighting the hero
-    std::vector<Projectile> projectiles;                 // every enemy projectile in flight, in the order they left
 
     // --- heads-up display and arrow selection ---
     engine::Label* timerLabel = nullptr;                  // remaining battle time
@@ -509,10 +493,6 @@ private:
     engine::Label* gemsLabel = nullptr;
     engine::Label* lifeLabel = nullptr;
     GenericPopUpLayer* quitPopUp = nullptr; // the open quit popup, or none
-    int battleGold = 0;                     // gold earned in this battle
-    int battleGems = 0;                     // gems earned in this battle
-    int selectedArrowType = 0;              // arrow kind a tap fires; 5 (normal) with no icon selected
-    bool canFire = false;                   // cleared by a shot until the archer is ready again
     engine::Menu* arrowIconMenu = nullptr;  // the arrow icons and the lock button
     bool arrowLocked = false;               // the lock button is on: the selection outlives a shot
     float arrowIconsX = -1;                 // footer x where the arrow icons begin (-1: not built)
@@ -521,13 +501,7 @@ private:
     CustomProgressTimer* waveProgressBar = nullptr; // empties as the level's spawns run out
     engine::Sprite* waveFlag = nullptr;             // rides the progress bar leftwards
 
-    // --- the spawn table (parallel lists) ---
-    std::vector<std::string> spawnNames; // enemy kind of each entry
-    std::vector<int> spawnSeconds;       // battle second of each entry
-    std::vector<int> spawnRows;          // lane row of each entry
-    int killedCount = 0;                 // enemies killed in this battle
-    engine::KeyValueStore* store = nullptr; // the player profile
-    float iconCursorX = 0;                  // x where the next footer icon goes
+    float iconCursorX = 0; // x where the next footer icon goes
 
     // --- hero ---
     engine::LayerColor* heroPlacementZone = nullptr;  // the column of five placement points
@@ -559,8 +533,6 @@ private:
     engine::RefPtr<engine::Array> landmineTriggeredEnemies; // units that set one off
     engine::LayerColor* landmineZone = nullptr;             // holds the mines
 
-    int keyCarrierIndex = 0; // spawn entry whose enemy carries the key
-
     // --- loading panel ---
     engine::LayerColor* loadingLayer = nullptr;       // the panel while it is up
     engine::Menu* loadingMenu = nullptr;              // its START menu
@@ -586,9 +558,5 @@ private:
     std::vector<Arrow*> spentArrows;          // arrows that hit something this frame
     engine::RefPtr<engine::Array> killedList; // units one arrow brought to 0
 
-    // --- reporting ---
-    int spawnedCount = 0;                        // enemy units created
-    bool battleEnded = false;                    // gameWin or gameOver has run
-    BattleOutcome outcome = BattleOutcome::None; // how the battle ended, set where it ends
-    GameSession& session;                        // the launch's, owned by the application delegate
+    GameSession& session; // the launch's, owned by the application delegate
 };
