@@ -21,10 +21,11 @@ public:
         U* self = object;
         return create(self, [self, selector]() { (self->*selector)(); });
     }
+    // A function that keeps `keep` alive while the action exists (the object whose part it calls).
+    static CallFunc* create(Ref* keep, std::function<void()> callback);
     void update(float t) override;
 
 private:
-    static CallFunc* create(Ref* keep, std::function<void()> callback);
     CallFunc() = default;
 
     std::function<void()> callback; // what to call
@@ -40,10 +41,11 @@ public:
         U* self = object;
         return create(self, [self, selector](Node* node) { (self->*selector)(static_cast<N*>(node)); });
     }
+    // A function that keeps `keep` alive while the action exists (the object whose part it calls).
+    static CallFuncN* create(Ref* keep, std::function<void(Node*)> callback);
     void update(float t) override;
 
 private:
-    static CallFuncN* create(Ref* keep, std::function<void(Node*)> callback);
     CallFuncN() = default;
 
     std::function<void(Node*)> callback; // what to call
@@ -59,10 +61,11 @@ public:
         U* self = target;
         return create(self, [self, selector](Ref* o) { (self->*selector)(static_cast<A*>(o)); }, object);
     }
+    // A function that keeps `keep` alive while the action exists (the object whose part it calls).
+    static CallFuncO* create(Ref* keep, std::function<void(Ref*)> callback, Ref* object);
     void update(float t) override;
 
 private:
-    static CallFuncO* create(Ref* keep, std::function<void(Ref*)> callback, Ref* object);
     CallFuncO() = default;
 
     std::function<void(Ref*)> callback; // what to call
@@ -81,10 +84,11 @@ public:
             self, [self, selector](Node* n, Ref* o) { (self->*selector)(static_cast<N*>(n), static_cast<A*>(o)); },
             object);
     }
+    // A function that keeps `keep` alive while the action exists (the object whose part it calls).
+    static CallFuncND* create(Ref* keep, std::function<void(Node*, Ref*)> callback, Ref* object);
     void update(float t) override;
 
 private:
-    static CallFuncND* create(Ref* keep, std::function<void(Node*, Ref*)> callback, Ref* object);
     CallFuncND() = default;
 
     std::function<void(Node*, Ref*)> callback; // what to call
