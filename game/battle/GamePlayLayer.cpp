@@ -45,6 +45,7 @@
 #include "game/battle/ItemStats.h"
 #include "game/battle/LadyArcherLayer.h"
 #include "game/battle/LevelLine.h"
+#include "game/battle/LoadingPanel.h"
 #include "game/battle/MoustacheLayer.h"
 #include "game/battle/ProjectileKinds.h"
 #include "game/battle/SaveMeLayer.h"
@@ -68,7 +69,6 @@
 #include "game/shell/NodeAnimations.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/Purchases.h"
-#include "game/shell/TextFit.h"
 #include "game/shell/TextHelpers.h"
 
 #include <algorithm>
@@ -85,8 +85,6 @@ namespace {
 const char* const kFont = "GROBOLD.ttf";
 // The day of the last general; winning it unlocks nothing more.
 constexpr int kLastDay = 15;
-// The loading panel argument of a battle's start.
-constexpr int kStartPanel = -1;
 
 Size visibleSize() {
     engine::Director* director = engine::Director::current();
@@ -172,6 +170,7 @@ bool GamePlayLayer::init() {
         return false;
     }
     setKeypadEnabled(true);
+    loading = std::make_unique<LoadingPanel>(*this, session, state);
     if (!initializeComponents()) {
         return false;
     }
@@ -196,7 +195,6 @@ bool GamePlayLayer::initializeComponents() {
     tutorialMayFire = false;
     saveMeClosed = false;
     saveMeShown = false;
-    tipShowing = false;
     engine::Director* director = engine::Director::current();
     state.profile = director ? director->getUserDefault() : nullptr;
     state.selectedArrowType = 5;
@@ -266,7 +264,7 @@ void GamePlayLayer::alignComponents() {
 
     // Named while the loading panel is up, so they are loaded before the battle shows them.
     BattlePictures::preload(state.spawnNames);
-    addLoadingLayerToScreen(engine::Integer::create(kStartPanel));
+    loading->show(LoadingPanel::kStartPanel);
 }
 
 void GamePlayLayer::addGamePlayContentItems() {
@@ -331,104 +329,7 @@ bool GamePlayLayer::readContentFile() {
 // --- loading panel ---
 
 void GamePlayLayer::addLoadingLayerToScreen(engine::Integer* number) {
-    const int n = number ? number->getValue() : kStartPanel;
-    const Size visible = visibleSize();
-    const float w = visible.width;
-    const float h = visible.height;
-    // One panel at a time: a new prompt replaces whatever panel is still up.
-    removeLoadingLayer();
-
-    if (n <= 0) {
-        loadingLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150));
-        loadingLabel =
-            Labels::make("Loading...", kFont, h / 10, Vec2(0.5f * w, 0.65f * h), Color3B(255, 255, 255), false);
-        if (loadingLabel) {
-            loadingLabel->enableStroke(Color3B(0, 0, 0), 2);
-            loadingLabel->setDimensions(Size(0.5f * w, 0.2f * h));
-            loadingLabel->setHorizontalAlignment(engine::TextHAlignment::Center);
-            loadingLabel->setVerticalAlignment(engine::TextVAlignment::Center);
-            loadingLayer->addChild(loadingLabel, 1);
-        }
-    } else {
-        loadingLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
-    }
-    loadingLayer->setContentSize(visible);
-    loadingLayer->setPosition(0, 0);
-    addChild(loadingLayer, 1000);
-
-    engine::Sprite* hammer = engine::Sprite::create("hammer_help_image.png");
-    hammer->setScale(1.4f);
-    hammer->setAnchorPoint(Vec2(1, 0));
-    const float hammerHeight = hammer->getContentSize().height * hammer->getScaleY();
-    hammer->setPosition(w, -hammerHeight);
-    loadingLayer->addChild(hammer);
-
-    engine::Sprite* chatBox = engine::Sprite::create("help_chat_box.png");
-    const Size chatSize = chatBox->getContentSize();
-    chatBox->setScale(chatSize.width > 0 ? 0.7f * w / chatSize.width : 1.0f);
-    chatBox->setAnchorPoint(Vec2(1, 0));
-    const float chatHeight = chatSize.height * chatBox->getScaleY();
-    chatBox->setPosition(w - hammer->getContentSize().width * hammer->getScaleX() * 0.8f, -chatHeight);
-    loadingLayer->addChild(chatBox);
-
-    std::string text;
-    if (session.isTutorial) {
-        text = BattleTips::tutorialPrompt(n);
-    } else {
-        tipShowing = true;
-        const char* bossTip = BattleTips::bossTip(session.currentLevel);
-        text = bossTip ? bossTip : BattleTips::nextGeneralTip(state.profile);
-    }
-    // Inside the bubble's rim with a margin all round (its body ends at 0.93 of the picture's
-    // width, where the tail starts); a long tip is drawn smaller rather than touch the rim.
-    loadingText = Labels::make(text, kFont, h / 10 * 0.35f, Vec2(chatSize.width * 0.465f, chatSize.height * 0.5f),
-                               Color3B(0, 0, 0), false);
-    if (loadingText) {
-        loadingText->setDimensions(Size(chatSize.width * 0.81f, chatSize.height * 0.76f));
-        loadingText->setHorizontalAlignment(engine::TextHAlignment::Left);
-        loadingText->setVerticalAlignment(engine::TextVAlignment::Center);
-        TextFit::fitBox(loadingText);
-        chatBox->addChild(loadingText);
-    }
-    // "Loading..." keeps above the bubble's top once it has risen (on a wide screen the bubble,
-    // scaled to the width, is taller).
-    if (loadingLabel) {
-        const float bubbleTop = 0.5f * hammerHeight + chatHeight;
-        loadingLabel->setPositionY(std::max(loadingLabel->getPositionY(), bubbleTop + 0.07f * h));
-    }
-
-    loadingButton = CustomMenuItemImage::create("button.png", "button.png", true, this,
-                                                &GamePlayLayer::loadingScreenContinueClicked);
-    const Size buttonSize = loadingButton->getContentSize();
-    const float buttonRise = buttonSize.height * loadingButton->getScaleY() * 0.6f;
-    loadingButton->setPosition(0.5f * w, -buttonRise);
-    if (engine::Label* start =
-            Labels::make("START", kFont, h / 10 * 0.6f, Vec2(buttonSize.width * 0.5f, buttonSize.height * 0.48f),
-                         Color3B(255, 198, 0), false)) {
-        start->enableStroke(Color3B(0, 0, 0), 2);
-        start->setDimensions(buttonSize);
-        start->setHorizontalAlignment(engine::TextHAlignment::Center);
-        start->setVerticalAlignment(engine::TextVAlignment::Center);
-        loadingButton->addChild(start);
-    }
-    loadingMenu = engine::Menu::create({loadingButton});
-    loadingMenu->setTouchEnabled(true);
-    loadingMenu->setPosition(0, 0);
-    loadingMenu->setVisible(n < 1 || n > 6);
-    loadingLayer->addChild(loadingMenu, 1);
-
-    hammer->runAction(engine::MoveBy::create(0.12f, Vec2(0, hammerHeight)));
-    chatBox->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.0f), engine::MoveBy::create(0.15f, Vec2(0, chatHeight + 0.5f * hammerHeight))}));
-    loadingButton->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(2.0f), engine::MoveBy::create(0.11f, Vec2(0, 2 * buttonRise))}));
-
-    if (!session.isTutorial) {
-        ActivityCalls::showVistrelAds();
-        runAction(engine::Sequence::create(
-            {engine::DelayTime::create(1.0f),
-             engine::CallFunc::create(this, &GamePlayLayer::sendRequestForVistrelRegistration)}));
-    }
+    loading->show(number ? number->getValue() : LoadingPanel::kStartPanel);
 }
 
 void GamePlayLayer::loadingScreenContinueClicked(engine::Node*) {
@@ -441,14 +342,12 @@ void GamePlayLayer::loadingScreenContinueClicked(engine::Node*) {
     if (hasStarted()) {
         return;
     }
-    tipShowing = false;
+    loading->dismissTip();
     removeLoadingLayer();
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(1.0f), engine::CallFunc::create(this, &GamePlayLayer::addGamePlayContentItems)}));
     schedule(&GamePlayLayer::updateGame);
 }
-
-void GamePlayLayer::sendRequestForVistrelRegistration() { ActivityCalls::registerOnVistrel(); }
 
 // --- time and frames ---
 
@@ -2278,7 +2177,7 @@ bool GamePlayLayer::tapBattlefield(const Vec2& p) {
     if (!state.archer || p.x <= state.archer->getPositionX()) {
         return false;
     }
-    if (!state.canFire || state.archer->isFrozen() || tipShowing) {
+    if (!state.canFire || state.archer->isFrozen() || loading->isTipShowing()) {
         return false;
     }
     // A paused or finished battle takes no shots: they would spend arrows that never fly.
@@ -2328,6 +2227,16 @@ bool GamePlayLayer::tapBattlefield(const Vec2& p) {
     raiseFrostGiantShields(p);
     return true;
 }
+
+engine::LayerColor* GamePlayLayer::getLoadingLayer() const { return loading->getLayer(); }
+
+engine::Menu* GamePlayLayer::getLoadingMenu() const { return loading->getMenu(); }
+
+CustomMenuItemImage* GamePlayLayer::getLoadingButton() const { return loading->getButton(); }
+
+engine::Label* GamePlayLayer::getLoadingText() const { return loading->getText(); }
+
+bool GamePlayLayer::isTipShowing() const { return loading->isTipShowing(); }
 
 bool GamePlayLayer::hasStarted() const { return isScheduled(&GamePlayLayer::updateGame); }
 
@@ -2559,16 +2468,7 @@ void GamePlayLayer::updateProjectiles(const ProjectileKind& kind) {
 
 void GamePlayLayer::timerTick(float) { incrementTimerValue(); }
 
-void GamePlayLayer::removeLoadingLayer() {
-    if (loadingLayer) {
-        loadingLayer->removeFromParentAndCleanup(true);
-    }
-    loadingLayer = nullptr;
-    loadingMenu = nullptr;
-    loadingButton = nullptr;
-    loadingLabel = nullptr;
-    loadingText = nullptr;
-}
+void GamePlayLayer::removeLoadingLayer() { loading->remove(); }
 
 void GamePlayLayer::endTutorial() {
     GameAnalytics::logEvent("HELP", engine::String::create("HELP_END"), "HELP_ANALYTICS");

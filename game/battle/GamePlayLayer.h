@@ -6,6 +6,7 @@
 #include "game/battle/BattleOutcome.h"
 #include "game/battle/BattleState.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ class EnemyLayer;
 class ErrorMessageLayer;
 class GenericPopUpLayer;
 class HeroLayer;
+class LoadingPanel;
 class SaveMeLayer;
 class TavrokLayer;
 class Wall;
@@ -86,8 +88,6 @@ public:
     void addLoadingLayerToScreen(engine::Integer* number);
     // START: starts the battle (or, on the tutorial's farewell panel, ends the tutorial).
     void loadingScreenContinueClicked(engine::Node* button);
-    // Tells the cross-promotion service about this player (scheduled by the loading panel).
-    void sendRequestForVistrelRegistration();
 
     // --- time and frames ---
     // The one-second tick: the elapsed time, the timer labels, the win by time or by kills, then
@@ -321,12 +321,12 @@ public:
     engine::LayerColor* getBattlefield() const { return state.battlefield; }
     Wall* getWall() const { return state.wall; }
     TavrokLayer* getArcher() const { return state.archer; }
-    engine::LayerColor* getLoadingLayer() const { return loadingLayer; }
-    engine::Menu* getLoadingMenu() const { return loadingMenu; }
-    CustomMenuItemImage* getLoadingButton() const { return loadingButton; }
+    engine::LayerColor* getLoadingLayer() const;
+    engine::Menu* getLoadingMenu() const;
+    CustomMenuItemImage* getLoadingButton() const;
     // The tip or prompt on the loading panel while it is up.
-    engine::Label* getLoadingText() const { return loadingText; }
-    bool isTipShowing() const { return tipShowing; }
+    engine::Label* getLoadingText() const;
+    bool isTipShowing() const;
     bool getCanFire() const { return state.canFire; }
     int getSelectedArrowType() const { return state.selectedArrowType; }
     ArrowIconMenuItemImage* getSelectedArrowIcon() const { return selectedArrowIcon; }
@@ -533,13 +533,7 @@ private:
     engine::RefPtr<engine::Array> landmineTriggeredEnemies; // units that set one off
     engine::LayerColor* landmineZone = nullptr;             // holds the mines
 
-    // --- loading panel ---
-    engine::LayerColor* loadingLayer = nullptr;       // the panel while it is up
-    engine::Menu* loadingMenu = nullptr;              // its START menu
-    CustomMenuItemImage* loadingButton = nullptr;     // START
-    bool tipShowing = false;                          // a tip panel is up: taps do not fire
-    engine::Label* loadingLabel = nullptr;            // "Loading..."
-    engine::Label* loadingText = nullptr;             // the tip or prompt in the chat box
+    std::unique_ptr<LoadingPanel> loading; // the panel over the battle before it starts and between lessons
 
     // --- tutorial ---
     bool tutorialMayFire = false;          // a tap may fire when no action is awaited
