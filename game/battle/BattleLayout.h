@@ -2,6 +2,8 @@
 
 #include "engine/base/Size.h"
 
+#include <string>
+
 // What the battle's parts lay themselves out with: the font of its texts and the visible size,
 // of which every position and size is a share.
 class BattleLayout {
@@ -16,4 +18,7 @@ public:
 
     // The director's visible size; zero without a director.
     static engine::Size visibleSize();
+    // The battle's "%s_icon_%d.png" picture of a hero or defence item. Pictures exist for levels
+    // 1 to 5; a strange stored level shows the level the item fights as.
+    static std::string itemIcon(int group, int number, int level);
 };

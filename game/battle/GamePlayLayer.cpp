@@ -34,6 +34,7 @@
 #include "engine/widgets/Sprite.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
+#include "game/battle/BattleHud.h"
 #include "game/battle/BattlePictures.h"
 #include "game/battle/BattleTips.h"
 #include "game/battle/DailyKillCounter.h"
@@ -171,6 +172,8 @@ bool GamePlayLayer::init() {
     }
     setKeypadEnabled(true);
     loading = std::make_unique<LoadingPanel>(*this, session, state);
+    hud = std::make_unique<BattleHud>(*this, session, state);
+    events.addListener(*hud);
     if (!initializeComponents()) {
         return false;
     }
@@ -201,8 +204,6 @@ bool GamePlayLayer::initializeComponents() {
 
     state.enemies = newList();
     state.arrows = newList();
-    arrowIcons = newList();
-    defenceIcons = newList();
     heroArrows = newList();
     heroEngagedEnemies = newList();
     landmines = newList();
@@ -281,8 +282,8 @@ void GamePlayLayer::addGamePlayContentItems() {
     state.battlefield->setPosition(fieldX, 0.15f * h);
     addChild(state.battlefield, 1);
 
-    addHudItems();
-    iconCursorX = 0.03f * w;
+    hud->addTopBar();
+    hud->startFooterIcons();
     selectedHero = state.profile ? state.profile->getIntegerForKey("selected_hero") : 0;
     if (selectedHero != 0) {
         addHeroIconToScreen();
@@ -299,7 +300,7 @@ void GamePlayLayer::addGamePlayContentItems() {
         // One unit of mine stock is used per battle, whether or not the mines go off.
         state.profile->addToIntegerForKey(mineStockKey, -1);
     }
-    addGameStatisticsLayer();
+    hud->addStatistics();
     schedule(&GamePlayLayer::timerTick, 1.0f);
 }
 
@@ -354,9 +355,7 @@ void GamePlayLayer::loadingScreenContinueClicked(engine::Node*) {
 void GamePlayLayer::incrementTimerValue() {
     state.elapsedSeconds += 1;
     if (!session.isTutorial) {
-        if (timerLabel) {
-            timerLabel->setString(engine::format("%d s", state.gameTime - state.elapsedSeconds));
-        }
+        hud->showTimeLeft(state.gameTime - state.elapsedSeconds);
         if (heroActive) {
             heroTimeLeft -= 1;
             if (heroTimerLabel) {
@@ -458,7 +457,7 @@ void GamePlayLayer::onEnemyReadyToAttack(EnemyLayer* unit) {
     if (!projectile) {
         unit->playAttackSkeletonAnimation();
         const Rect box = getBoundingBoxToNodeSpace(state.battlefield, unit, this);
-        WallDamageLabel::show(Vec2(box.getMinX(), box.getMaxY()), this, unit->getAttack());
+        events.wallStruck(Vec2(box.getMinX(), box.getMaxY()), unit->getAttack());
         decreaseWallHealth(unit->getAttack());
         return;
     }
@@ -519,7 +518,7 @@ void GamePlayLayer::killEnemy(EnemyLayer* unit) {
 void GamePlayLayer::updateScore(EnemyLayer* unit) {
     state.battleGold += unit->getGoldReward();
     state.battleGems += unit->getGemReward();
-    schedule(&GamePlayLayer::updateScoreOnLabels);
+    events.lootCredited();
 }
 
 void GamePlayLayer::removeEnemyAfterDie(EnemyLayer* unit) {
@@ -624,47 +623,7 @@ void GamePlayLayer::addGameChanceKey(EnemyLayer* unit) {
     state.profile->setBoolForKey(takenKey, true);
     const int count = state.profile->addToIntegerForKey("life_saver_count", 1);
     engine::log("Count ::%d", count);
-    if (lifeLabel) {
-        lifeLabel->setString(engine::format("%d", count));
-    }
-    if (!state.battlefield) {
-        return;
-    }
-    engine::Sprite* key = engine::Sprite::create("wave_timer.png");
-    key->setPosition(unit->getPosition());
-    key->setScale(0.5f);
-    state.battlefield->addChild(key, 500);
-    key->runAction(engine::Sequence::create(
-        {engine::EaseOut::create(engine::ScaleTo::create(0.25f, 1.0f), 8), engine::ScaleTo::create(0.1f, 0.8f),
-         engine::CallFuncN::create(this, &GamePlayLayer::moveGameSaverSprite)}));
-}
-
-void GamePlayLayer::moveGameSaverSprite(engine::Node* sprite) {
-    Vec2 target = sprite->getPosition();
-    float t = 0.25f;
-    if (lifeIcon && statisticsPanel && state.battlefield) {
-        const Vec2 onLayer = lifeIcon->getPosition() + statisticsPanel->getPosition();
-        target = state.battlefield->convertToNodeSpace(convertToWorldSpace(onLayer));
-        t = (lifeIcon->getPositionX() - sprite->getPositionX()) / 1500.0f;
-    }
-    engine::log("Time::%f", static_cast<double>(t));
-    if (t < 0.2f) {
-        t = 0.25f;
-    }
-    sprite->runAction(engine::EaseIn::create(engine::MoveTo::create(t, target), 8));
-    sprite->runAction(engine::ScaleTo::create(t, 0.4f));
-    sprite->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(t), engine::CallFuncN::create(this, &GamePlayLayer::removeGameSaverSprite)}));
-}
-
-void GamePlayLayer::removeGameSaverSprite(engine::Node* sprite) {
-    if (lifeIcon) {
-        const float scale = lifeIcon->getScaleX();
-        lifeIcon->runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, scale + 0.1f),
-                                                      engine::ScaleTo::create(0.1f, scale - 0.1f),
-                                                      engine::ScaleTo::create(0.1f, scale)}));
-    }
-    sprite->removeFromParentAndCleanup(true);
+    events.keyWon(unit->getPosition(), count);
 }
 
 // --- the archer's shots ---
@@ -739,77 +698,14 @@ void GamePlayLayer::setMinimumArrowFireTimeElapsed() { state.canFire = true; }
 // --- arrow icons, selection and lock ---
 
 void GamePlayLayer::addArrowIconsToScreen() {
-    const Size visible = visibleSize();
-    const float h = visible.height;
-    // A rebuild (the tutorial hands out Fireheads) starts where the first build did.
-    const bool rebuild = arrowIconsX >= 0;
-    const float cursorBefore = iconCursorX;
-    if (rebuild) {
+    // The selection goes with the icons a rebuild (the tutorial hands out Fireheads) replaces.
+    if (hud->getArrowIconMenu()) {
         unselectSelectedArrow();
-        if (arrowIconMenu) {
-            arrowIconMenu->removeFromParentAndCleanup(true);
-        }
-        arrowIconMenu = nullptr;
-        lockButton = nullptr;
-        arrowIcons->removeAllObjects();
-        iconCursorX = arrowIconsX;
-    } else {
-        arrowIconsX = iconCursorX;
     }
-
-    const int unlocked = state.profile ? state.profile->getIntegerForKey("NO_OF_ARROW_UNLOCKED") : 0;
-    for (const SpearKind* spear = SpearKinds::begin(); spear != SpearKinds::end(); ++spear) {
-        if (!spear->stocked) {
-            continue;
-        }
-        const int kind = spear->number;
-        const int stock = state.profile ? state.profile->getIntegerForKey(SpearKinds::stockKey(*spear)) : 0;
-        // The spears unlock in number order, one a counter step.
-        if ((kind > unlocked && !session.isTutorial) || stock <= 0) {
-            continue;
-        }
-        const int level = state.profile ? state.profile->getIntegerForKey(SpearKinds::levelKey(*spear)) : 1;
-        ArrowIconMenuItemImage* icon = ArrowIconMenuItemImage::create(kind, SpearKinds::pictureName(*spear, level),
-                                                                      this, &GamePlayLayer::arrowIconClicked);
-        if (!icon) {
-            continue;
-        }
-        const Size size = icon->getContentSize();
-        icon->setAnchorPoint(Vec2(0.5f, 0.5f));
-        icon->setScale(size.height > 0 ? 0.125f * h / size.height : 1.0f);
-        icon->setPosition(0.075f * h + iconCursorX, 0.5f * size.height);
-        icon->setArrowType(kind);
-        icon->setNumberOfRemainingArrows(stock);
-        arrowIcons->addObject(icon);
-        iconCursorX += 1.05f * size.width;
-    }
-    arrowIconMenu = engine::Menu::createWithArray(arrowIcons.get());
-    arrowIconMenu->setPosition(0, 0);
-    addChild(arrowIconMenu, kFooterIconsZOrder);
-
-    if (!arrowIcons->empty()) {
-        lockButton = CustomMenuItemImage::create("icon_unlock.png", "icon_lock.png", false, this,
-                                                 &GamePlayLayer::arrowLockBtnClicked);
-        const Size size = lockButton->getContentSize();
-        lockButton->setPosition(0.5f * size.width + iconCursorX, 0.45f * size.height);
-        arrowIconMenu->addChild(lockButton);
-        lockButton->setVisible(false);
-        iconCursorX += 1.15f * size.width;
-    }
-    if (rebuild) {
-        iconCursorX = std::max(cursorBefore, iconCursorX);
-    }
+    hud->addArrowIcons();
 }
 
-ArrowIconMenuItemImage* GamePlayLayer::arrowIconOfKind(int kind) const {
-    for (engine::Ref* object : *arrowIcons) {
-        auto* icon = static_cast<ArrowIconMenuItemImage*>(object);
-        if (icon->getArrowType() == kind) {
-            return icon;
-        }
-    }
-    return nullptr;
-}
+ArrowIconMenuItemImage* GamePlayLayer::arrowIconOfKind(int kind) const { return hud->arrowIconOfKind(kind); }
 
 void GamePlayLayer::arrowIconClicked(ArrowIconMenuItemImage* icon) {
     session.audio.playEffect("icons_click_on_gameplay.mp3");
@@ -829,8 +725,8 @@ void GamePlayLayer::arrowIconClicked(ArrowIconMenuItemImage* icon) {
     state.selectedArrowType = icon->getArrowType();
     icon->setArrowSelected(true);
     // The tutorial teaches the lock only after the Firehead lesson.
-    if (lockButton && !(session.isTutorial && tutorialStep <= 2)) {
-        lockButton->setVisible(true);
+    if (hud->getLockButton() && !(session.isTutorial && tutorialStep <= 2)) {
+        hud->getLockButton()->setVisible(true);
     }
 }
 
@@ -842,9 +738,9 @@ void GamePlayLayer::unselectSelectedArrow() {
     selectedArrowIcon = nullptr;
     state.selectedArrowType = ItemStats::NORMAL_ARROW;
     arrowLocked = false;
-    if (lockButton) {
-        lockButton->setSelected(false);
-        lockButton->setVisible(false);
+    if (hud->getLockButton()) {
+        hud->getLockButton()->setSelected(false);
+        hud->getLockButton()->setVisible(false);
     }
 }
 
@@ -872,8 +768,8 @@ void GamePlayLayer::arrowLockBtnClicked(CustomMenuItemImage*) {
         return;
     }
     arrowLocked = true;
-    if (lockButton) {
-        lockButton->setSelected(true);
+    if (hud->getLockButton()) {
+        hud->getLockButton()->setSelected(true);
     }
 }
 
@@ -1200,142 +1096,8 @@ void GamePlayLayer::decreaseArcherHealth(int damage) {
 
 // --- heads-up display and quitting ---
 
-void GamePlayLayer::addHudItems() {
-    const Size visible = visibleSize();
-    const float w = visible.width;
-    const float h = visible.height;
-
-    surrenderButton = CustomMenuItemImage::create("surrender.png", "surrender.png", false, this,
-                                                  &GamePlayLayer::openGameQuitPopUp);
-    if (surrenderButton) {
-        surrenderButton->setPosition(0.6f * surrenderButton->boundingBox().size.width, 0.95f * h);
-        surrenderMenu = engine::Menu::create({surrenderButton});
-        surrenderMenu->setPosition(0, 0);
-        addChild(surrenderMenu);
-    }
-
-    waveProgressBar = CustomProgressTimer::create("loader.png", "loaderFill.png", 11, 89);
-    if (waveProgressBar) {
-        waveProgressBar->setType(engine::ProgressTimer::Type::Bar);
-        waveProgressBar->setBarChangeRate(Vec2(1, 0));
-        waveProgressBar->setMidpoint(Vec2(0, 0));
-        waveProgressBar->setPercentage(100);
-        waveProgressBar->setPosition(0.47f * w, 0.94f * h);
-        const float barWidth = waveProgressBar->getContentSize().width;
-        if (barWidth > 0) {
-            waveProgressBar->setScale(0.25f * w / barWidth);
-        }
-        addChild(waveProgressBar);
-
-        // The bar and its flag run once over the level's spawn time; nothing re-synchronises them
-        // with the battle timer.
-        int lastSpawn = 0;
-        for (int second : state.spawnSeconds) {
-            lastSpawn = std::max(lastSpawn, second);
-        }
-        waveFlag = engine::Sprite::create("loaderFlag.png");
-        if (waveFlag) {
-            waveFlag->setAnchorPoint(Vec2(0.92f, 0));
-            waveFlag->setPosition(barWidth * 89 / 100, 0);
-            waveProgressBar->addChild(waveFlag);
-            waveFlag->runAction(
-                engine::MoveBy::create(static_cast<float>(lastSpawn), Vec2((11 - 89) * barWidth / 100, 0)));
-        }
-        waveProgressBar->runProgressFromTo(static_cast<float>(lastSpawn), 100, 0.01f);
-    }
-
-    const Size content = getContentSize();
-    timerLabel = Labels::makeWithStroke(engine::format("%d s", state.gameTime), kFont, h / 10 * 0.35f,
-                                        Vec2(0.4f * content.width, 0.89f * content.height), 1.0f,
-                                        Color3B(255, 255, 255), Color3B(0, 0, 0), false);
-    if (timerLabel) {
-        addChild(timerLabel);
-    }
-
-    if (engine::Sprite* footer = engine::Sprite::create("gameplay_footer.png")) {
-        const Size picture = footer->getContentSize();
-        footer->setScale(picture.width > 0 ? w / picture.width : 1.0f,
-                         picture.height > 0 ? 0.1f * h / picture.height : 1.0f);
-        footer->setAnchorPoint(Vec2(0, 0));
-        footer->setPosition(0, 0);
-        addChild(footer);
-    }
-
-    // The tutorial battle has no surrender, no clock and no waves to show.
-    if (session.isTutorial) {
-        for (engine::Node* node :
-             {static_cast<engine::Node*>(surrenderMenu), static_cast<engine::Node*>(timerLabel),
-              static_cast<engine::Node*>(waveProgressBar)}) {
-            if (node) {
-                node->setVisible(false);
-            }
-        }
-    }
-}
-
-void GamePlayLayer::addGameStatisticsLayer() {
-    const Size visible = visibleSize();
-    const float w = visible.width;
-    const float h = visible.height;
-    engine::LayerColor* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), 0.4f * w, 0.1f * h);
-    panel->setPosition(w - panel->getContentSize().width, h - panel->getContentSize().height);
-    addChild(panel);
-    statisticsPanel = panel;
-    const Size panelSize = panel->getContentSize();
-
-    auto addIcon = [&](const char* picture, float fx, const std::string& text, engine::Label*& label) {
-        engine::Sprite* icon = engine::Sprite::create(picture);
-        const Size size = icon->getContentSize();
-        if (size.width > 0) {
-            icon->setScale(0.12f * w / size.width);
-        }
-        icon->setPosition(panelSize.width * fx, panelSize.height * 0.5f);
-        panel->addChild(icon);
-        label = Labels::makeWithStroke(text, kFont, h / 10 * 0.3f, Vec2(size.width * 0.45f, size.height * 0.45f), 1.0f,
-                                       Color3B(255, 255, 255), Color3B(91, 24, 0), false);
-        if (label) {
-            label->setAnchorPoint(Vec2(0, 0.5f));
-            label->setHorizontalAlignment(engine::TextHAlignment::Left);
-            icon->addChild(label);
-        }
-        return icon;
-    };
-    const int lifeSavers = state.profile ? state.profile->getIntegerForKey("life_saver_count") : 0;
-    lifeIcon = addIcon("gameplay_life_icon.png", 0.2f, engine::format("%d", lifeSavers), lifeLabel);
-    gemsIcon = addIcon("gameplay_gems_icon.png", 0.5f, "0", gemsLabel);
-    goldIcon = addIcon("gameplay_gold_icon.png", 0.8f, "0", goldLabel);
-}
-
 void GamePlayLayer::updateScoreOnLabels(float) {
-    bool changed = false;
-    // A large reward jumps to within 100 of its total, then counts up 2 a frame with its icon
-    // pulsing.
-    auto countUp = [&changed](engine::Label* label, engine::Sprite* icon, int total) {
-        if (!label) {
-            return;
-        }
-        int shown = TextHelpers::leadingInteger(label->getString());
-        if (shown >= total) {
-            return;
-        }
-        shown = std::min(shown + 2, total);
-        if (total - shown > 100) {
-            shown = total - 100;
-        }
-        label->setString(engine::format("%d", shown));
-        changed = true;
-        if (icon && !icon->getActionByTag(UPDATE_SCORE_ACTION_TAG)) {
-            const float sx = icon->getScaleX();
-            const float sy = icon->getScaleY();
-            engine::Action* pulse = engine::Sequence::create(
-                {engine::ScaleTo::create(0.1f, 1.2f * sx, 1.2f * sy), engine::ScaleTo::create(0.1f, sx, sy)});
-            pulse->setTag(UPDATE_SCORE_ACTION_TAG);
-            icon->runAction(pulse);
-        }
-    };
-    countUp(goldLabel, goldIcon, state.battleGold);
-    countUp(gemsLabel, gemsIcon, state.battleGems);
-    if (!changed) {
+    if (!hud->countUpScore()) {
         unschedule(&GamePlayLayer::updateScoreOnLabels);
     }
 }
@@ -1399,7 +1161,7 @@ void GamePlayLayer::onKeyBackClicked() {
     if (quitPopUp) {
         closeQuitPopUp();
     } else {
-        openGameQuitPopUp(surrenderButton);
+        openGameQuitPopUp(hud->getSurrenderButton());
     }
 }
 
@@ -1412,28 +1174,9 @@ void GamePlayLayer::addHeroIconToScreen() {
         selectedHero = 0;
         return;
     }
-    const float h = visibleSize().height;
-    heroIcon = CustomMenuItemImage::create("game_icon_normal.png", "game_icon_selected.png", false, this,
-                                           &GamePlayLayer::heroIconClicked);
-    if (!heroIcon) {
-        return;
-    }
-    const Size size = heroIcon->getContentSize();
-    heroIcon->setAnchorPoint(Vec2(0.5f, 0.5f));
-    heroIcon->setScale(size.height > 0 ? 0.125f * h / size.height : 1.0f);
-    heroIcon->setPosition(0.075f * h + iconCursorX, 0.5f * size.height);
-    iconCursorX += 1.05f * size.width;
-
     const int level =
         state.profile ? state.profile->getIntegerForKey(ProfileKeys::itemKey("hero_upgrade_level", selectedHero)) : 1;
-    if (engine::Sprite* portrait =
-            engine::Sprite::create(battleIconPicture(ItemCatalogue::HEROES, selectedHero, level))) {
-        portrait->setPosition(0.5f * size.width, 0.6f * size.height);
-        heroIcon->addChild(portrait);
-    }
-    heroIconMenu = engine::Menu::create({heroIcon});
-    heroIconMenu->setPosition(0, 0);
-    addChild(heroIconMenu, kFooterIconsZOrder);
+    hud->addHeroIcon(selectedHero, level);
 }
 
 void GamePlayLayer::addHeroPositionsSprite() {
@@ -1494,8 +1237,8 @@ void GamePlayLayer::heroIconClicked(CustomMenuItemImage*) {
         heroInstructionLabel->runAction(engine::RepeatForever::create(
             engine::Sequence::create({engine::FadeIn::create(2.0f), engine::FadeOut::create(2.0f)})));
     }
-    if (heroIcon) {
-        heroIcon->setSelected(true);
+    if (hud->getHeroIcon()) {
+        hud->getHeroIcon()->setSelected(true);
     }
 }
 
@@ -1505,8 +1248,8 @@ void GamePlayLayer::placeHero(engine::Node* button) {
         return;
     }
     heroPlacementMode = false;
-    if (heroIcon) {
-        heroIcon->setSelected(false);
+    if (hud->getHeroIcon()) {
+        hud->getHeroIcon()->setSelected(false);
     }
     if (heroInstructionLabel) {
         heroInstructionLabel->removeFromParentAndCleanup(true);
@@ -1611,14 +1354,12 @@ void GamePlayLayer::removeHeroDisplay() {
         }
     };
     removeNode(heroPlacementZone);
-    removeNode(heroIconMenu);
+    hud->removeHeroIcon();
     removeNode(heroTimerIcon);
     removeNode(heroTimerLabel);
     removeNode(heroInstructionLabel);
     heroPlacementZone = nullptr;
     heroPlacementMenu = nullptr;
-    heroIconMenu = nullptr;
-    heroIcon = nullptr;
     heroTimerIcon = nullptr;
     heroTimerLabel = nullptr;
     heroTimerBar = nullptr;
@@ -1818,45 +1559,9 @@ void GamePlayLayer::updateHeroContacts() {
 
 // --- defences ---
 
-void GamePlayLayer::addDefenceIconsToScreen() {
-    const float h = visibleSize().height;
-    for (int item = ItemStats::ARMOR; item <= ItemStats::HEALTH_POTION; ++item) {
-        const int stock = state.profile ? state.profile->getIntegerForKey(ProfileKeys::itemKey("defence_count", item)) : 0;
-        // Only the health potion is used from the footer.
-        if (item != ItemStats::HEALTH_POTION || stock <= 0) {
-            continue;
-        }
-        const int level =
-            state.profile ? state.profile->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", item)) : 1;
-        DefenceIconMenuItemImage* icon =
-            DefenceIconMenuItemImage::create(battleIconPicture(ItemCatalogue::DEFENCES, item, level),
-                                             this, &GamePlayLayer::defenceIconClicked);
-        if (!icon) {
-            continue;
-        }
-        const Size size = icon->getContentSize();
-        icon->setAnchorPoint(Vec2(0.5f, 0.5f));
-        icon->setScale(size.height > 0 ? 0.125f * h / size.height : 1.0f);
-        icon->setPosition(0.075f * h + iconCursorX, 0.5f * size.height);
-        icon->setType(item);
-        icon->setNumberOfRemainingCount(stock);
-        defenceIcons->addObject(icon);
-        iconCursorX += 1.05f * size.width;
-    }
-    engine::Menu* menu = engine::Menu::createWithArray(defenceIcons.get());
-    menu->setPosition(0, 0);
-    addChild(menu, kFooterIconsZOrder);
-}
+void GamePlayLayer::addDefenceIconsToScreen() { hud->addDefenceIcons(); }
 
-DefenceIconMenuItemImage* GamePlayLayer::getPotionIcon() const {
-    for (engine::Ref* object : *defenceIcons) {
-        auto* icon = static_cast<DefenceIconMenuItemImage*>(object);
-        if (icon->getType() == ItemStats::HEALTH_POTION) {
-            return icon;
-        }
-    }
-    return nullptr;
-}
+DefenceIconMenuItemImage* GamePlayLayer::getPotionIcon() const { return hud->getPotionIcon(); }
 
 void GamePlayLayer::defenceIconClicked(DefenceIconMenuItemImage* icon) {
     engine::log("click on defence icon");
@@ -2103,9 +1808,7 @@ void GamePlayLayer::resetWallHealthPoint() {
         saveMeLayer = nullptr;
     }
     const int left = state.profile->addToIntegerForKey("life_saver_count", -1);
-    if (lifeLabel) {
-        lifeLabel->setString(engine::format("%d", left));
-    }
+    events.lifeSaversChanged(left);
     NodeAnimations::resumeActionsAndSchedulers(this);
     if (state.wall) {
         state.wall->resetWallHealth();
@@ -2227,6 +1930,38 @@ bool GamePlayLayer::tapBattlefield(const Vec2& p) {
     raiseFrostGiantShields(p);
     return true;
 }
+
+engine::Label* GamePlayLayer::getTimerLabel() const { return hud->getTimerLabel(); }
+
+CustomMenuItemImage* GamePlayLayer::getSurrenderButton() const { return hud->getSurrenderButton(); }
+
+CustomProgressTimer* GamePlayLayer::getWaveProgressBar() const { return hud->getWaveProgressBar(); }
+
+engine::Sprite* GamePlayLayer::getWaveFlag() const { return hud->getWaveFlag(); }
+
+engine::Node* GamePlayLayer::getStatisticsPanel() const { return hud->getStatisticsPanel(); }
+
+engine::Sprite* GamePlayLayer::getGoldIcon() const { return hud->getGoldIcon(); }
+
+engine::Sprite* GamePlayLayer::getGemsIcon() const { return hud->getGemsIcon(); }
+
+engine::Sprite* GamePlayLayer::getLifeIcon() const { return hud->getLifeIcon(); }
+
+engine::Label* GamePlayLayer::getGoldLabel() const { return hud->getGoldLabel(); }
+
+engine::Label* GamePlayLayer::getGemsLabel() const { return hud->getGemsLabel(); }
+
+engine::Label* GamePlayLayer::getLifeLabel() const { return hud->getLifeLabel(); }
+
+CustomMenuItemImage* GamePlayLayer::getLockButton() const { return hud->getLockButton(); }
+
+engine::Menu* GamePlayLayer::getArrowIconMenu() const { return hud->getArrowIconMenu(); }
+
+CustomMenuItemImage* GamePlayLayer::getHeroIcon() const { return hud->getHeroIcon(); }
+
+engine::Array* GamePlayLayer::getArrowIcons() const { return hud->getArrowIcons(); }
+
+engine::Array* GamePlayLayer::getDefenceIcons() const { return hud->getDefenceIcons(); }
 
 engine::LayerColor* GamePlayLayer::getLoadingLayer() const { return loading->getLayer(); }
 
@@ -2455,7 +2190,7 @@ void GamePlayLayer::updateProjectiles(const ProjectileKind& kind) {
             if (kind.wallHitShown) {
                 engine::log("Wall Damage");
                 collideAnimation(projectile->getPosition());
-                WallDamageLabel::show(projectile->getPosition(), this, kind.damage);
+                events.wallStruck(projectile->getPosition(), kind.damage);
             }
             removeProjectile(projectile);
             decreaseWallHealth(kind.damage);
@@ -2647,11 +2382,11 @@ void GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
             {engine::CallFuncO::create(this, &GamePlayLayer::addLoadingLayerToScreen, engine::Integer::create(7)),
              engine::CallFunc::create(this, &GamePlayLayer::disableArrowHelp)}));
         tutorialStep = 4;
-        if (arrowIconMenu) {
-            arrowIconMenu->setVisible(false);
+        if (hud->getArrowIconMenu()) {
+            hud->getArrowIconMenu()->setVisible(false);
         }
-        if (lockButton) {
-            lockButton->setVisible(false);
+        if (hud->getLockButton()) {
+            hud->getLockButton()->setVisible(false);
         }
         // The farewell panel's START is all that is left to press.
         tutorialPromptShown = true;

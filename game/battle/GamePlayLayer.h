@@ -3,6 +3,7 @@
 #include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/LayerColor.h"
+#include "game/battle/BattleEvents.h"
 #include "game/battle/BattleOutcome.h"
 #include "game/battle/BattleState.h"
 
@@ -39,6 +40,7 @@ class DefenceIconMenuItemImage;
 class EnemyLayer;
 class ErrorMessageLayer;
 class GenericPopUpLayer;
+class BattleHud;
 class HeroLayer;
 class LoadingPanel;
 class SaveMeLayer;
@@ -129,11 +131,9 @@ public:
     void addGrave(EnemyLayer* unit);
     // A ghost rises and fades.
     void addGhost(EnemyLayer* unit);
-    // The level's key, once per level ever: a life saver for the player and a key sprite that flies
-    // to the life saver counter.
+    // The level's key, once per level ever: a life saver for the player (the HUD flies the key to
+    // the life saver counter).
     void addGameChanceKey(EnemyLayer* unit);
-    void moveGameSaverSprite(engine::Node* sprite);
-    void removeGameSaverSprite(engine::Node* sprite);
     // The count-up of the gold and gem labels towards the battle's counters, every frame while
     // scheduled (by updateScore); it unschedules itself when the labels have caught up.
     void updateScoreOnLabels(float dt);
@@ -206,12 +206,7 @@ public:
     // The archer took a blow: at 0 the battle pauses and is lost (no life saver offer).
     void decreaseArcherHealth(int damage);
 
-    // --- heads-up display and quitting ---
-    // The surrender button, the wave progress bar and flag, the timer label and the footer strip
-    // (in the tutorial the first three are hidden).
-    void addHudItems();
-    // Top right: the life savers owned and the gems and gold earned in this battle.
-    void addGameStatisticsLayer();
+    // --- quitting ---
     // The surrender button: the battle pauses under the quit popup.
     void openGameQuitPopUp(CustomMenuItemImage* button);
     // Okay leaves for the campaign map keeping nothing earned; Cancel and the cross close the popup
@@ -330,10 +325,10 @@ public:
     bool getCanFire() const { return state.canFire; }
     int getSelectedArrowType() const { return state.selectedArrowType; }
     ArrowIconMenuItemImage* getSelectedArrowIcon() const { return selectedArrowIcon; }
-    CustomMenuItemImage* getLockButton() const { return lockButton; }
+    CustomMenuItemImage* getLockButton() const;
     bool isArrowLocked() const { return arrowLocked; }
-    engine::Menu* getArrowIconMenu() const { return arrowIconMenu; }
-    engine::Array* getArrowIcons() const { return arrowIcons.get(); }
+    engine::Menu* getArrowIconMenu() const;
+    engine::Array* getArrowIcons() const;
     engine::Array* getArrows() const { return state.arrows.get(); }
     // The enemies' projectiles in flight of one kind (ProjectileKinds), in the order they left.
     std::vector<engine::Node*> getProjectiles(int kind) const;
@@ -343,21 +338,21 @@ public:
     engine::Array* getLandmines() const { return landmines.get(); }
     engine::Array* getArmedLandmines() const { return armedLandmines.get(); }
     engine::LayerColor* getLandmineZone() const { return landmineZone; }
-    engine::Array* getDefenceIcons() const { return defenceIcons.get(); }
+    engine::Array* getDefenceIcons() const;
     // The health potion's icon while it is in the footer, or null.
     DefenceIconMenuItemImage* getPotionIcon() const;
     // The heads-up display.
-    engine::Label* getTimerLabel() const { return timerLabel; }
-    CustomMenuItemImage* getSurrenderButton() const { return surrenderButton; }
-    CustomProgressTimer* getWaveProgressBar() const { return waveProgressBar; }
-    engine::Sprite* getWaveFlag() const { return waveFlag; }
-    engine::Node* getStatisticsPanel() const { return statisticsPanel; }
-    engine::Sprite* getGoldIcon() const { return goldIcon; }
-    engine::Sprite* getGemsIcon() const { return gemsIcon; }
-    engine::Sprite* getLifeIcon() const { return lifeIcon; }
-    engine::Label* getGoldLabel() const { return goldLabel; }
-    engine::Label* getGemsLabel() const { return gemsLabel; }
-    engine::Label* getLifeLabel() const { return lifeLabel; }
+    engine::Label* getTimerLabel() const;
+    CustomMenuItemImage* getSurrenderButton() const;
+    CustomProgressTimer* getWaveProgressBar() const;
+    engine::Sprite* getWaveFlag() const;
+    engine::Node* getStatisticsPanel() const;
+    engine::Sprite* getGoldIcon() const;
+    engine::Sprite* getGemsIcon() const;
+    engine::Sprite* getLifeIcon() const;
+    engine::Label* getGoldLabel() const;
+    engine::Label* getGemsLabel() const;
+    engine::Label* getLifeLabel() const;
     GenericPopUpLayer* getQuitPopUp() const { return quitPopUp; }
     // The life saver offer while it is open, or null.
     SaveMeLayer* getSaveMeLayer() const { return saveMeLayer; }
@@ -365,7 +360,7 @@ public:
     bool isSaveMeClosed() const { return saveMeClosed; }
     // Heroes.
     int getSelectedHero() const { return selectedHero; }
-    CustomMenuItemImage* getHeroIcon() const { return heroIcon; }
+    CustomMenuItemImage* getHeroIcon() const;
     // The placement point of the lane (0..4) while the points are on screen, or null.
     engine::MenuItem* getHeroPointButton(int lane) const;
     engine::Label* getHeroInstructionLabel() const { return heroInstructionLabel; }
@@ -476,38 +471,18 @@ private:
     BattleState state; // what the battle's parts share
 
     // --- lists of live objects (retained) ---
-    engine::RefPtr<engine::Array> arrowIcons;            // arrow icon buttons of the footer
-    engine::RefPtr<engine::Array> defenceIcons;          // defence icon buttons of the footer
     engine::RefPtr<engine::Array> heroArrows;            // the lady archer's arrows in flight
     engine::RefPtr<engine::Array> heroEngagedEnemies;    // enemies fighting the hero
 
     // --- heads-up display and arrow selection ---
-    engine::Label* timerLabel = nullptr;                  // remaining battle time
-    CustomMenuItemImage* lockButton = nullptr;            // the arrow lock button
     ArrowIconMenuItemImage* selectedArrowIcon = nullptr;  // the selected arrow icon, or none
-    engine::Node* statisticsPanel = nullptr;              // top right: life savers, gems, gold
-    engine::Sprite* goldIcon = nullptr;
-    engine::Sprite* gemsIcon = nullptr;
-    engine::Sprite* lifeIcon = nullptr;
-    engine::Label* goldLabel = nullptr;
-    engine::Label* gemsLabel = nullptr;
-    engine::Label* lifeLabel = nullptr;
     GenericPopUpLayer* quitPopUp = nullptr; // the open quit popup, or none
-    engine::Menu* arrowIconMenu = nullptr;  // the arrow icons and the lock button
     bool arrowLocked = false;               // the lock button is on: the selection outlives a shot
-    float arrowIconsX = -1;                 // footer x where the arrow icons begin (-1: not built)
-    CustomMenuItemImage* surrenderButton = nullptr; // opens the quit popup
-    engine::Menu* surrenderMenu = nullptr;          // its own menu
-    CustomProgressTimer* waveProgressBar = nullptr; // empties as the level's spawns run out
-    engine::Sprite* waveFlag = nullptr;             // rides the progress bar leftwards
 
-    float iconCursorX = 0; // x where the next footer icon goes
 
     // --- hero ---
     engine::LayerColor* heroPlacementZone = nullptr;  // the column of five placement points
     engine::Menu* heroPlacementMenu = nullptr;        // the placement point buttons
-    CustomMenuItemImage* heroIcon = nullptr;          // footer icon of the hired hero
-    engine::Menu* heroIconMenu = nullptr;             // its own menu
     engine::Label* heroInstructionLabel = nullptr;    // "Tap any given points..." while placing
     engine::Sprite* heroTimerIcon = nullptr;          // hero time display
     engine::Label* heroTimerLabel = nullptr;
@@ -533,7 +508,9 @@ private:
     engine::RefPtr<engine::Array> landmineTriggeredEnemies; // units that set one off
     engine::LayerColor* landmineZone = nullptr;             // holds the mines
 
+    BattleEvents events;                  // what the combat tells the parts that follow it
     std::unique_ptr<LoadingPanel> loading; // the panel over the battle before it starts and between lessons
+    std::unique_ptr<BattleHud> hud;        // the heads-up display's widgets
 
     // --- tutorial ---
     bool tutorialMayFire = false;          // a tap may fire when no action is awaited
