@@ -43,6 +43,7 @@
 #include "game/battle/EnemyLayer.h"
 #include "game/battle/FrostGiantEnemy.h"
 #include "game/battle/HeroLayer.h"
+#include "game/battle/HitEffects.h"
 #include "game/battle/ItemStats.h"
 #include "game/battle/LadyArcherLayer.h"
 #include "game/battle/LevelLine.h"
@@ -102,9 +103,6 @@ constexpr int kArrowTag = 1;
 constexpr float kLowestAim = -65;
 constexpr float kHighestAim = 50;
 constexpr float kAimTolerance = 1e-4f;
-// Tags of the actions that end a unit's stun and its freeze (apart from its walk's tag, 200).
-constexpr int kStunActionTag = 301;
-constexpr int kUnfreezeActionTag = 302;
 // Drawing order on the battle layer: projectiles over the battlefield's units, the footer icons
 // over the footer strip.
 constexpr int kProjectileZOrder = 2;
@@ -173,6 +171,7 @@ bool GamePlayLayer::init() {
     setKeypadEnabled(true);
     loading = std::make_unique<LoadingPanel>(*this, session, state);
     hud = std::make_unique<BattleHud>(*this, session, state);
+    effects = std::make_unique<HitEffects>(*this, state);
     events.addListener(*hud);
     if (!initializeComponents()) {
         return false;
@@ -800,123 +799,18 @@ void GamePlayLayer::disableArrowHelp() {
 
 void GamePlayLayer::effectEnemiesInVicinity(EnemyLayer*, const Rect& arrowBox, engine::Array* killed, int damage,
                                              int level) {
-    const Size visible = visibleSize();
-    const Vec2 centre(arrowBox.getMaxX(), arrowBox.getMidY());
-    const float width = 0.15f * visible.width;
-    const float height = 0.15f * visible.height;
-    // The blast reaches 30 % of its height above the centre and 70 % below.
-    const Rect blast(centre.x - 0.5f * width, centre.y - height * 70 / 100, width, height);
-    collideAnimation(centre);
-    bool touched = false;
-    for (engine::Ref* object : state.enemies->snapshot()) {
-        auto* unit = static_cast<EnemyLayer*>(object);
-        const Rect box = HitRects::resizeRect(getBoundingBoxToNodeSpace(state.battlefield, unit, this), -0.6f, -0.5f);
-        if (!blast.intersectsRect(box)) {
-            continue;
-        }
-        touched = true;
-        animateEnemyJumpByBombEffect(unit, level);
-        // No falloff: every unit touched takes the whole damage once.
-        if (unit->decreaseEnemyHealth(damage) == 0 && killed) {
-            killed->addObject(unit);
-        }
-    }
-    if (touched) {
-        shakeAnimation(this);
-    }
+    effects->blast(arrowBox, killed, damage, level);
 }
 
-void GamePlayLayer::animateEnemyJumpByBombEffect(EnemyLayer* unit, int level) {
-    const float stun = static_cast<float>(ItemStats::bombStunSeconds(level));
-    if (unit->isFrozen()) {
-        // Already held still by the ice: stopping its actions would cancel the thaw and leave it
-        // frozen for good, so the thaw is only pushed back to the stun's end when that is later.
-        auto* thaw = dynamic_cast<engine::ActionInterval*>(unit->getActionByTag(kUnfreezeActionTag));
-        const double left = thaw ? thaw->getDuration() - thaw->getElapsed() : 0;
-        if (stun > left) {
-            unit->stopActionByTag(kUnfreezeActionTag);
-            scheduleUnfreeze(unit, stun);
-        }
-        return;
-    }
-    unit->pause();
-    engine::Action* release = engine::Sequence::create(
-        {engine::DelayTime::create(stun), engine::CallFuncN::create(this, &GamePlayLayer::resumeEnemy)});
-    release->setTag(kStunActionTag);
-    unit->runAction(release);
-}
+void GamePlayLayer::animateEnemyJumpByBombEffect(EnemyLayer* unit, int level) { effects->stun(unit, level); }
 
-void GamePlayLayer::freezeEnemy(EnemyLayer* unit, int level) {
-    // A new freeze cancels the pending thaw: the newest hit's time counts.
-    if (unit->isFrozen()) {
-        unit->stopAllActions();
-    }
-    unit->freeze();
-    scheduleUnfreeze(unit, static_cast<float>(ItemStats::iceFreezeSeconds(level)));
-}
+void GamePlayLayer::freezeEnemy(EnemyLayer* unit, int level) { effects->freeze(unit, level); }
 
-void GamePlayLayer::scheduleUnfreeze(EnemyLayer* unit, float seconds) {
-    engine::Action* thaw = engine::Sequence::create(
-        {engine::DelayTime::create(seconds), engine::CallFuncN::create(this, &GamePlayLayer::unFreezeEnemy)});
-    thaw->setTag(kUnfreezeActionTag);
-    unit->runAction(thaw);
-}
+void GamePlayLayer::bloodAnimation(EnemyLayer* unit, const Vec2& at) { effects->blood(unit, at); }
 
-void GamePlayLayer::bloodAnimation(EnemyLayer* unit, const Vec2& at) {
-    engine::SkeletonNode* parent = unit ? unit->getSkeleton() : nullptr;
-    if (!parent) {
-        return;
-    }
-    const Size visible = visibleSize();
-    const Size size(0.1f * visible.width, 0.1f * visible.width);
-    engine::SkeletonNode* blood = NodeAnimations::getSkeletonAnimationObject(
-        "skeleton_blood.json", "skeleton_blood.atlas", "animation", 1.0f, at, size, false);
-    if (!blood) {
-        return;
-    }
-    blood->setScale(2 * (0.08f * visible.height) / size.height);
-    blood->setColor(Color3B(105, 7, 0));
-    blood->setOpacity(230);
-    parent->addChild(blood, 12);
-    blood->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.3f), engine::CallFuncN::create(this, &GamePlayLayer::removeNodeFromParent)}));
-}
+void GamePlayLayer::collideAnimation(const Vec2& at) { effects->flash(at); }
 
-void GamePlayLayer::collideAnimation(const Vec2& at) {
-    const Size visible = visibleSize();
-    const Size size(0.1f * visible.width, 0.1f * visible.width);
-    engine::SkeletonNode* flash = NodeAnimations::getSkeletonAnimationObject(
-        "skeleton_blood.json", "skeleton_blood.atlas", "animation", 1.0f, at, size, false);
-    if (!flash) {
-        return;
-    }
-    flash->setScale(2 * (0.18f * visible.height) / size.height);
-    flash->setOpacity(230);
-    addChild(flash, 12);
-    flash->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.3f), engine::CallFuncN::create(this, &GamePlayLayer::removeNodeFromParent)}));
-}
-
-void GamePlayLayer::shakeAnimation(engine::Node* target) {
-    if (!target) {
-        return;
-    }
-    engine::Director* director = engine::Director::current();
-    const Vec2 origin = director ? director->getVisibleOrigin() : Vec2();
-    const engine::BezierConfig wide{origin, Vec2(20, 10), Vec2(10, -10)};
-    const engine::BezierConfig narrow{origin, Vec2(10, 5), Vec2(5, -5)};
-    std::vector<engine::FiniteTimeAction*> shake;
-    // Out along the curve to the origin, then the same curve back (as a relative move).
-    auto wobble = [&shake](const engine::BezierConfig& curve, float seconds, int times) {
-        for (int i = 0; i < times; ++i) {
-            shake.push_back(engine::BezierTo::create(seconds, curve));
-            shake.push_back(engine::BezierBy::create(seconds, curve)->reverse());
-        }
-    };
-    wobble(wide, 0.05f, 8);
-    wobble(narrow, 0.03f, 11);
-    target->runAction(engine::Sequence::create(shake));
-}
+void GamePlayLayer::shakeAnimation(engine::Node* target) { effects->shake(target); }
 
 // --- the wall and the enemies' ranged attacks ---
 

@@ -42,6 +42,7 @@ class ErrorMessageLayer;
 class GenericPopUpLayer;
 class BattleHud;
 class HeroLayer;
+class HitEffects;
 class LoadingPanel;
 class SaveMeLayer;
 class TavrokLayer;
@@ -434,8 +435,6 @@ private:
     bool battleHalted() const;
     // A unit position of the battlefield in battle-layer coordinates.
     engine::Vec2 battlefieldToLayer(const engine::Vec2& point) const;
-    // The ice arrow's thaw after `seconds`, as a tagged action on the unit.
-    void scheduleUnfreeze(EnemyLayer* unit, float seconds);
 
     // --- heads-up display, hero and battle-end helpers ---
     // Closes the quit popup and resumes the battle.
@@ -511,6 +510,7 @@ private:
     BattleEvents events;                  // what the combat tells the parts that follow it
     std::unique_ptr<LoadingPanel> loading; // the panel over the battle before it starts and between lessons
     std::unique_ptr<BattleHud> hud;        // the heads-up display's widgets
+    std::unique_ptr<HitEffects> effects;   // blasts, stuns, freezes, blood, flashes, the shake
 
     // --- tutorial ---
     bool tutorialMayFire = false;          // a tap may fire when no action is awaited
