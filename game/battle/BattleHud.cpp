@@ -17,6 +17,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleLayout.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/DefenceIconMenuItemImage.h"
@@ -39,8 +40,8 @@ using engine::Color3B;
 using engine::Size;
 using engine::Vec2;
 
-BattleHud::BattleHud(GamePlayLayer& battleLayer, GameSession& gameSession, BattleState& battleState)
-    : layer(battleLayer), session(gameSession), state(battleState), arrowIcons(engine::Array::create()),
+BattleHud::BattleHud(BattleContext& battle)
+    : layer(battle.layer), session(battle.session), state(battle.state), arrowIcons(engine::Array::create()),
       defenceIcons(engine::Array::create()) {}
 
 BattleHud::~BattleHud() = default;

@@ -16,6 +16,7 @@ class CustomMenuItemImage;
 class CustomProgressTimer;
 class DefenceIconMenuItemImage;
 class GamePlayLayer;
+struct BattleContext;
 struct BattleState;
 struct GameSession;
 
@@ -30,7 +31,7 @@ struct GameSession;
 // the statistics), on the battle layer; it lives as long as the battle layer.
 class BattleHud : public BattleListener {
 public:
-    BattleHud(GamePlayLayer& layer, GameSession& session, BattleState& state);
+    explicit BattleHud(BattleContext& battle);
     ~BattleHud() override;
     BattleHud(const BattleHud&) = delete;
     BattleHud& operator=(const BattleHud&) = delete;

@@ -63,4 +63,7 @@ struct BattleState {
     bool canFire = true;       // cleared by a shot until the archer is ready again
 
     engine::KeyValueStore* profile = nullptr; // the player profile, taken when the battle is built
+
+    // The wall or the archer fell, or the battle is over: the rest of the frame waits.
+    bool halted() const;
 };

@@ -186,6 +186,12 @@ void EnemyLayer::repeatAttack(engine::FiniteTimeAction* attackCall) {
         engine::Sequence::create({attackCall, engine::DelayTime::create(interval)})));
 }
 
+engine::FiniteTimeAction* EnemyLayer::unitCall(engine::Ref* keep, UnitCallback callback) {
+    return engine::CallFuncN::create(keep, [callback = std::move(callback)](engine::Node* node) {
+        callback(static_cast<EnemyLayer*>(node));
+    });
+}
+
 void EnemyLayer::resumeWith(engine::FiniteTimeAction* arrival) {
     engine::log("Resume");
     walkTo(Vec2(destinationX, getPositionY()), arrival);

@@ -3,6 +3,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/scene/LayerColor.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -50,16 +51,27 @@ public:
     // Builds the picture and the health bar from the kind's numbers.
     void addComponents();
 
+    // What a unit's walk and attack loop call with the unit; the object handed with it is kept
+    // alive while they run.
+    using UnitCallback = std::function<void(EnemyLayer*)>;
+
     // Walks to `destination` (which becomes the stop point), then calls target->callback(unit).
     template <class T, class U>
     void moveEnemyTowardsDestination(const engine::Vec2& destination, T* target, void (U::*callback)(EnemyLayer*)) {
         destinationX = destination.x;
         walkTo(destination, engine::CallFuncN::create(target, callback));
     }
+    void moveEnemyTowardsDestination(const engine::Vec2& destination, engine::Ref* keep, UnitCallback arrival) {
+        destinationX = destination.x;
+        walkTo(destination, unitCall(keep, std::move(arrival)));
+    }
     // Calls target->callback(unit) now and then every 1 / attackRate seconds, until the unit's
     // actions stop.
     template <class T, class U> void startAttackingWall(T* target, void (U::*callback)(EnemyLayer*)) {
         repeatAttack(engine::CallFuncN::create(target, callback));
+    }
+    void startAttackingWall(engine::Ref* keep, UnitCallback attack) {
+        repeatAttack(unitCall(keep, std::move(attack)));
     }
 
     // Stunned: every action stops (marks the unit as paused once and for all); the picture plays on.
@@ -71,11 +83,17 @@ public:
     template <class T, class U> void resume(T* target, void (U::*callback)(EnemyLayer*)) {
         resumeWith(engine::CallFuncN::create(target, callback));
     }
+    void resume(engine::Ref* keep, UnitCallback arrival) { resumeWith(unitCall(keep, std::move(arrival))); }
     // Ends a freeze, then resume().
     template <class T, class U> void unFreeze(T* target, void (U::*callback)(EnemyLayer*)) {
         frozen = false;
         setSkeletonToSetupPose();
         resume(target, callback);
+    }
+    void unFreeze(engine::Ref* keep, UnitCallback arrival) {
+        frozen = false;
+        setSkeletonToSetupPose();
+        resume(keep, std::move(arrival));
     }
     // The attack animation once, at the attack time scale.
     void playAttackSkeletonAnimation();
@@ -128,6 +146,8 @@ private:
     void walkTo(const engine::Vec2& destination, engine::FiniteTimeAction* arrival);
     void repeatAttack(engine::FiniteTimeAction* attackCall);
     void resumeWith(engine::FiniteTimeAction* arrival);
+    // The call of a unit callback as an action (keeping `keep` alive).
+    static engine::FiniteTimeAction* unitCall(engine::Ref* keep, UnitCallback callback);
 
 protected:
     // The unit's state; each kind's init sets its numbers after the base init (defaults in brackets).

@@ -34,11 +34,14 @@
 #include "engine/widgets/Sprite.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
+#include "game/battle/BattleContext.h"
+#include "game/battle/BattleGeometry.h"
 #include "game/battle/BattleHud.h"
 #include "game/battle/BattlePictures.h"
 #include "game/battle/BattleTips.h"
 #include "game/battle/DailyKillCounter.h"
 #include "game/battle/DefenceIconMenuItemImage.h"
+#include "game/battle/EnemyAttacks.h"
 #include "game/battle/EnemyKinds.h"
 #include "game/battle/EnemyLayer.h"
 #include "game/battle/FrostGiantEnemy.h"
@@ -95,7 +98,6 @@ Size visibleSize() {
 
 engine::Array* newList() { return engine::Array::create(); }
 
-constexpr double kPi = 3.14159265358979323846;
 // Tag of the archer's arrows in flight.
 constexpr int kArrowTag = 1;
 // The aiming window, degrees from pointing right (both edges fire). The tolerance absorbs only the
@@ -121,15 +123,6 @@ std::string battleIconPicture(int group, int number, int level) {
     return engine::format("%s_icon_%d.png", ItemCatalogue::assetBase(group, number), ItemStats::levelColumn(level));
 }
 
-// The point turned about the centre by the angle (degrees, counter-clockwise).
-Vec2 rotateAbout(const Vec2& point, const Vec2& centre, float degrees) {
-    const double radians = degrees * kPi / 180.0;
-    const double c = std::cos(radians);
-    const double s = std::sin(radians);
-    const double dx = point.x - centre.x;
-    const double dy = point.y - centre.y;
-    return Vec2(static_cast<float>(centre.x + dx * c - dy * s), static_cast<float>(centre.y + dx * s + dy * c));
-}
 
 } // namespace
 
@@ -169,9 +162,16 @@ bool GamePlayLayer::init() {
         return false;
     }
     setKeypadEnabled(true);
-    loading = std::make_unique<LoadingPanel>(*this, session, state);
-    hud = std::make_unique<BattleHud>(*this, session, state);
-    effects = std::make_unique<HitEffects>(*this, state);
+    // Every part first, then the links between them: no part runs before all exist.
+    context = std::make_unique<BattleContext>(BattleContext{*this, session, state, events});
+    loading = std::make_unique<LoadingPanel>(*context);
+    hud = std::make_unique<BattleHud>(*context);
+    effects = std::make_unique<HitEffects>(*context);
+    attacks = std::make_unique<EnemyAttacks>(*context);
+    context->loading = loading.get();
+    context->hud = hud.get();
+    context->effects = effects.get();
+    context->attacks = attacks.get();
     events.addListener(*hud);
     if (!initializeComponents()) {
         return false;
@@ -399,7 +399,7 @@ void GamePlayLayer::updateGame(float) {
         if (battleHalted()) {
             return;
         }
-        updateProjectiles(*kind);
+        attacks->updateProjectiles(*kind);
     }
     if (battleHalted()) {
         return;
@@ -444,52 +444,6 @@ void GamePlayLayer::createEnemy(int index) {
         unit->setKeyCarrier(true);
     }
 }
-
-void GamePlayLayer::enemyReachedDestination(EnemyLayer* unit) {
-    unit->setAttacking(true);
-    unit->startAttackingWall(this, &GamePlayLayer::onEnemyReadyToAttack);
-}
-
-void GamePlayLayer::onEnemyReadyToAttack(EnemyLayer* unit) {
-    const EnemyKind* kind = unit->getKind();
-    const ProjectileKind* projectile = kind ? ProjectileKinds::find(kind->projectile) : nullptr;
-    if (!projectile) {
-        unit->playAttackSkeletonAnimation();
-        const Rect box = getBoundingBoxToNodeSpace(state.battlefield, unit, this);
-        events.wallStruck(Vec2(box.getMinX(), box.getMaxY()), unit->getAttack());
-        decreaseWallHealth(unit->getAttack());
-        return;
-    }
-    if (projectile->heldWhileArcherFrozen) {
-        // No ice ball for an archer who is already frozen: this attack is skipped entirely.
-        if (state.archer && state.archer->isFrozen()) {
-            return;
-        }
-        engine::log("Throw Ice Ball");
-    }
-    unit->playAttackSkeletonAnimation();
-    if (projectile->flight == ProjectileFlight::FanToEdge) {
-        // The volley is aimed now and released later.
-        fireCroctusArrow(unit);
-        return;
-    }
-    // The others leave part-way into the attack animation; the launch runs on the battle layer,
-    // so it happens even if the unit dies meanwhile.
-    runAction(engine::Sequence::create({engine::DelayTime::create(unit->getProjectileDelay()),
-                                        engine::CallFuncO::create(this, &GamePlayLayer::launchProjectile, unit)}));
-}
-
-void GamePlayLayer::resumeEnemy(EnemyLayer* unit) {
-    engine::log("Resume Enemy");
-    // A unit that walks on no longer fights the hero; the contact pass takes it again if it still
-    // touches the hero.
-    removeEnemyFromHeroHitArray(unit);
-    if (!unit->isFrozen()) {
-        unit->resume(this, &GamePlayLayer::enemyReachedDestination);
-    }
-}
-
-void GamePlayLayer::unFreezeEnemy(EnemyLayer* unit) { unit->unFreeze(this, &GamePlayLayer::enemyReachedDestination); }
 
 void GamePlayLayer::raiseFrostGiantShields(const Vec2& point) {
     for (engine::Ref* object : state.enemies->snapshot()) {
@@ -652,7 +606,7 @@ void GamePlayLayer::fireArrow(int kind, const Vec2& start, const Vec2& target) {
     const float archerHeight = state.archer ? state.archer->getContentSize().height : 0;
     const Vec2 pivot(archerAt.x, archerAt.y - 0.15f * archerHeight);
     arrow->setPosition(
-        rotateAbout(Vec2(arrow->getPositionX() + 0.5f * width, arrow->getPositionY()), pivot, angle));
+        BattleGeometry::rotateAbout(Vec2(arrow->getPositionX() + 0.5f * width, arrow->getPositionY()), pivot, angle));
     engine::log("VALUE OF ROTATION OF ARROW = %f", static_cast<double>(angle));
     arrow->setRotation(-angle);
     arrow->setTag(kArrowTag);
@@ -665,25 +619,11 @@ void GamePlayLayer::fireArrow(int kind, const Vec2& start, const Vec2& target) {
 }
 
 float GamePlayLayer::findAngleToRotate(const Vec2& from, const Vec2& to) {
-    const double dx = static_cast<double>(to.x) - from.x;
-    if (dx == 0) {
-        return 90;
-    }
-    double angle = std::atan((static_cast<double>(to.y) - from.y) / dx) * 180.0 / kPi;
-    if (to.x < from.x) {
-        angle += 180;
-    }
-    return static_cast<float>(angle);
+    return BattleGeometry::angleBetween(from, to);
 }
 
 Vec2 GamePlayLayer::screenEdgePoint(const Vec2& start, const Vec2& target) {
-    const float dx = target.x - start.x;
-    // A vertical line never reaches a side edge: it ends at the target.
-    if (dx == 0) {
-        return target;
-    }
-    const float d = start.x > target.x ? -start.x : visibleSize().width - start.x;
-    return Vec2(start.x + d, start.y + (target.y - start.y) * d / dx);
+    return BattleGeometry::screenEdgePoint(start, target);
 }
 
 void GamePlayLayer::arrowMoveFinished(Arrow* arrow) {
@@ -814,179 +754,27 @@ void GamePlayLayer::shakeAnimation(engine::Node* target) { effects->shake(target
 
 // --- the wall and the enemies' ranged attacks ---
 
-void GamePlayLayer::decreaseWallHealth(int damage) {
-    // A wall already down takes no more blows, so its fall is handled once.
-    if (!state.wall || state.wall->getHealth() == 0) {
-        return;
-    }
-    if (state.wall->decreaseHealth(damage) == 0) {
-        engine::log("Game Defeat");
-        NodeAnimations::pauseActionsAndSchedulers(this);
-        showLifeSaverPopUp();
-    }
-}
+// --- the enemies' attacks ---
 
-void GamePlayLayer::launchProjectile(EnemyLayer* unit) {
-    const ProjectileKind* kind = unit->getKind() ? ProjectileKinds::find(unit->getKind()->projectile) : nullptr;
-    if (!kind) {
-        return;
-    }
-    switch (kind->flight) {
-    case ProjectileFlight::LobToWallFoot:
-    case ProjectileFlight::RollToWall: {
-        if (!state.wall) {
-            return;
-        }
-        if (*kind->launchSound) {
-            session.audio.playEffect(kind->launchSound);
-        }
-        const float visibleWidth = visibleSize().width;
-        const Vec2 at = battlefieldToLayer(unit->getPosition());
-        const int unitHeight = static_cast<int>(unit->boundingBox().size.height);
-        engine::Sprite* ball = engine::Sprite::create(kind->picture);
-        ball->setPosition(at.x - ball->getContentSize().width, at.y + 0.7f * unitHeight);
-        if (kind->flight == ProjectileFlight::LobToWallFoot) {
-            const float d = at.x - state.wall->getPositionX();
-            engine::log("Distance ::%f", static_cast<double>(d));
-            addChild(ball, kProjectileZOrder);
-            addProjectile(kind->number, ball);
-            // It lands at the foot of the wall at its starting height and stays until it hits.
-            ball->runAction(engine::JumpBy::create(d / visibleWidth, Vec2(-d, 0), 0.1f * visibleSize().height, 1));
-        } else {
-            const float d = at.x - 0.9f * state.wall->getPositionX();
-            addChild(ball, kProjectileZOrder);
-            addProjectile(kind->number, ball);
-            ball->runAction(engine::MoveBy::create(d / visibleWidth, Vec2(-d, 0)));
-        }
-        break;
-    }
-    case ProjectileFlight::ToArcher: {
-        if (!state.archer) {
-            return;
-        }
-        session.audio.playEffect(kind->launchSound);
-        const Vec2 at = battlefieldToLayer(unit->getPosition());
-        const Size box = unit->boundingBox().size;
-        const int unitWidth = static_cast<int>(box.width);
-        const int unitHeight = static_cast<int>(box.height);
-        engine::Sprite* ball = engine::Sprite::create(kind->picture);
-        ball->setPosition(at.x + static_cast<float>(unitWidth * 23 / 100), at.y + static_cast<float>(unitHeight));
-        addChild(ball, kProjectileZOrder);
-        addProjectile(kind->number, ball);
-        const Vec2 to = state.archer->getPosition();
-        ball->runAction(engine::MoveTo::create((to - ball->getPosition()).length() / visibleSize().width, to));
-        break;
-    }
-    case ProjectileFlight::SpinToArcher: {
-        if (!state.archer) {
-            return;
-        }
-        session.audio.playEffect(kind->launchSound);
-        const Vec2 at = battlefieldToLayer(unit->getPosition());
-        const int unitHeight = static_cast<int>(unit->boundingBox().size.height);
-        engine::Sprite* axe = engine::Sprite::create(kind->picture);
-        axe->setScale(0.8f);
-        axe->setPosition(at.x, at.y + static_cast<float>(unitHeight * 90 / 100));
-        addChild(axe, kProjectileZOrder);
-        addProjectile(kind->number, axe);
-        const Vec2 to = state.archer->getPosition();
-        const float distance = (to - axe->getPosition()).length();
-        const float duration = distance / visibleSize().width;
-        engine::log("Distance::%f,Duration::%f", static_cast<double>(distance), static_cast<double>(duration));
-        axe->runAction(engine::MoveTo::create(duration, to));
-        axe->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.4f, -360)));
-        break;
-    }
-    case ProjectileFlight::FanToEdge:
-        fireCroctusArrow(unit);
-        break;
-    }
-}
+void GamePlayLayer::enemyReachedDestination(EnemyLayer* unit) { attacks->enemyReachedDestination(unit); }
 
-void GamePlayLayer::addProjectile(int kind, engine::Node* node) {
-    const ProjectileKind* description = ProjectileKinds::find(kind);
-    if (node && description) {
-        state.projectiles.push_back(Projectile{engine::RefPtr<engine::Node>(node), description});
-    }
-}
+void GamePlayLayer::onEnemyReadyToAttack(EnemyLayer* unit) { attacks->onEnemyReadyToAttack(unit); }
 
-std::vector<engine::Node*> GamePlayLayer::getProjectiles(int kind) const {
-    std::vector<engine::Node*> out;
-    for (const Projectile& projectile : state.projectiles) {
-        if (projectile.kind->number == kind) {
-            out.push_back(projectile.node.get());
-        }
-    }
-    return out;
-}
+void GamePlayLayer::resumeEnemy(EnemyLayer* unit) { attacks->resumeEnemy(unit); }
 
-void GamePlayLayer::fireCroctusArrow(EnemyLayer* unit) {
-    if (!state.wall || !state.archer) {
-        return;
-    }
-    const Size box = unit->boundingBox().size;
-    const Vec2 start = battlefieldToLayer(
-        Vec2(unit->getPositionX() - 0.05f * box.width, unit->getPositionY() + 0.99f * box.height));
-    const Vec2 aim(state.wall->getPositionX(), state.archer->getPositionY());
-    const ProjectileKind& bolt = *ProjectileKinds::find(unit->getKind()->projectile);
-    for (int i = 0; i < bolt.volley; ++i) {
-        const Vec2 target = rotateAbout(aim, start, static_cast<float>(i - (bolt.volley - 1) / 2) * bolt.fanDegrees);
-        engine::Array* request = engine::Array::create();
-        request->addObject(engine::Float::create(start.x));
-        request->addObject(engine::Float::create(start.y));
-        request->addObject(engine::Float::create(target.x));
-        request->addObject(engine::Float::create(target.y));
-        // The middle one flies at the archer, the others at the wall.
-        request->addObject(engine::Bool::create(i == (bolt.volley - 1) / 2));
-        runAction(engine::Sequence::create(
-            {engine::DelayTime::create(bolt.volleyDelay),
-             engine::CallFuncO::create(this, &GamePlayLayer::fireCroctusArrowFromScheduler, request)}));
-    }
-}
+void GamePlayLayer::unFreezeEnemy(EnemyLayer* unit) { attacks->unFreezeEnemy(unit); }
 
-void GamePlayLayer::fireCroctusArrowFromScheduler(engine::Array* request) {
-    if (!request || request->count() < 5) {
-        return;
-    }
-    const Vec2 start(request->at<engine::Float>(0)->getValue(), request->at<engine::Float>(1)->getValue());
-    const Vec2 target(request->at<engine::Float>(2)->getValue(), request->at<engine::Float>(3)->getValue());
-    fireCroctusBomb(request->at<engine::Bool>(4)->getValue(), start, target);
-}
+void GamePlayLayer::decreaseWallHealth(int damage) { attacks->decreaseWallHealth(damage); }
 
-void GamePlayLayer::fireCroctusBomb(bool atArcher, const Vec2& start, const Vec2& target) {
-    engine::log("Arrow Fired *******");
-    const float angle = findAngleToRotate(start, target);
-    engine::log("Angle To Rotate : %f", static_cast<double>(angle));
-    const Vec2 end = screenEdgePoint(start, target);
-    const ProjectileKind& bolt = *ProjectileKinds::find(ProjectileKinds::CROCTUS_BOLT);
-    engine::Sprite* projectile = engine::Sprite::create(bolt.picture);
-    projectile->setPosition(start);
-    projectile->setAnchorPoint(Vec2(1, 0.5f));
-    projectile->setScale(0.5f);
-    projectile->setRotation(-(angle + 180));
-    projectile->setTag(atArcher ? ARROW_FOR_TAVROK_TAG : ARROW_FOR_WALL_TAG);
-    addChild(projectile, kProjectileZOrder);
-    addProjectile(bolt.number, projectile);
-    const float flightTime = (end - start).length() / (2 * visibleSize().width * 0.8f);
-    projectile->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(flightTime, end),
-         engine::CallFuncN::create(this, &GamePlayLayer::croctusBombMoveFinished)}));
-}
+void GamePlayLayer::decreaseArcherHealth(int damage) { attacks->decreaseArcherHealth(damage); }
 
-void GamePlayLayer::croctusBombMoveFinished(engine::Node* projectile) { removeProjectile(projectile); }
+void GamePlayLayer::launchProjectile(EnemyLayer* unit) { attacks->launchProjectile(unit); }
 
-void GamePlayLayer::decreaseArcherHealth(int damage) {
-    // An archer already down takes no more blows, so his fall is handled once.
-    if (!state.archer || state.archer->getHealth() == 0) {
-        return;
-    }
-    if (state.archer->decreaseHealth(damage) == 0) {
-        engine::log("Game Defeat");
-        NodeAnimations::pauseActionsAndSchedulers(this);
-        state.outcome = BattleOutcome::LostByArcher;
-        gameOver();
-    }
-}
+void GamePlayLayer::fireCroctusArrow(EnemyLayer* unit) { attacks->fireCroctusArrow(unit); }
+
+void GamePlayLayer::addProjectile(int kind, engine::Node* node) { attacks->addProjectile(kind, node); }
+
+std::vector<engine::Node*> GamePlayLayer::getProjectiles(int kind) const { return attacks->getProjectiles(kind); }
 
 // --- heads-up display and quitting ---
 
@@ -1802,7 +1590,7 @@ bool GamePlayLayer::tapBattlefield(const Vec2& p) {
     const SpearKind& spear = *SpearKinds::find(state.selectedArrowType);
     const float ready = state.archer->readyToFireDuration();
     for (int i = 0; i < spear.shots; ++i) {
-        const Vec2 target = rotateAbout(p, archerAt, static_cast<float>(i - (spear.shots - 1) / 2) * spear.fanDegrees);
+        const Vec2 target = BattleGeometry::rotateAbout(p, archerAt, static_cast<float>(i - (spear.shots - 1) / 2) * spear.fanDegrees);
         engine::Array* request = engine::Array::create();
         request->addObject(engine::Float::create(archerAt.x));
         request->addObject(engine::Float::create(archerAt.y));
@@ -2015,7 +1803,7 @@ bool GamePlayLayer::shootDownProjectile(Arrow* arrow, const Rect& arrowBox) {
             if (spear.effect == SpearEffect::Blast) {
                 session.audio.playEffect(spear.hitSound);
             }
-            removeProjectile(projectile);
+            attacks->removeProjectile(projectile);
             return true;
         }
     }
@@ -2030,69 +1818,6 @@ void GamePlayLayer::removeSpentArrows() {
         arrow->removeFromParentAndCleanup(true);
     }
     spentArrows.clear();
-}
-
-Rect GamePlayLayer::projectileHitBox(const Projectile& projectile) const {
-    const ProjectileKind& kind = *projectile.kind;
-    const Rect box = kind.centredHitBox ? HitRects::getRect(projectile.node.get()) : projectile.node->boundingBox();
-    return kind.hitShrinkX == 0 && kind.hitShrinkY == 0 ? box
-                                                        : HitRects::resizeRect(box, kind.hitShrinkX, kind.hitShrinkY);
-}
-
-void GamePlayLayer::updateProjectiles(const ProjectileKind& kind) {
-    const Rect wallBox = wallHitRect();
-    const Rect archerBox = archerHitRect();
-    // A hit takes the projectile out of the list, so the walk goes by index.
-    for (size_t i = 0; i < state.projectiles.size();) {
-        const Projectile flying = state.projectiles[i];
-        if (flying.kind != &kind) {
-            ++i;
-            continue;
-        }
-        engine::Node* projectile = flying.node.get();
-        const Rect box = projectileHitBox(flying);
-        // A Croctus bolt aimed at the archer flies over the wall.
-        const bool atArcher =
-            kind.target == ProjectileTarget::Archer ||
-            (kind.target == ProjectileTarget::ArcherOrWall && projectile->getTag() == ARROW_FOR_TAVROK_TAG);
-        if (atArcher) {
-            if (!state.archer || !box.intersectsRect(archerBox)) {
-                ++i;
-                continue;
-            }
-            if (kind.archerFreezeSeconds > 0) {
-                // A new freeze replaces the one running: it lasts from this hit.
-                if (state.archer->isFrozen()) {
-                    state.archer->stopAllActions();
-                }
-                state.archer->runAction(
-                    engine::Sequence::create({engine::CallFunc::create(state.archer, &TavrokLayer::freezeTavrok),
-                                              engine::DelayTime::create(kind.archerFreezeSeconds),
-                                              engine::CallFunc::create(state.archer, &TavrokLayer::unFreezeTavrok)}));
-                removeProjectile(projectile);
-                state.archer->showHealthBar();
-            } else {
-                state.archer->showHealthBar();
-                removeProjectile(projectile);
-            }
-            decreaseArcherHealth(kind.damage);
-        } else {
-            if (!box.intersectsRect(wallBox)) {
-                ++i;
-                continue;
-            }
-            if (kind.wallHitShown) {
-                engine::log("Wall Damage");
-                collideAnimation(projectile->getPosition());
-                events.wallStruck(projectile->getPosition(), kind.damage);
-            }
-            removeProjectile(projectile);
-            decreaseWallHealth(kind.damage);
-        }
-        if (kind.firstHitOnly || battleHalted()) {
-            return;
-        }
-    }
 }
 
 void GamePlayLayer::timerTick(float) { incrementTimerValue(); }
@@ -2126,32 +1851,7 @@ Rect GamePlayLayer::arrowTargetBox(EnemyLayer* unit) const {
     return box;
 }
 
-Rect GamePlayLayer::wallHitRect() const {
-    // The wall's own rectangle is in its node's space; projectiles fly in this layer's.
-    return state.wall ? state.wall->getWallRectInParent() : Rect();
-}
-
-Rect GamePlayLayer::archerHitRect() const {
-    return state.archer ? HitRects::resizeRect(HitRects::getRect(state.archer), -0.5f, -0.8f) : Rect();
-}
-
-void GamePlayLayer::removeProjectile(engine::Node* projectile) {
-    if (!projectile) {
-        return;
-    }
-    engine::RefPtr<engine::Node> keep(projectile);
-    for (auto it = state.projectiles.begin(); it != state.projectiles.end(); ++it) {
-        if (it->node.get() == projectile) {
-            state.projectiles.erase(it);
-            break;
-        }
-    }
-    projectile->removeFromParentAndCleanup(true);
-}
-
-bool GamePlayLayer::battleHalted() const {
-    return state.battleEnded || (state.wall && state.wall->getHealth() == 0) || (state.archer && state.archer->getHealth() == 0);
-}
+bool GamePlayLayer::battleHalted() const { return state.halted(); }
 
 Vec2 GamePlayLayer::battlefieldToLayer(const Vec2& point) const {
     return state.battlefield ? convertToNodeSpace(state.battlefield->convertToWorldSpace(point)) : point;

@@ -37,10 +37,12 @@ class ArrowIconMenuItemImage;
 class CustomMenuItemImage;
 class CustomProgressTimer;
 class DefenceIconMenuItemImage;
+class EnemyAttacks;
 class EnemyLayer;
 class ErrorMessageLayer;
 class GenericPopUpLayer;
 class BattleHud;
+struct BattleContext;
 class HeroLayer;
 class HitEffects;
 class LoadingPanel;
@@ -196,11 +198,6 @@ public:
     // A volley of the unit's projectile kind released after its delay, fanned about the aim at
     // the archer's height on the wall; only the middle one is aimed at the archer.
     void fireCroctusArrow(EnemyLayer* unit);
-    // The delayed end of a volley: [start x, start y, target x, target y (floats), at archer (bool)].
-    void fireCroctusArrowFromScheduler(engine::Array* request);
-    void fireCroctusBomb(bool atArcher, const engine::Vec2& start, const engine::Vec2& target);
-    // A Croctus projectile reached the screen edge.
-    void croctusBombMoveFinished(engine::Node* projectile);
     // The node, already on the battle layer, flies as a projectile of the kind from now on (the
     // end of the battle's projectile list).
     void addProjectile(int kind, engine::Node* node);
@@ -279,6 +276,8 @@ public:
     void loadGameWinLoseScene(int result);
 
     // --- helpers ---
+    // A unit position of the battlefield in battle-layer coordinates.
+    engine::Vec2 battlefieldToLayer(const engine::Vec2& point) const;
     // An action callback: removes the node from its parent with cleanup.
     void removeNodeFromParent(engine::Node* node);
     // The node's position taken from the space of `from` into the space of `to` as the origin,
@@ -400,10 +399,6 @@ private:
     void updateArrowHits();
     // C: arrows that hit something leave the battle.
     void removeSpentArrows();
-    // D to H, one for each projectile kind in table order (cannon balls, wizard balls, Croctus
-    // bolts, ice balls, axes): those of the kind that reach what they fly at hit it, the first
-    // only or every one as the kind says.
-    void updateProjectiles(const ProjectileKind& kind);
     // I: while a hero fights, the enemies of its lane that touch it.
     void updateHeroContacts();
 
@@ -423,18 +418,8 @@ private:
     // The unit's box in battle-layer coordinates (narrowed about its centre for a kind that takes
     // arrows on part of it: the cannon).
     engine::Rect arrowTargetBox(EnemyLayer* unit) const;
-    // What a projectile hits with, as its kind says.
-    engine::Rect projectileHitBox(const Projectile& projectile) const;
-    // The wall's hit rectangle where the projectiles fly (the battle layer's space).
-    engine::Rect wallHitRect() const;
-    // The archer's hit box: his box shrunk by half its width and four fifths of its height.
-    engine::Rect archerHitRect() const;
-    // Removes a projectile from the list and from the battle layer.
-    void removeProjectile(engine::Node* projectile);
     // The wall or the archer fell this frame, or the battle is over: the rest of the frame waits.
     bool battleHalted() const;
-    // A unit position of the battlefield in battle-layer coordinates.
-    engine::Vec2 battlefieldToLayer(const engine::Vec2& point) const;
 
     // --- heads-up display, hero and battle-end helpers ---
     // Closes the quit popup and resumes the battle.
@@ -508,9 +493,11 @@ private:
     engine::LayerColor* landmineZone = nullptr;             // holds the mines
 
     BattleEvents events;                  // what the combat tells the parts that follow it
+    std::unique_ptr<BattleContext> context; // what every part is handed
     std::unique_ptr<LoadingPanel> loading; // the panel over the battle before it starts and between lessons
     std::unique_ptr<BattleHud> hud;        // the heads-up display's widgets
     std::unique_ptr<HitEffects> effects;   // blasts, stuns, freezes, blood, flashes, the shake
+    std::unique_ptr<EnemyAttacks> attacks; // the enemies' blows and projectiles, the wall's and the archer's damage
 
     // --- tutorial ---
     bool tutorialMayFire = false;          // a tap may fire when no action is awaited

@@ -9,6 +9,7 @@
 #include "engine/base/Array.h"
 #include "engine/scene/Director.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleLayout.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/EnemyLayer.h"
@@ -24,8 +25,7 @@ using engine::Rect;
 using engine::Size;
 using engine::Vec2;
 
-HitEffects::HitEffects(GamePlayLayer& battleLayer, BattleState& battleState) : layer(battleLayer), state(battleState) {}
-
+HitEffects::HitEffects(BattleContext& battle) : layer(battle.layer), state(battle.state) {}
 
 void HitEffects::blast(const Rect& arrowBox, engine::Array* killed, int damage,
                                              int level) {

@@ -10,6 +10,7 @@ class Node;
 
 class EnemyLayer;
 class GamePlayLayer;
+struct BattleContext;
 struct BattleState;
 
 // What hits do to the units they reach and how they show: a bomb's blast with its stun, an ice
@@ -22,7 +23,7 @@ public:
     static constexpr int kStunActionTag = 301;
     static constexpr int kUnfreezeActionTag = 302;
 
-    HitEffects(GamePlayLayer& layer, BattleState& state);
+    explicit HitEffects(BattleContext& battle);
     HitEffects(const HitEffects&) = delete;
     HitEffects& operator=(const HitEffects&) = delete;
 

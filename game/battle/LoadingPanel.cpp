@@ -8,6 +8,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleLayout.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/BattleTips.h"
@@ -25,8 +26,8 @@ using engine::Color3B;
 using engine::Size;
 using engine::Vec2;
 
-LoadingPanel::LoadingPanel(GamePlayLayer& battleLayer, GameSession& gameSession, BattleState& battleState)
-    : layer(battleLayer), session(gameSession), state(battleState) {}
+LoadingPanel::LoadingPanel(BattleContext& battle)
+    : layer(battle.layer), session(battle.session), state(battle.state) {}
 
 void LoadingPanel::show(int n) {
     const Size visible = BattleLayout::visibleSize();

@@ -8,6 +8,7 @@ class Menu;
 
 class CustomMenuItemImage;
 class GamePlayLayer;
+struct BattleContext;
 struct BattleState;
 struct GameSession;
 
@@ -23,7 +24,7 @@ public:
     // The panel of a battle's start.
     static constexpr int kStartPanel = -1;
 
-    LoadingPanel(GamePlayLayer& layer, GameSession& session, BattleState& state);
+    explicit LoadingPanel(BattleContext& battle);
     LoadingPanel(const LoadingPanel&) = delete;
     LoadingPanel& operator=(const LoadingPanel&) = delete;
 
