@@ -44,6 +44,7 @@
 #include "game/battle/EnemyAttacks.h"
 #include "game/battle/EnemyKinds.h"
 #include "game/battle/EnemyLayer.h"
+#include "game/battle/EnemySpawner.h"
 #include "game/battle/FrostGiantEnemy.h"
 #include "game/battle/HeroLayer.h"
 #include "game/battle/HitEffects.h"
@@ -168,10 +169,12 @@ bool GamePlayLayer::init() {
     hud = std::make_unique<BattleHud>(*context);
     effects = std::make_unique<HitEffects>(*context);
     attacks = std::make_unique<EnemyAttacks>(*context);
+    spawner = std::make_unique<EnemySpawner>(*context);
     context->loading = loading.get();
     context->hud = hud.get();
     context->effects = effects.get();
     context->attacks = attacks.get();
+    context->spawner = spawner.get();
     events.addListener(*hud);
     if (!initializeComponents()) {
         return false;
@@ -210,7 +213,7 @@ bool GamePlayLayer::initializeComponents() {
     landmineTriggeredEnemies = newList();
     killedList = newList();
 
-    if (!readContentFile()) {
+    if (!spawner->readLevel()) {
         return false;
     }
     const std::string playedKey = ProfileKeys::itemKey("LEVEL_PLAYED", session.currentLevel);
@@ -303,29 +306,6 @@ void GamePlayLayer::addGamePlayContentItems() {
     schedule(&GamePlayLayer::timerTick, 1.0f);
 }
 
-bool GamePlayLayer::readContentFile() {
-    state.keyCarrierIndex = 0;
-    const std::vector<std::string> lines = TextHelpers::readAssetLines("levels.txt");
-    const int level = session.currentLevel;
-    // A day the script does not describe cannot be played: no spawn table, no end but defeat.
-    if (level < 0 || static_cast<size_t>(level) >= lines.size()) {
-        engine::log("levels.txt has no line for level %d (it has %zu lines); the battle does not start", level,
-                    lines.size());
-        return false;
-    }
-    GameAnalytics::logEvent("DAYS", engine::String::createWithFormat("DAY%d", level), "LEVELS_ANALYTICS");
-    engine::log("Current Level::%d", level);
-
-    LevelLine line = LevelLine::parse(lines[static_cast<size_t>(level)], level);
-    state.spawnNames = std::move(line.spawnNames);
-    state.spawnSeconds = std::move(line.spawnSeconds);
-    state.spawnRows = std::move(line.spawnRows);
-    state.keyCarrierIndex = line.keyCarrierIndex;
-    state.gameTime = line.gameTime;
-    state.scoreValue = line.scoreValue;
-    return true;
-}
-
 // --- loading panel ---
 
 void GamePlayLayer::addLoadingLayerToScreen(engine::Integer* number) {
@@ -380,11 +360,7 @@ void GamePlayLayer::incrementTimerValue() {
             return;
         }
     }
-    for (size_t i = 0; i < state.spawnSeconds.size(); ++i) {
-        if (state.spawnSeconds[i] == state.elapsedSeconds) {
-            createEnemy(static_cast<int>(i));
-        }
-    }
+    spawner->spawnAt(state.elapsedSeconds);
 }
 
 void GamePlayLayer::updateGame(float) {
@@ -412,38 +388,6 @@ void GamePlayLayer::pauseGamePlay() { NodeAnimations::pauseActionsAndSchedulers(
 void GamePlayLayer::resumeGamePlay() { NodeAnimations::resumeActionsAndSchedulers(this); }
 
 // --- enemies ---
-
-void GamePlayLayer::createEnemy(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= state.spawnNames.size() || !state.battlefield) {
-        return;
-    }
-    const std::string& name = state.spawnNames[static_cast<size_t>(index)];
-    const int row = state.spawnRows[static_cast<size_t>(index)];
-    const Size visible = visibleSize();
-    const Vec2 spawn(state.battlefield->getContentSize().width + 0.1f * visible.width,
-                     static_cast<float>(0.02 * visible.height + row * (0.7 * visible.height / 5)));
-    engine::log("Create Enemy::%f", static_cast<double>(spawn.y));
-
-    const EnemyKind* kind = EnemyKinds::findByScriptName(name);
-    EnemyLayer* unit = kind ? EnemyLayer::createOfKind(kind->number, spawn, row) : nullptr;
-    if (!unit) {
-        engine::log("No enemy kind \"%s\" (entry %d): nothing spawns", TextHelpers::printableText(name).c_str(), index);
-        return;
-    }
-    // Lower lanes are drawn in front.
-    state.battlefield->addChild(unit, 5 - row);
-    state.enemies->addObject(unit);
-    ++state.spawnedCount;
-
-    // Ranged kinds stop at their share of the field; the others walk up to the wall.
-    const float stopX = kind->stopPerField != 0 ? kind->stopPerField * state.battlefield->getContentSize().width
-                                                : 0.5f * unit->boundingBox().size.width;
-    unit->moveEnemyTowardsDestination(Vec2(stopX, unit->getPositionY()), this,
-                                      &GamePlayLayer::enemyReachedDestination);
-    if (index == state.keyCarrierIndex) {
-        unit->setKeyCarrier(true);
-    }
-}
 
 void GamePlayLayer::raiseFrostGiantShields(const Vec2& point) {
     for (engine::Ref* object : state.enemies->snapshot()) {
@@ -753,6 +697,10 @@ void GamePlayLayer::collideAnimation(const Vec2& at) { effects->flash(at); }
 void GamePlayLayer::shakeAnimation(engine::Node* target) { effects->shake(target); }
 
 // --- the wall and the enemies' ranged attacks ---
+
+void GamePlayLayer::createEnemy(int index) { spawner->createEnemy(index); }
+
+bool GamePlayLayer::readContentFile() { return spawner->readLevel(); }
 
 // --- the enemies' attacks ---
 

@@ -39,6 +39,7 @@ class CustomProgressTimer;
 class DefenceIconMenuItemImage;
 class EnemyAttacks;
 class EnemyLayer;
+class EnemySpawner;
 class ErrorMessageLayer;
 class GenericPopUpLayer;
 class BattleHud;
@@ -498,6 +499,7 @@ private:
     std::unique_ptr<BattleHud> hud;        // the heads-up display's widgets
     std::unique_ptr<HitEffects> effects;   // blasts, stuns, freezes, blood, flashes, the shake
     std::unique_ptr<EnemyAttacks> attacks; // the enemies' blows and projectiles, the wall's and the archer's damage
+    std::unique_ptr<EnemySpawner> spawner; // the level's spawn table and the units of each second
 
     // --- tutorial ---
     bool tutorialMayFire = false;          // a tap may fire when no action is awaited
