@@ -453,7 +453,8 @@ void GamePlayLayer::coinFlipAnimationForEnemy(EnemyLayer* unit) {
                            0};
     const int heights[] = {static_cast<int>(0.04 * h), static_cast<int>(0.05 * h), static_cast<int>(0.06 * h)};
     for (int i = 0; i < 7; ++i) {
-        const int r = static_cast<int>(lrand48() % 4);
+        // The session's random numbers, which the map's drifting buttons draw from too.
+        const int r = static_cast<int>(session.random.next() % 4);
         engine::Sprite* coin = engine::Sprite::create("coin.png");
         coin->setScale(0.33f);
         coin->setPosition(unit->getPosition());

@@ -1,7 +1,8 @@
-#include "game/shell/ActivityCalls.h"
 #include "tests/battle/CombatBattleFixture.h"
 
 #include "engine/widgets/Sprite.h"
+#include "game/shell/ActivityCalls.h"
+#include "game/shell/GameSession.h"
 
 using engine::Vec2;
 
@@ -31,6 +32,7 @@ TEST_F(DeathAndLootTest, AKillPaysItsLootCountsForTheDayAndLeavesCoinsAGraveAndA
     ASSERT_NE(startDay("#thrackus@3:1#giant@3:150"), nullptr);
     EnemyLayer* thrackus = hold(unitAt(0), 0.5f * layer->getBattlefield()->getContentSize().width, rowY(2));
     const double clock = ActivityCalls::getElapsedTime();
+    RandomSource drawn = gameSession().random;
     kill(thrackus);
     EXPECT_EQ(layer->getBattleGold(), 40000);
     EXPECT_EQ(layer->getBattleGems(), 900);
@@ -39,6 +41,11 @@ TEST_F(DeathAndLootTest, AKillPaysItsLootCountsForTheDayAndLeavesCoinsAGraveAndA
     EXPECT_EQ(thrackus->getParent(), nullptr);
     step(2);
     EXPECT_EQ(spritesOnTheField("coin.png"), 7);
+    // The seven coins drew the launch's next seven random numbers, the ones the map draws from.
+    for (int coin = 0; coin < 7; ++coin) {
+        drawn.next();
+    }
+    EXPECT_EQ(gameSession().random.next(), drawn.next());
     EXPECT_EQ(spritesOnTheField("grave.png"), 1);
     EXPECT_EQ(log.count("Grave added >......."), 1u);
     stepSeconds(0.2);
