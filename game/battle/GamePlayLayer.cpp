@@ -42,6 +42,7 @@
 #include "game/battle/DailyKillCounter.h"
 #include "game/battle/DefenceIconMenuItemImage.h"
 #include "game/battle/EnemyAttacks.h"
+#include "game/battle/EnemyDeaths.h"
 #include "game/battle/EnemyKinds.h"
 #include "game/battle/EnemyLayer.h"
 #include "game/battle/EnemySpawner.h"
@@ -170,12 +171,15 @@ bool GamePlayLayer::init() {
     effects = std::make_unique<HitEffects>(*context);
     attacks = std::make_unique<EnemyAttacks>(*context);
     spawner = std::make_unique<EnemySpawner>(*context);
+    deaths = std::make_unique<EnemyDeaths>(*context);
     context->loading = loading.get();
     context->hud = hud.get();
     context->effects = effects.get();
     context->attacks = attacks.get();
     context->spawner = spawner.get();
+    context->deaths = deaths.get();
     events.addListener(*hud);
+    events.addListener(*this);
     if (!initializeComponents()) {
         return false;
     }
@@ -404,125 +408,18 @@ void GamePlayLayer::raiseFrostGiantShields(const Vec2& point) {
     }
 }
 
-void GamePlayLayer::killEnemy(EnemyLayer* unit) {
-    engine::RefPtr<EnemyLayer> keep(unit);
-    unit->stopAllActions();
-    state.enemies->removeObject(unit);
-    updateScore(unit);
-    removeEnemyAfterDie(unit);
-}
+void GamePlayLayer::killEnemy(EnemyLayer* unit) { deaths->killEnemy(unit); }
 
-void GamePlayLayer::updateScore(EnemyLayer* unit) {
-    state.battleGold += unit->getGoldReward();
-    state.battleGems += unit->getGemReward();
-    events.lootCredited();
-}
+void GamePlayLayer::updateScore(EnemyLayer* unit) { deaths->updateScore(unit); }
 
-void GamePlayLayer::removeEnemyAfterDie(EnemyLayer* unit) {
-    // The death show below keeps the unit alive until it has run.
-    engine::RefPtr<EnemyLayer> keep(unit);
+void GamePlayLayer::onUnitKilled(EnemyLayer& unit) {
     if (session.isTutorial) {
-        tutorialEnemyKilled(unit);
+        tutorialEnemyKilled(&unit);
     }
-    removeEnemyFromHeroHitArray(unit);
-    state.killedCount += 1;
-    runAction(engine::Sequence::create(
-        {engine::CallFuncO::create(this, &GamePlayLayer::coinFlipAnimationForEnemy, unit),
-         engine::CallFuncO::create(this, &GamePlayLayer::addGrave, unit), engine::DelayTime::create(0.1f),
-         engine::CallFuncO::create(this, &GamePlayLayer::addGhost, unit)}));
-    // At once: the show uses the unit's last position.
-    unit->removeFromParentAndCleanup(true);
+    removeEnemyFromHeroHitArray(&unit);
 }
 
 // --- death and loot ---
-
-void GamePlayLayer::coinFlipAnimationForEnemy(EnemyLayer* unit) {
-    session.audio.playEffect("Enemy_die_Gold_Coin.mp3");
-    if (unit->isKeyCarrier()) {
-        addGameChanceKey(unit);
-    }
-    if (!state.battlefield) {
-        return;
-    }
-    const Size visible = visibleSize();
-    const double w = visible.width;
-    const double h = visible.height;
-    // Whole points, truncated towards 0.
-    const int offsets[] = {static_cast<int>(0.02 * w),  static_cast<int>(0.04 * w),  static_cast<int>(0.06 * w),
-                           static_cast<int>(-0.02 * w), static_cast<int>(-0.04 * w), static_cast<int>(-0.06 * w),
-                           0};
-    const int heights[] = {static_cast<int>(0.04 * h), static_cast<int>(0.05 * h), static_cast<int>(0.06 * h)};
-    for (int i = 0; i < 7; ++i) {
-        // The session's random numbers, which the map's drifting buttons draw from too.
-        const int r = static_cast<int>(session.random.next() % 4);
-        engine::Sprite* coin = engine::Sprite::create("coin.png");
-        coin->setScale(0.33f);
-        coin->setPosition(unit->getPosition());
-        state.battlefield->addChild(coin);
-
-        const float t = r / 100.0f + 1.0f / 15.0f;
-        std::vector<engine::FiniteTimeAction*> flip;
-        // The coin turns over and over: squashed flat, then back with a little growth.
-        const int turnsBeforeDelay[] = {1, 1, 1, 2, 1};
-        for (int group = 0; group < 5; ++group) {
-            for (int turn = 0; turn < turnsBeforeDelay[group]; ++turn) {
-                flip.push_back(engine::ScaleBy::create(t, 1.0f, 0.1f));
-                flip.push_back(engine::ScaleBy::create(t, 1.1f, 11.0f));
-            }
-            flip.push_back(engine::DelayTime::create(0.05f));
-        }
-        coin->runAction(engine::Sequence::create(flip));
-
-        const auto jumpHeight = static_cast<float>(heights[i % 3] + (h / 100.0) * r * 4.0);
-        const Vec2 jump(static_cast<float>(offsets[i] + r), static_cast<float>(0.05 * h));
-        coin->runAction(engine::Sequence::create(
-            {engine::Spawn::create(
-                 {engine::JumpBy::create(1.0f, jump, jumpHeight, 1),
-                  engine::Sequence::create({engine::DelayTime::create(0.5f),
-                                            engine::FadeOut::create(std::fabs(r / 10.0f) + 0.2f)})}),
-             engine::CallFuncN::create(this, &GamePlayLayer::removeNodeFromParent)}));
-    }
-}
-
-void GamePlayLayer::addGrave(EnemyLayer* unit) {
-    if (!session.isTutorial && state.profile) {
-        DailyKillCounter::countKill(*state.profile, unit->getEnemyType(), ActivityCalls::getElapsedTime());
-    }
-    if (!state.battlefield) {
-        return;
-    }
-    engine::Sprite* grave = engine::Sprite::create("grave.png");
-    grave->setScale(0.6f);
-    grave->setPosition(unit->getPositionX(), unit->getPositionY() - 0.1f * unit->getContentSize().height);
-    engine::log("Grave added >.......");
-    grave->runAction(engine::FadeIn::create(0.8f));
-    state.battlefield->addChild(grave, -1);
-}
-
-void GamePlayLayer::addGhost(EnemyLayer* unit) {
-    if (!state.battlefield) {
-        return;
-    }
-    engine::Sprite* ghost = engine::Sprite::create("ghost.png");
-    ghost->setScale(0.3f);
-    ghost->setColor(Color3B(220, 220, 220));
-    ghost->setPosition(unit->getPositionX(), unit->getPositionY() - 0.1f * unit->getContentSize().height + 10);
-    state.battlefield->addChild(ghost);
-    ghost->runAction(engine::Spawn::create(
-        {engine::MoveBy::create(2.5f, Vec2(0, 0.5f * unit->getContentSize().height)), engine::FadeOut::create(1.5f)}));
-}
-
-void GamePlayLayer::addGameChanceKey(EnemyLayer* unit) {
-    const std::string takenKey = ProfileKeys::itemKey("life_saver_taken", session.currentLevel);
-    if (!state.profile || state.profile->getBoolForKey(takenKey)) {
-        engine::log("ELSE");
-        return;
-    }
-    state.profile->setBoolForKey(takenKey, true);
-    const int count = state.profile->addToIntegerForKey("life_saver_count", 1);
-    engine::log("Count ::%d", count);
-    events.keyWon(unit->getPosition(), count);
-}
 
 // --- the archer's shots ---
 

@@ -38,6 +38,7 @@ class CustomMenuItemImage;
 class CustomProgressTimer;
 class DefenceIconMenuItemImage;
 class EnemyAttacks;
+class EnemyDeaths;
 class EnemyLayer;
 class EnemySpawner;
 class ErrorMessageLayer;
@@ -68,7 +69,7 @@ struct ProjectileKind;
 // The level played is the session's currentLevel (0 = the tutorial, with its isTutorial set). A level
 // the script has no line for is refused: create() gives null and createScene() gives the campaign
 // map instead, so no battle starts.
-class GamePlayLayer : public engine::LayerColor {
+class GamePlayLayer : public engine::LayerColor, private BattleListener {
 public:
     // --- building the scene ---
     // A scene with the battle layer over the visible area; the map's scene when the level is refused.
@@ -125,19 +126,7 @@ public:
     void killEnemy(EnemyLayer* unit);
     // Adds the unit's gold and gems to the battle's counters and starts the labels' count-up.
     void updateScore(EnemyLayer* unit);
-    // Counts the kill, takes the unit off the battlefield and plays the death show where it fell.
-    void removeEnemyAfterDie(EnemyLayer* unit);
 
-    // --- death and loot ---
-    // Seven coins flip and fly from the unit's last place; the key carrier also drops the key.
-    void coinFlipAnimationForEnemy(EnemyLayer* unit);
-    // Counts the kill for the daily tasks (not in the tutorial) and leaves a grave behind the units.
-    void addGrave(EnemyLayer* unit);
-    // A ghost rises and fades.
-    void addGhost(EnemyLayer* unit);
-    // The level's key, once per level ever: a life saver for the player (the HUD flies the key to
-    // the life saver counter).
-    void addGameChanceKey(EnemyLayer* unit);
     // The count-up of the gold and gem labels towards the battle's counters, every frame while
     // scheduled (by updateScore); it unschedules itself when the labels have caught up.
     void updateScoreOnLabels(float dt);
@@ -403,6 +392,8 @@ private:
     // I: while a hero fights, the enemies of its lane that touch it.
     void updateHeroContacts();
 
+    // A kill, for the tutorial's lesson and the hero who fought the unit.
+    void onUnitKilled(EnemyLayer& unit) override;
     // The scheduled form of incrementTimerValue.
     void timerTick(float dt);
     // Removes the loading panel (its children and itself) when one is up.
@@ -500,6 +491,7 @@ private:
     std::unique_ptr<HitEffects> effects;   // blasts, stuns, freezes, blood, flashes, the shake
     std::unique_ptr<EnemyAttacks> attacks; // the enemies' blows and projectiles, the wall's and the archer's damage
     std::unique_ptr<EnemySpawner> spawner; // the level's spawn table and the units of each second
+    std::unique_ptr<EnemyDeaths> deaths;   // kills, loot and the death show
 
     // --- tutorial ---
     bool tutorialMayFire = false;          // a tap may fire when no action is awaited
