@@ -50,6 +50,8 @@ public:
         setCallback(self, [self, selector](Node* sender) { (self->*selector)(static_cast<N*>(sender)); });
     }
     void setCallback(std::function<void(Node*)> callback) { setCallback(nullptr, std::move(callback)); }
+    // The callback with the object it works on, which the item keeps alive while it is running.
+    void setCallback(Ref* owner, std::function<void(Node*)> function);
     // Drops the callback and the target.
     void clearCallback() { setCallback(nullptr, nullptr); }
     Ref* getTarget() const { return target; }
@@ -61,8 +63,6 @@ protected:
     MenuItem() = default;
 
 private:
-    void setCallback(Ref* owner, std::function<void(Node*)> function);
-
     bool enabled = true;                 // takes touches and activates
     bool selectedState = false;          // between the press and release hooks
     std::function<void(Node*)> callback; // what activate() calls

@@ -16,6 +16,7 @@
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleEvents.h"
 #include "game/battle/BattleGeometry.h"
+#include "game/battle/BattleHeroes.h"
 #include "game/battle/BattleLayout.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/EnemyKinds.h"
@@ -74,7 +75,7 @@ void EnemyAttacks::resumeEnemy(EnemyLayer* unit) {
     engine::log("Resume Enemy");
     // A unit that walks on no longer fights the hero; the contact pass takes it again if it still
     // touches the hero.
-    layer.removeEnemyFromHeroHitArray(unit);
+    battle.heroes->removeEnemyFromHeroHitArray(unit);
     if (!unit->isFrozen()) {
         unit->resume(&layer, [this](EnemyLayer* arrived) { enemyReachedDestination(arrived); });
     }

@@ -35,6 +35,7 @@
 #include "game/battle/Arrow.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
 #include "game/battle/BattleContext.h"
+#include "game/battle/BattleHeroes.h"
 #include "game/battle/BattleGeometry.h"
 #include "game/battle/BattleHud.h"
 #include "game/battle/BattlePictures.h"
@@ -172,14 +173,17 @@ bool GamePlayLayer::init() {
     attacks = std::make_unique<EnemyAttacks>(*context);
     spawner = std::make_unique<EnemySpawner>(*context);
     deaths = std::make_unique<EnemyDeaths>(*context);
+    heroes = std::make_unique<BattleHeroes>(*context);
     context->loading = loading.get();
     context->hud = hud.get();
     context->effects = effects.get();
     context->attacks = attacks.get();
     context->spawner = spawner.get();
     context->deaths = deaths.get();
+    context->heroes = heroes.get();
     events.addListener(*hud);
     events.addListener(*this);
+    events.addListener(*heroes);
     if (!initializeComponents()) {
         return false;
     }
@@ -197,9 +201,6 @@ bool GamePlayLayer::initializeComponents() {
     state.elapsedSeconds = 0;
     state.killedCount = 0;
     state.canFire = true;
-    heroActive = false;
-    // No hero placement is under way.
-    heroPlacementMode = false;
     tutorialWaitingForTap = false;
     tutorialMayFire = false;
     saveMeClosed = false;
@@ -210,8 +211,6 @@ bool GamePlayLayer::initializeComponents() {
 
     state.enemies = newList();
     state.arrows = newList();
-    heroArrows = newList();
-    heroEngagedEnemies = newList();
     landmines = newList();
     armedLandmines = newList();
     landmineTriggeredEnemies = newList();
@@ -290,10 +289,10 @@ void GamePlayLayer::addGamePlayContentItems() {
 
     hud->addTopBar();
     hud->startFooterIcons();
-    selectedHero = state.profile ? state.profile->getIntegerForKey("selected_hero") : 0;
-    if (selectedHero != 0) {
-        addHeroIconToScreen();
-        addHeroPositionsSprite();
+    heroes->readHire();
+    if (heroes->getSelectedHero() != 0) {
+        heroes->addHeroIcon();
+        heroes->addPlacementPoints();
     }
     addArrowIconsToScreen();
     addDefenceIconsToScreen();
@@ -339,15 +338,7 @@ void GamePlayLayer::incrementTimerValue() {
     state.elapsedSeconds += 1;
     if (!session.isTutorial) {
         hud->showTimeLeft(state.gameTime - state.elapsedSeconds);
-        if (heroActive) {
-            heroTimeLeft -= 1;
-            if (heroTimerLabel) {
-                heroTimerLabel->setString(engine::format("%d s", heroTimeLeft));
-            }
-            if (heroTimerBar && heroTime > 0) {
-                heroTimerBar->setPercentage(static_cast<float>(heroTimeLeft * 100 / heroTime));
-            }
-        }
+        heroes->secondPassed();
         if (state.elapsedSeconds == state.gameTime) {
             engine::log("Game Win");
             state.outcome = BattleOutcome::WonByTime;
@@ -384,7 +375,7 @@ void GamePlayLayer::updateGame(float) {
     if (battleHalted()) {
         return;
     }
-    updateHeroContacts();
+    heroes->updateHeroContacts();
 }
 
 void GamePlayLayer::pauseGamePlay() { NodeAnimations::pauseActionsAndSchedulers(this); }
@@ -416,7 +407,6 @@ void GamePlayLayer::onUnitKilled(EnemyLayer& unit) {
     if (session.isTutorial) {
         tutorialEnemyKilled(&unit);
     }
-    removeEnemyFromHeroHitArray(&unit);
 }
 
 // --- death and loot ---
@@ -695,395 +685,38 @@ void GamePlayLayer::onKeyBackClicked() {
 
 // --- heroes ---
 
-void GamePlayLayer::addHeroIconToScreen() {
-    // A hired number that names no hero (a strange profile) hires nobody.
-    if (selectedHero != ItemStats::HERCULES && selectedHero != ItemStats::ELENA) {
-        engine::log("No hero %d to hire in this battle", selectedHero);
-        selectedHero = 0;
-        return;
-    }
-    const int level =
-        state.profile ? state.profile->getIntegerForKey(ProfileKeys::itemKey("hero_upgrade_level", selectedHero)) : 1;
-    hud->addHeroIcon(selectedHero, level);
-}
+void GamePlayLayer::heroIconClicked(CustomMenuItemImage* button) { heroes->heroIconClicked(button); }
 
-void GamePlayLayer::addHeroPositionsSprite() {
-    if (selectedHero == 0) {
-        return;
-    }
-    const Size visible = visibleSize();
-    const int zoneWidth = static_cast<int>(visible.width * 8 / 100);
-    const float rowHeight = static_cast<float>(EnemyLayer::rowHeight());
-    heroPlacementZone = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), static_cast<float>(zoneWidth),
-                                                   0.7f * visible.height);
-    heroPlacementZone->setPosition(0.3f * visible.width, (0.92f - 0.7f) / 2 * visible.height);
-    addChild(heroPlacementZone);
+void GamePlayLayer::placeHero(engine::Node* button) { heroes->placeHero(button); }
 
-    std::vector<engine::MenuItem*> points;
-    for (int lane = 0; lane < 5; ++lane) {
-        engine::MenuItemImage* point = engine::MenuItemImage::create("place_hero_bg.png", "place_hero_bg.png",
-                                                                     this, &GamePlayLayer::placeHero);
-        if (!point) {
-            continue;
-        }
-        const float pictureHeight = point->getContentSize().height;
-        point->setScale(pictureHeight > 0 ? rowHeight / pictureHeight : 1.0f);
-        point->setPosition(static_cast<float>(zoneWidth / 2),
-                           rowHeight * lane + 0.5f * point->boundingBox().size.height);
-        point->setTag(kHeroPointTag + lane);
-        point->setEnabled(false);
-        points.push_back(point);
-    }
-    heroPlacementMenu = engine::Menu::create(points);
-    heroPlacementMenu->setPosition(0, 0);
-    heroPlacementZone->addChild(heroPlacementMenu);
-}
+void GamePlayLayer::removeHero() { heroes->removeHero(); }
 
-engine::MenuItem* GamePlayLayer::getHeroPointButton(int lane) const {
-    if (!heroPlacementMenu) {
-        return nullptr;
-    }
-    return dynamic_cast<engine::MenuItem*>(heroPlacementMenu->getChildByTag(kHeroPointTag + lane));
-}
+void GamePlayLayer::removeEnemyFromHeroHitArray(EnemyLayer* unit) { heroes->removeEnemyFromHeroHitArray(unit); }
 
-void GamePlayLayer::heroIconClicked(CustomMenuItemImage*) {
-    session.audio.playEffect("icons_click_on_gameplay.mp3");
-    if (heroPlacementMode || !heroPlacementMenu || state.battleEnded) {
-        return;
-    }
-    for (engine::Node* point : heroPlacementMenu->getChildren()) {
-        static_cast<engine::MenuItem*>(point)->setEnabled(true);
-    }
-    heroPlacementMode = true;
-    const Size visible = visibleSize();
-    heroInstructionLabel =
-        engine::Label::create("Tap any given points to place hero", kFont, 0.05f * visible.height);
-    if (heroInstructionLabel) {
-        heroInstructionLabel->setColor(Color3B(0, 0, 0));
-        heroInstructionLabel->setPosition(0.6f * visible.width, 0.85f * visible.height);
-        addChild(heroInstructionLabel, 9999);
-        heroInstructionLabel->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::FadeIn::create(2.0f), engine::FadeOut::create(2.0f)})));
-    }
-    if (hud->getHeroIcon()) {
-        hud->getHeroIcon()->setSelected(true);
-    }
-}
+engine::MenuItem* GamePlayLayer::getHeroPointButton(int lane) const { return heroes->getHeroPointButton(lane); }
 
-void GamePlayLayer::placeHero(engine::Node* button) {
-    // One tap per placement: a second point tapped in the same moment finds placement mode over.
-    if (!heroPlacementMode || !button || !heroPlacementZone) {
-        return;
-    }
-    heroPlacementMode = false;
-    if (hud->getHeroIcon()) {
-        hud->getHeroIcon()->setSelected(false);
-    }
-    if (heroInstructionLabel) {
-        heroInstructionLabel->removeFromParentAndCleanup(true);
-        heroInstructionLabel = nullptr;
-    }
-    const Size buttonSize = button->boundingBox().size;
-    const Vec2 target = button->getPosition() + heroPlacementZone->getPosition() +
-                        Vec2(-0.1f * buttonSize.width, 0.8f * buttonSize.height);
-    const int row = button->getTag() - kHeroPointTag;
-    engine::log("Place Hero ::%f", static_cast<double>(target.y));
+int GamePlayLayer::getSelectedHero() const { return heroes->getSelectedHero(); }
 
-    if (!heroActive && !hero) {
-        session.audio.playEffect("Hero_sound.mp3");
-        if (selectedHero == ItemStats::HERCULES) {
-            hero = MoustacheLayer::create(target, row);
-        } else if (selectedHero == ItemStats::ELENA) {
-            hero = LadyArcherLayer::create(target, row);
-            if (hero) {
-                hero->startAttacking(this, &GamePlayLayer::ladyArcherReadyToAttack);
-            }
-        }
-        if (!hero) {
-            return;
-        }
-        addChild(hero, 15);
-        heroDamage = hero->getAttackDamage();
-        heroTime = hero->getHeroTime();
-        engine::log("TIme Duration::%d", heroTime);
-        // The hero leaves heroTime seconds after it came, even if it is moved meanwhile.
-        runAction(engine::Sequence::create({engine::DelayTime::create(static_cast<float>(heroTime)),
-                                            engine::CallFunc::create(this, &GamePlayLayer::removeHero)}));
+engine::Label* GamePlayLayer::getHeroInstructionLabel() const { return heroes->getHeroInstructionLabel(); }
 
-        const Size visible = visibleSize();
-        heroTimeLeft = heroTime;
-        heroTimerIcon = engine::Sprite::create("hero_timer_icon.png");
-        heroTimerIcon->setPosition(0.24f * visible.width, 0.9f * visible.height);
-        addChild(heroTimerIcon);
-        const int level = hero->getLevel();
-        engine::Sprite* portrait =
-            engine::Sprite::create(battleIconPicture(ItemCatalogue::HEROES, selectedHero, level));
-        const Size iconSize = heroTimerIcon->getContentSize();
-        portrait->setPosition(0.3f * iconSize.width, 0.6f * iconSize.height);
-        heroTimerIcon->addChild(portrait);
-        heroTimerLabel = Labels::makeWithStroke(engine::format("%d s", heroTimeLeft), kFont, 0.05f * visible.height,
-                                                Vec2(0.3f * visible.width, 0.9f * visible.height), 1.0f,
-                                                Color3B(255, 255, 255), Color3B(0, 0, 0), false);
-        if (heroTimerLabel) {
-            addChild(heroTimerLabel);
-        }
-        heroTimerBar = CustomProgressTimer::create("health_bar_bg.png", "health_bar_yellow.png", 0, 100);
-        if (heroTimerBar) {
-            const Size portraitSize = portrait->getContentSize();
-            heroTimerBar->setScale(0.8f);
-            heroTimerBar->setAnchorPoint(Vec2(0, 0));
-            heroTimerBar->setType(engine::ProgressTimer::Type::Bar);
-            heroTimerBar->setPercentage(100);
-            heroTimerBar->setPosition(0.1f * portraitSize.width, -0.15f * portraitSize.height);
-            heroTimerBar->setMidpoint(Vec2(0, 0));
-            heroTimerBar->setBarChangeRate(Vec2(1, 0));
-            portrait->addChild(heroTimerBar);
-        }
+bool GamePlayLayer::isHeroPlacementMode() const { return heroes->isHeroPlacementMode(); }
 
-        // The hire is spent once the hero is on the field, however the battle ends.
-        if (state.profile) {
-            state.profile->setIntegerForKey("selected_hero", 0);
-            state.profile->setIntegerForKey(ProfileKeys::itemKey("hero_time_count", selectedHero), 0);
-        }
-    } else if (hero) {
-        // Moving: every unit the hero held walks on at once.
-        releaseHeldEnemies();
-        hero->setPosition(target);
-        hero->setRowNum(row);
-    }
-    heroActive = true;
-    if (heroPlacementMenu) {
-        for (engine::Node* point : heroPlacementMenu->getChildren()) {
-            static_cast<engine::MenuItem*>(point)->setEnabled(false);
-        }
-    }
-}
+bool GamePlayLayer::isHeroActive() const { return heroes->isHeroActive(); }
 
-void GamePlayLayer::removeHero() {
-    if (!heroActive) {
-        return;
-    }
-    engine::log("Remove Hero");
-    engine::RefPtr<HeroLayer> leaving(hero);
-    heroActive = false;
-    if (hero) {
-        hero->stopAllActions();
-        hero->removeFromParentAndCleanup(true);
-        hero = nullptr;
-    }
-    releaseHeldEnemies();
-    removeHeroDisplay();
-}
+HeroLayer* GamePlayLayer::getHero() const { return heroes->getHero(); }
 
-void GamePlayLayer::removeHeroDisplay() {
-    auto removeNode = [](engine::Node* node) {
-        if (node) {
-            node->removeFromParentAndCleanup(true);
-        }
-    };
-    removeNode(heroPlacementZone);
-    hud->removeHeroIcon();
-    removeNode(heroTimerIcon);
-    removeNode(heroTimerLabel);
-    removeNode(heroInstructionLabel);
-    heroPlacementZone = nullptr;
-    heroPlacementMenu = nullptr;
-    heroTimerIcon = nullptr;
-    heroTimerLabel = nullptr;
-    heroTimerBar = nullptr;
-    heroInstructionLabel = nullptr;
-    heroPlacementMode = false;
-}
+int GamePlayLayer::getHeroTime() const { return heroes->getHeroTime(); }
 
-void GamePlayLayer::releaseHeldEnemies() {
-    if (hero) {
-        for (BlowLoop& blow : blowLoops) {
-            hero->stopAction(blow.loop.get());
-        }
-    }
-    blowLoops.clear();
-    std::vector<engine::RefPtr<EnemyLayer>> held;
-    for (engine::Ref* object : *heroEngagedEnemies) {
-        held.emplace_back(static_cast<EnemyLayer*>(object));
-    }
-    heroEngagedEnemies->removeAllObjects();
-    for (const engine::RefPtr<EnemyLayer>& unit : held) {
-        // Its blow on the hero, if one is on its way, is among the actions stopped here.
-        unit->stopAllActions();
-        if (engine::SkeletonNode* skeleton = unit->getSkeleton()) {
-            skeleton->setToSetupPose();
-        }
-        resumeEnemy(unit.get());
-    }
-}
+int GamePlayLayer::getHeroTimeLeft() const { return heroes->getHeroTimeLeft(); }
 
-void GamePlayLayer::stopBlowLoop(EnemyLayer* unit) {
-    for (auto it = blowLoops.begin(); it != blowLoops.end(); ++it) {
-        if (it->unit.get() == unit) {
-            if (hero) {
-                hero->stopAction(it->loop.get());
-            }
-            blowLoops.erase(it);
-            return;
-        }
-    }
-}
+engine::Label* GamePlayLayer::getHeroTimerLabel() const { return heroes->getHeroTimerLabel(); }
 
-void GamePlayLayer::decreaseHeroHealth(EnemyLayer* unit) {
-    // Only a unit still fighting the hero lands its blow.
-    if (!heroActive || !hero || !heroEngagedEnemies->containsObject(unit)) {
-        return;
-    }
-    if (hero->decreaseHealth(unit->getAttack()) == 0) {
-        removeHero();
-    }
-}
+CustomProgressTimer* GamePlayLayer::getHeroTimerBar() const { return heroes->getHeroTimerBar(); }
 
-void GamePlayLayer::onEnemyReadyToHeroAttack(EnemyLayer* unit) {
-    if (!heroActive) {
-        return;
-    }
-    unit->playAttackSkeletonAnimation();
-    // On the unit, so that releasing it (the hero moved or left) or its death cancels the blow.
-    unit->runAction(
-        engine::Sequence::create({engine::DelayTime::create(0.5f),
-                                  engine::CallFuncN::create(this, &GamePlayLayer::decreaseHeroHealth)}));
-}
+engine::Array* GamePlayLayer::getHeroEngagedEnemies() const { return heroes->getHeroEngagedEnemies(); }
 
-void GamePlayLayer::moustacheHeroReadyToAttack(EnemyLayer* unit) {
-    if (!heroActive || !hero || !heroEngagedEnemies->containsObject(unit)) {
-        return;
-    }
-    engine::log("Hero Ready Attack");
-    hero->playAttackAnimation();
-    hero->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.5f),
-         engine::CallFuncO::create(this, &GamePlayLayer::heroAttackMoveFinished, unit)}));
-}
+engine::Array* GamePlayLayer::getHeroArrows() const { return heroes->getHeroArrows(); }
 
-void GamePlayLayer::ladyArcherReadyToAttack() {
-    if (!heroActive || !hero) {
-        return;
-    }
-    // The first unit of her lane that has passed her, else the one nearest the wall.
-    EnemyLayer* target = nullptr;
-    float nearestLeft = 10 * visibleSize().width;
-    for (engine::Ref* object : *state.enemies) {
-        auto* unit = static_cast<EnemyLayer*>(object);
-        if (unit->getRowNum() != hero->getRowNum()) {
-            continue;
-        }
-        const float left = getBoundingBoxToNodeSpace(state.battlefield, unit, this).getMinX();
-        if (left < hero->getPositionX()) {
-            target = unit;
-            break;
-        }
-        if (left < nearestLeft) {
-            nearestLeft = left;
-            target = unit;
-        }
-    }
-    if (!target) {
-        engine::log("NULLL");
-        return;
-    }
-    hero->playAttackAnimation();
-    hero->runAction(
-        engine::Sequence::create({engine::DelayTime::create(0.5f),
-                                  engine::CallFuncO::create(this, &GamePlayLayer::fireHeroWeapon, target)}));
-}
-
-void GamePlayLayer::fireHeroWeapon(EnemyLayer* unit) {
-    if (!heroActive || !hero) {
-        return;
-    }
-    const Size visible = visibleSize();
-    engine::Sprite* arrow = engine::Sprite::create("lady_archer_arrow.png");
-    arrow->setScale(0.0005f * visible.height);
-    arrow->setTag(kHeroArrowTag);
-    addChild(arrow, kProjectileZOrder);
-    heroArrows->addObject(arrow);
-
-    const int heroWidth = static_cast<int>(hero->boundingBox().size.width);
-    const Vec2 from = hero->getPosition();
-    Vec2 start(from.x + 0.5f * heroWidth, from.y);
-    // The unit's place on the battle layer, where Elena stands (its own position is on the
-    // battlefield).
-    const Rect box = getBoundingBoxToNodeSpace(state.battlefield, unit, this);
-    const float unitWidth = unit->getContentSize().width;
-    int distance = static_cast<int>(box.getMinX() + 0.5f * unitWidth - from.x + hero->getContentSize().width);
-    if (from.x > box.getMinX()) {
-        // The unit has passed her: she shoots from her other side.
-        start = Vec2(from.x - 0.5f * heroWidth, from.y);
-    }
-    if (distance < 0) {
-        distance = static_cast<int>(distance + unitWidth);
-    }
-    arrow->setPosition(start);
-    const float seconds = std::abs(static_cast<float>(distance) / visible.width);
-    arrow->runAction(engine::Sequence::create(
-        {engine::MoveBy::create(seconds, Vec2(static_cast<float>(distance), 0)),
-         engine::CallFuncO::create(this, &GamePlayLayer::heroAttackMoveFinished, unit),
-         engine::CallFuncN::create(this, &GamePlayLayer::removeArrowFromArray)}));
-}
-
-void GamePlayLayer::heroAttackMoveFinished(EnemyLayer* unit) {
-    engine::log("Damage Attack  to Enemy");
-    // A unit that died meanwhile takes nothing more; Hercules only hits a unit still fighting him.
-    if (!unit || !state.enemies->containsObject(unit)) {
-        return;
-    }
-    if (selectedHero == ItemStats::HERCULES && !heroEngagedEnemies->containsObject(unit)) {
-        return;
-    }
-    bloodAnimation(unit, Vec2(0, 0));
-    if (unit->decreaseEnemyHealth(heroDamage) == 0) {
-        stopBlowLoop(unit);
-        killEnemy(unit);
-    }
-}
-
-void GamePlayLayer::removeArrowFromArray(engine::Node* arrow) {
-    if (!arrow) {
-        return;
-    }
-    heroArrows->removeObject(arrow);
-    arrow->removeFromParentAndCleanup(true);
-}
-
-void GamePlayLayer::removeEnemyFromHeroHitArray(EnemyLayer* unit) {
-    if (heroEngagedEnemies->containsObject(unit)) {
-        heroEngagedEnemies->removeObject(unit);
-    }
-    stopBlowLoop(unit);
-}
-
-void GamePlayLayer::updateHeroContacts() {
-    if (!heroActive || !hero || !state.battlefield) {
-        return;
-    }
-    const Rect heroBox = HitRects::resizeRect(hero->boundingBox(), -0.6f, 0);
-    for (engine::Ref* object : state.enemies->snapshot()) {
-        auto* unit = static_cast<EnemyLayer*>(object);
-        const Rect box = getBoundingBoxToNodeSpace(state.battlefield, unit, this);
-        if (!box.intersectsRect(heroBox) || unit->isFrozen()) {
-            removeEnemyFromHeroHitArray(unit);
-        } else if (!heroEngagedEnemies->containsObject(unit) && unit->getRowNum() == hero->getRowNum()) {
-            engine::log("Collide%d", unit->getEnemyType());
-            heroEngagedEnemies->addObject(unit);
-            unit->pause();
-            unit->startAttackingWall(this, &GamePlayLayer::onEnemyReadyToHeroAttack);
-            if (selectedHero == ItemStats::HERCULES) {
-                engine::Action* loop = engine::RepeatForever::create(engine::Sequence::create(
-                    {engine::CallFuncO::create(this, &GamePlayLayer::moustacheHeroReadyToAttack, unit),
-                     engine::DelayTime::create(1.0f / hero->getAttackRate())}));
-                loop->setTag(MoustacheLayer::BLOW_LOOP_TAG);
-                hero->runAction(loop);
-                blowLoops.push_back(BlowLoop{unit, loop});
-            }
-        }
-    }
-}
 
 // --- defences ---
 
@@ -1395,7 +1028,7 @@ bool GamePlayLayer::onTouchBegan(engine::Touch*) { return true; }
 
 void GamePlayLayer::cleanup() {
     engine::LayerColor::cleanup();
-    blowLoops.clear();
+    heroes->cleanup();
 }
 
 void GamePlayLayer::onTouchEnded(engine::Touch* touch) {
@@ -1871,7 +1504,7 @@ void GamePlayLayer::takeBackTooCloseEnemy(EnemyLayer* unit) {
     engine::RefPtr<EnemyLayer> keep(unit);
     unit->stopAllActions();
     state.enemies->removeObject(unit);
-    removeEnemyFromHeroHitArray(unit);
+    heroes->removeEnemyFromHeroHitArray(unit);
     unit->removeFromParentAndCleanup(true);
     state.elapsedSeconds = 0;
     incrementTimerValue();

@@ -43,6 +43,7 @@ class EnemyLayer;
 class EnemySpawner;
 class ErrorMessageLayer;
 class GenericPopUpLayer;
+class BattleHeroes;
 class BattleHud;
 struct BattleContext;
 class HeroLayer;
@@ -204,11 +205,6 @@ public:
     // the life saver offer is up or once the battle is over.
     void onKeyBackClicked() override;
 
-    // --- heroes ---
-    // The hired hero's footer icon with its portrait.
-    void addHeroIconToScreen();
-    // The column of five placement points, one per lane, disabled until the icon is tapped.
-    void addHeroPositionsSprite();
     // Placement mode: the points take taps and the instruction shows.
     void heroIconClicked(CustomMenuItemImage* button);
     // A placement point: the first places the hero (the hire is spent), later ones move it.
@@ -216,20 +212,6 @@ public:
     // Time over or health 0: the hero, its icon, points and timer leave for the rest of the battle
     // and every unit it held walks on.
     void removeHero();
-    // A unit's blow on the hero, half a second after its attack began.
-    void decreaseHeroHealth(EnemyLayer* unit);
-    // One attack of a unit fighting the hero.
-    void onEnemyReadyToHeroAttack(EnemyLayer* unit);
-    // One of Hercules' blows on a unit fighting him.
-    void moustacheHeroReadyToAttack(EnemyLayer* unit);
-    // Elena looks for the nearest unit of her lane and shoots at it.
-    void ladyArcherReadyToAttack();
-    // Elena's arrow flies to the unit; its arrival deals her damage.
-    void fireHeroWeapon(EnemyLayer* unit);
-    // A hero's blow or arrow arrives: the damage, a kill at 0, blood.
-    void heroAttackMoveFinished(EnemyLayer* unit);
-    // One of Elena's arrows has arrived.
-    void removeArrowFromArray(engine::Node* arrow);
     // The unit no longer fights the hero (Hercules stops hitting it).
     void removeEnemyFromHeroHitArray(EnemyLayer* unit);
 
@@ -349,21 +331,21 @@ public:
     bool isSaveMeShown() const { return saveMeShown; }
     bool isSaveMeClosed() const { return saveMeClosed; }
     // Heroes.
-    int getSelectedHero() const { return selectedHero; }
+    int getSelectedHero() const;
     CustomMenuItemImage* getHeroIcon() const;
     // The placement point of the lane (0..4) while the points are on screen, or null.
     engine::MenuItem* getHeroPointButton(int lane) const;
-    engine::Label* getHeroInstructionLabel() const { return heroInstructionLabel; }
-    bool isHeroPlacementMode() const { return heroPlacementMode; }
-    bool isHeroActive() const { return heroActive; }
+    engine::Label* getHeroInstructionLabel() const;
+    bool isHeroPlacementMode() const;
+    bool isHeroActive() const;
     // The hero on the field, or null.
-    HeroLayer* getHero() const { return hero; }
-    int getHeroTime() const { return heroTime; }
-    int getHeroTimeLeft() const { return heroTimeLeft; }
-    engine::Label* getHeroTimerLabel() const { return heroTimerLabel; }
-    CustomProgressTimer* getHeroTimerBar() const { return heroTimerBar; }
-    engine::Array* getHeroEngagedEnemies() const { return heroEngagedEnemies.get(); }
-    engine::Array* getHeroArrows() const { return heroArrows.get(); }
+    HeroLayer* getHero() const;
+    int getHeroTime() const;
+    int getHeroTimeLeft() const;
+    engine::Label* getHeroTimerLabel() const;
+    CustomProgressTimer* getHeroTimerBar() const;
+    engine::Array* getHeroEngagedEnemies() const;
+    engine::Array* getHeroArrows() const;
     engine::Sprite* getHelpArrow() const { return helpArrow; }
     // The tutorial's state: the lesson (1 fire, 2 select the Firehead, 3 lock it, 4 done), whether
     // a tap may fire, whether the player's action is awaited, whether a prompt without START is up.
@@ -389,8 +371,6 @@ private:
     void updateArrowHits();
     // C: arrows that hit something leave the battle.
     void removeSpentArrows();
-    // I: while a hero fights, the enemies of its lane that touch it.
-    void updateHeroContacts();
 
     // A kill, for the tutorial's lesson and the hero who fought the unit.
     void onUnitKilled(EnemyLayer& unit) override;
@@ -416,13 +396,6 @@ private:
     // --- heads-up display, hero and battle-end helpers ---
     // Closes the quit popup and resumes the battle.
     void closeQuitPopUp();
-    // The hero's column, icon and timer leave the screen (and the instruction if it is up).
-    void removeHeroDisplay();
-    // Every unit fighting the hero walks on (or attacks the wall again); the contact list empties
-    // and Hercules stops every blow loop.
-    void releaseHeldEnemies();
-    // Stops Hercules' blow loop on the unit, if he runs one.
-    void stopBlowLoop(EnemyLayer* unit);
     // The countdown of the life saver offer ran out.
     void saveMeCountdownOver();
 
@@ -447,8 +420,6 @@ private:
     BattleState state; // what the battle's parts share
 
     // --- lists of live objects (retained) ---
-    engine::RefPtr<engine::Array> heroArrows;            // the lady archer's arrows in flight
-    engine::RefPtr<engine::Array> heroEngagedEnemies;    // enemies fighting the hero
 
     // --- heads-up display and arrow selection ---
     ArrowIconMenuItemImage* selectedArrowIcon = nullptr;  // the selected arrow icon, or none
@@ -456,26 +427,6 @@ private:
     bool arrowLocked = false;               // the lock button is on: the selection outlives a shot
 
 
-    // --- hero ---
-    engine::LayerColor* heroPlacementZone = nullptr;  // the column of five placement points
-    engine::Menu* heroPlacementMenu = nullptr;        // the placement point buttons
-    engine::Label* heroInstructionLabel = nullptr;    // "Tap any given points..." while placing
-    engine::Sprite* heroTimerIcon = nullptr;          // hero time display
-    engine::Label* heroTimerLabel = nullptr;
-    CustomProgressTimer* heroTimerBar = nullptr;
-    int heroTime = 0;                                 // seconds the hero was hired for
-    int heroTimeLeft = 0;                             // seconds of hero time left
-    int selectedHero = 0;                             // hero number hired; 0 = none
-    bool heroActive = false;                          // a hero is on the field
-    bool heroPlacementMode = false;                   // waiting for a placement point
-    HeroLayer* hero = nullptr;                        // the hero on the field
-    int heroDamage = 0;                               // per blow or arrow, for arrows landing after it left
-    // One of Hercules' blow loops: the unit it hits and the loop's action on him.
-    struct BlowLoop {
-        engine::RefPtr<EnemyLayer> unit;
-        engine::RefPtr<engine::Action> loop;
-    };
-    std::vector<BlowLoop> blowLoops; // Hercules' loops, one per unit in contact
 
     // --- land mines ---
     int landmineStock = 0;                                  // mines owned when the battle started
@@ -492,6 +443,7 @@ private:
     std::unique_ptr<EnemyAttacks> attacks; // the enemies' blows and projectiles, the wall's and the archer's damage
     std::unique_ptr<EnemySpawner> spawner; // the level's spawn table and the units of each second
     std::unique_ptr<EnemyDeaths> deaths;   // kills, loot and the death show
+    std::unique_ptr<BattleHeroes> heroes;  // the hired hero, its placement and its fight
 
     // --- tutorial ---
     bool tutorialMayFire = false;          // a tap may fire when no action is awaited
