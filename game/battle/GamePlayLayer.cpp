@@ -35,6 +35,7 @@
 #include "game/battle/Arrow.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
 #include "game/battle/BattleContext.h"
+#include "game/battle/BattleDefences.h"
 #include "game/battle/BattleHeroes.h"
 #include "game/battle/BattleGeometry.h"
 #include "game/battle/BattleHud.h"
@@ -90,7 +91,6 @@ using engine::Vec2;
 
 namespace {
 
-const char* const kFont = "GROBOLD.ttf";
 // The day of the last general; winning it unlocks nothing more.
 constexpr int kLastDay = 15;
 
@@ -108,24 +108,10 @@ constexpr int kArrowTag = 1;
 constexpr float kLowestAim = -65;
 constexpr float kHighestAim = 50;
 constexpr float kAimTolerance = 1e-4f;
-// Drawing order on the battle layer: projectiles over the battlefield's units, the footer icons
-// over the footer strip.
-constexpr int kProjectileZOrder = 2;
-constexpr int kFooterIconsZOrder = 10;
-// Tags of the hero's five placement points (500 + lane) and of Elena's arrows.
-constexpr int kHeroPointTag = 500;
-constexpr int kHeroArrowTag = 250;
 // Seconds the life saver offer waits for a life saver before the battle is lost.
 constexpr float kSaveMeCountdown = 3.2f;
 // The in-app pack of ten life savers.
 constexpr int kLifeSaverPack = 9;
-
-// The "%s_icon_%d.png" picture of a hero or defence item. Pictures exist for levels 1 to 5; a
-// strange stored level shows the level the item fights as.
-std::string battleIconPicture(int group, int number, int level) {
-    return engine::format("%s_icon_%d.png", ItemCatalogue::assetBase(group, number), ItemStats::levelColumn(level));
-}
-
 
 } // namespace
 
@@ -174,6 +160,7 @@ bool GamePlayLayer::init() {
     spawner = std::make_unique<EnemySpawner>(*context);
     deaths = std::make_unique<EnemyDeaths>(*context);
     heroes = std::make_unique<BattleHeroes>(*context);
+    defences = std::make_unique<BattleDefences>(*context);
     context->loading = loading.get();
     context->hud = hud.get();
     context->effects = effects.get();
@@ -181,6 +168,7 @@ bool GamePlayLayer::init() {
     context->spawner = spawner.get();
     context->deaths = deaths.get();
     context->heroes = heroes.get();
+    context->defences = defences.get();
     events.addListener(*hud);
     events.addListener(*this);
     events.addListener(*heroes);
@@ -211,9 +199,6 @@ bool GamePlayLayer::initializeComponents() {
 
     state.enemies = newList();
     state.arrows = newList();
-    landmines = newList();
-    armedLandmines = newList();
-    landmineTriggeredEnemies = newList();
     killedList = newList();
 
     if (!spawner->readLevel()) {
@@ -297,13 +282,8 @@ void GamePlayLayer::addGamePlayContentItems() {
     addArrowIconsToScreen();
     addDefenceIconsToScreen();
 
-    const std::string mineStockKey = ProfileKeys::itemKey("defence_count", 3);
-    landmineStock = state.profile ? state.profile->getIntegerForKey(mineStockKey) : 0;
-    if (state.profile && state.profile->getIntegerForKey("NO_OF_DEFENCE_UNLOCKED") > 2 && landmineStock > 0) {
-        addLandMine();
+    if (defences->layMines()) {
         schedule(&GamePlayLayer::updateLandMine);
-        // One unit of mine stock is used per battle, whether or not the mines go off.
-        state.profile->addToIntegerForKey(mineStockKey, -1);
     }
     hud->addStatistics();
     schedule(&GamePlayLayer::timerTick, 1.0f);
@@ -720,133 +700,21 @@ engine::Array* GamePlayLayer::getHeroArrows() const { return heroes->getHeroArro
 
 // --- defences ---
 
+void GamePlayLayer::defenceIconClicked(DefenceIconMenuItemImage* icon) { defences->defenceIconClicked(icon); }
+
+void GamePlayLayer::updateLandMine(float) { defences->updateLandMines(); }
+
+int GamePlayLayer::getLandmineStock() const { return defences->getLandmineStock(); }
+
+engine::Array* GamePlayLayer::getLandmines() const { return defences->getLandmines(); }
+
+engine::Array* GamePlayLayer::getArmedLandmines() const { return defences->getArmedLandmines(); }
+
+engine::LayerColor* GamePlayLayer::getLandmineZone() const { return defences->getLandmineZone(); }
+
 void GamePlayLayer::addDefenceIconsToScreen() { hud->addDefenceIcons(); }
 
 DefenceIconMenuItemImage* GamePlayLayer::getPotionIcon() const { return hud->getPotionIcon(); }
-
-void GamePlayLayer::defenceIconClicked(DefenceIconMenuItemImage* icon) {
-    engine::log("click on defence icon");
-    if (!icon || icon->getType() != ItemStats::HEALTH_POTION || !state.archer || state.battleEnded) {
-        return;
-    }
-    if (state.archer->getHealth() == state.archer->getMaxHealth()) {
-        const float h = visibleSize().height;
-        if (errorMessages) {
-            errorMessages->makeErrorMessageLabel("Morvek is already at full health", 0.6f * h, kFont,
-                                                 0.07f * h, Color3B(255, 0, 0));
-        }
-        return;
-    }
-    if (icon->getNumberOfRemainingCount() <= 0) {
-        return;
-    }
-    icon->decrementCount(1);
-    session.audio.playEffect("Tavrok_Health_Drink.mp3");
-    const int level =
-        state.profile
-            ? state.profile->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::HEALTH_POTION))
-            : 1;
-    state.archer->increaseHealth(ItemStats::potionHeal(level));
-}
-
-void GamePlayLayer::addLandMine() {
-    const Size visible = visibleSize();
-    const int zoneWidth = static_cast<int>(visible.width * 17 / 100);
-    const float rowHeight = static_cast<float>(EnemyLayer::rowHeight());
-    landmineZone = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), static_cast<float>(zoneWidth),
-                                              0.7f * visible.height);
-    landmineZone->setPosition(visible.width * 17 / 100, 0.11f * visible.height);
-    addChild(landmineZone);
-
-    const int level =
-        state.profile ? state.profile->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::LAND_MINE))
-              : 1;
-    const std::string picture =
-        battleIconPicture(ItemCatalogue::DEFENCES, ItemStats::LAND_MINE, level);
-    for (int lane = 0; lane < 5; ++lane) {
-        engine::Sprite* mine = engine::Sprite::create(picture);
-        mine->setPosition(static_cast<float>(zoneWidth / 2),
-                          rowHeight * lane + 0.65f * mine->getContentSize().height);
-        mine->setScale(0.25f);
-        landmineZone->addChild(mine);
-        landmines->addObject(mine);
-    }
-}
-
-void GamePlayLayer::updateLandMine(float) {
-    if (!landmineZone || !state.battlefield || landmines->empty()) {
-        return;
-    }
-    const Vec2 zoneAt = landmineZone->getPosition();
-    for (engine::Ref* object : state.enemies->snapshot()) {
-        auto* unit = static_cast<EnemyLayer*>(object);
-        // Each unit sets off at most one mine in a battle.
-        if (landmineTriggeredEnemies->containsObject(unit)) {
-            continue;
-        }
-        const Rect box = getBoundingBoxToNodeSpace(state.battlefield, unit, this);
-        for (engine::Ref* mineObject : landmines->snapshot()) {
-            auto* mine = static_cast<engine::Sprite*>(mineObject);
-            const Size size(mine->getContentSize().width * mine->getScaleX(),
-                            mine->getContentSize().height * mine->getScaleY());
-            const Vec2 centre = zoneAt + mine->getPosition();
-            const Rect mineBox(centre.x - 0.5f * size.width, centre.y - 0.5f * size.height, size.width,
-                               size.height);
-            if (!box.intersectsRect(mineBox)) {
-                continue;
-            }
-            engine::RefPtr<engine::Sprite> keep(mine);
-            landmines->removeObject(mine);
-            activateLandmine(mine);
-            landmineTriggeredEnemies->addObject(unit);
-            engine::log("land mine activeted");
-            break;
-        }
-    }
-}
-
-void GamePlayLayer::activateLandmine(engine::Node* mine) {
-    armedLandmines->addObject(mine);
-    mine->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.0f), engine::CallFuncN::create(this, &GamePlayLayer::blastLandMine)}));
-}
-
-void GamePlayLayer::blastLandMine(engine::Node* mine) {
-    if (!mine || !landmineZone) {
-        return;
-    }
-    engine::RefPtr<engine::Node> keep(mine);
-    const Vec2 at = landmineZone->getPosition() + mine->getPosition();
-    collideAnimation(at);
-    session.audio.playEffect("Cannon.mp3");
-    armedLandmines->removeObject(mine);
-    mine->removeFromParentAndCleanup(true);
-
-    // The blast reaches upwards from the mine.
-    const Size visible = visibleSize();
-    const int blastWidth = static_cast<int>(visible.width * 15 / 100);
-    const int blastHeight = static_cast<int>(visible.height * 15 / 100);
-    const Rect blast(at.x - static_cast<float>(blastWidth / 2), at.y, static_cast<float>(blastWidth),
-                     static_cast<float>(blastHeight));
-    const int level =
-        state.profile ? state.profile->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", ItemStats::LAND_MINE))
-              : 1;
-    const int damage = ItemStats::mineDamage(level);
-    std::vector<engine::RefPtr<EnemyLayer>> killed;
-    for (engine::Ref* object : state.enemies->snapshot()) {
-        auto* unit = static_cast<EnemyLayer*>(object);
-        if (state.battlefield && getBoundingBoxToNodeSpace(state.battlefield, unit, this).intersectsRect(blast) &&
-            unit->decreaseEnemyHealth(damage) == 0) {
-            killed.emplace_back(unit);
-        }
-    }
-    for (const engine::RefPtr<EnemyLayer>& unit : killed) {
-        if (state.enemies->containsObject(unit.get())) {
-            killEnemy(unit.get());
-        }
-    }
-    engine::log("landmine blast");
-}
 
 // --- the end of a battle ---
 

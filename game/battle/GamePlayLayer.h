@@ -43,6 +43,7 @@ class EnemyLayer;
 class EnemySpawner;
 class ErrorMessageLayer;
 class GenericPopUpLayer;
+class BattleDefences;
 class BattleHeroes;
 class BattleHud;
 struct BattleContext;
@@ -220,14 +221,8 @@ public:
     void addDefenceIconsToScreen();
     // Drinking a potion, unless Morvek is at full health.
     void defenceIconClicked(DefenceIconMenuItemImage* icon);
-    // Five mines in front of the wall, one per lane.
-    void addLandMine();
     // Every frame: a unit that steps on a mine arms it (each unit sets off one mine per battle).
     void updateLandMine(float dt);
-    // The mine's one-second fuse.
-    void activateLandmine(engine::Node* mine);
-    // The blast: the mine level's damage to every unit in the rectangle above the mine.
-    void blastLandMine(engine::Node* mine);
 
     // --- the end of a battle ---
     // A win: the unlocks of a first win, the next day, the loot banked, the results screen.
@@ -306,10 +301,10 @@ public:
     std::vector<engine::Node*> getProjectiles(int kind) const;
     // The arrow icon of the kind while it is in the footer, or null.
     ArrowIconMenuItemImage* arrowIconOfKind(int kind) const;
-    int getLandmineStock() const { return landmineStock; }
-    engine::Array* getLandmines() const { return landmines.get(); }
-    engine::Array* getArmedLandmines() const { return armedLandmines.get(); }
-    engine::LayerColor* getLandmineZone() const { return landmineZone; }
+    int getLandmineStock() const;
+    engine::Array* getLandmines() const;
+    engine::Array* getArmedLandmines() const;
+    engine::LayerColor* getLandmineZone() const;
     engine::Array* getDefenceIcons() const;
     // The health potion's icon while it is in the footer, or null.
     DefenceIconMenuItemImage* getPotionIcon() const;
@@ -428,12 +423,6 @@ private:
 
 
 
-    // --- land mines ---
-    int landmineStock = 0;                                  // mines owned when the battle started
-    engine::RefPtr<engine::Array> landmines;                // laid, not triggered
-    engine::RefPtr<engine::Array> armedLandmines;           // triggered, fuse burning
-    engine::RefPtr<engine::Array> landmineTriggeredEnemies; // units that set one off
-    engine::LayerColor* landmineZone = nullptr;             // holds the mines
 
     BattleEvents events;                  // what the combat tells the parts that follow it
     std::unique_ptr<BattleContext> context; // what every part is handed
@@ -444,6 +433,7 @@ private:
     std::unique_ptr<EnemySpawner> spawner; // the level's spawn table and the units of each second
     std::unique_ptr<EnemyDeaths> deaths;   // kills, loot and the death show
     std::unique_ptr<BattleHeroes> heroes;  // the hired hero, its placement and its fight
+    std::unique_ptr<BattleDefences> defences; // the health potion and the land mines
 
     // --- tutorial ---
     bool tutorialMayFire = false;          // a tap may fire when no action is awaited
