@@ -372,6 +372,12 @@ void BattleHud::onLifeSaversChanged(int count) {
 
 void BattleHud::onWallStruck(const Vec2& at, int damage) { WallDamageLabel::show(at, &layer, damage); }
 
+void BattleHud::onShot(int spearKind) {
+    if (ArrowIconMenuItemImage* icon = arrowIconOfKind(spearKind)) {
+        icon->decrementArrow(1);
+    }
+}
+
 // --- the widgets ---
 
 ArrowIconMenuItemImage* BattleHud::arrowIconOfKind(int kind) const {

@@ -71,6 +71,8 @@ public:
     void onLifeSaversChanged(int count) override;
     // A red "-damage" rises where the wall was struck.
     void onWallStruck(const engine::Vec2& at, int damage) override;
+    // A throw spends one spear of the kind's icon, when the kind has one in the footer.
+    void onShot(int spearKind) override;
 
     // --- the widgets ---
     engine::Label* getTimerLabel() const { return timerLabel; }

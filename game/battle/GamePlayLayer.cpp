@@ -32,6 +32,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItemImage.h"
 #include "engine/widgets/Sprite.h"
+#include "game/battle/ArcherShots.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
 #include "game/battle/BattleContext.h"
@@ -161,6 +162,7 @@ bool GamePlayLayer::init() {
     deaths = std::make_unique<EnemyDeaths>(*context);
     heroes = std::make_unique<BattleHeroes>(*context);
     defences = std::make_unique<BattleDefences>(*context);
+    shots = std::make_unique<ArcherShots>(*context);
     context->loading = loading.get();
     context->hud = hud.get();
     context->effects = effects.get();
@@ -169,9 +171,26 @@ bool GamePlayLayer::init() {
     context->deaths = deaths.get();
     context->heroes = heroes.get();
     context->defences = defences.get();
+    context->shots = shots.get();
     events.addListener(*hud);
     events.addListener(*this);
     events.addListener(*heroes);
+    ArcherShots::Guide guide;
+    guide.mayShoot = [this](const Vec2& p) { return !session.isTutorial || tutorialAllowsTap(p); };
+    guide.iconTapped = [this](ArrowIconMenuItemImage* icon) {
+        engine::log("HELP COUNTER::%d,,,%d", tutorialStep, tutorialWaitingForTap ? 1 : 0);
+        if (session.isTutorial) {
+            tutorialArrowIconTapped(icon);
+        }
+    };
+    guide.lockTapped = [this] {
+        if (session.isTutorial) {
+            tutorialLockTapped();
+        }
+    };
+    // The tutorial teaches the lock only after the Firehead lesson.
+    guide.lockOffered = [this] { return !(session.isTutorial && tutorialStep <= 2); };
+    shots->setGuide(std::move(guide));
     if (!initializeComponents()) {
         return false;
     }
@@ -199,7 +218,6 @@ bool GamePlayLayer::initializeComponents() {
 
     state.enemies = newList();
     state.arrows = newList();
-    killedList = newList();
 
     if (!spawner->readLevel()) {
         return false;
@@ -279,7 +297,7 @@ void GamePlayLayer::addGamePlayContentItems() {
         heroes->addHeroIcon();
         heroes->addPlacementPoints();
     }
-    addArrowIconsToScreen();
+    hud->addArrowIcons();
     addDefenceIconsToScreen();
 
     if (defences->layMines()) {
@@ -341,8 +359,8 @@ void GamePlayLayer::incrementTimerValue() {
 void GamePlayLayer::updateGame(float) {
     // The time step is not used: every pass works on this frame's positions.
     updateTutorialEnemies();
-    updateArrowHits();
-    removeSpentArrows();
+    shots->updateArrowHits();
+    shots->removeSpentArrows();
     // A wall or archer that falls pauses the battle at once: the rest of this frame waits with it,
     // so one frame cannot both offer a life saver and lose the battle another way. The enemies'
     // projectiles are tested kind by kind in the table's order.
@@ -364,21 +382,6 @@ void GamePlayLayer::resumeGamePlay() { NodeAnimations::resumeActionsAndScheduler
 
 // --- enemies ---
 
-void GamePlayLayer::raiseFrostGiantShields(const Vec2& point) {
-    for (engine::Ref* object : state.enemies->snapshot()) {
-        auto* giant = dynamic_cast<FrostGiantEnemy*>(static_cast<EnemyLayer*>(object));
-        if (!giant || !giant->getShieldZone()) {
-            continue;
-        }
-        Rect zone = getBoundingBoxToNodeSpace(giant, giant->getShieldZone(), this);
-        zone.origin.x += 0.5f * zone.size.width;
-        zone.origin.y += 0.5f * zone.size.height;
-        if (zone.containsPoint(point)) {
-            giant->startDefence();
-        }
-    }
-}
-
 void GamePlayLayer::killEnemy(EnemyLayer* unit) { deaths->killEnemy(unit); }
 
 void GamePlayLayer::updateScore(EnemyLayer* unit) { deaths->updateScore(unit); }
@@ -393,42 +396,22 @@ void GamePlayLayer::onUnitKilled(EnemyLayer& unit) {
 
 // --- the archer's shots ---
 
-void GamePlayLayer::fireArrowFromScheduler(engine::Array* request) {
-    if (!request || request->count() < 5) {
-        return;
-    }
-    const Vec2 start(request->at<engine::Float>(0)->getValue(), request->at<engine::Float>(1)->getValue());
-    const Vec2 target(request->at<engine::Float>(2)->getValue(), request->at<engine::Float>(3)->getValue());
-    fireArrow(request->at<engine::Integer>(4)->getValue(), start, target);
-}
+bool GamePlayLayer::tapBattlefield(const Vec2& p) { return shots->tapBattlefield(p); }
 
-void GamePlayLayer::fireArrow(int kind, const Vec2& start, const Vec2& target) {
-    const float visibleWidth = visibleSize().width;
-    const float angle = findAngleToRotate(start, target);
-    const Vec2 end = screenEdgePoint(start, target);
-    const float flightTime = (end - start).length() / (2 * visibleWidth * 0.8f);
+void GamePlayLayer::fireArrow(int kind, const Vec2& start, const Vec2& target) { shots->fireArrow(kind, start, target); }
 
-    Arrow* arrow = Arrow::create();
-    arrow->initArrow(kind);
-    const float width = arrow->getContentSize().width;
-    arrow->setPosition(start.x - 0.25f * width, start.y);
-    // The spear leaves the archer's hand: half its length ahead, turned with his aim about his
-    // shoulder.
-    const Vec2 archerAt = state.archer ? state.archer->getPosition() : start;
-    const float archerHeight = state.archer ? state.archer->getContentSize().height : 0;
-    const Vec2 pivot(archerAt.x, archerAt.y - 0.15f * archerHeight);
-    arrow->setPosition(
-        BattleGeometry::rotateAbout(Vec2(arrow->getPositionX() + 0.5f * width, arrow->getPositionY()), pivot, angle));
-    engine::log("VALUE OF ROTATION OF ARROW = %f", static_cast<double>(angle));
-    arrow->setRotation(-angle);
-    arrow->setTag(kArrowTag);
-    state.arrows->addObject(arrow);
-    addChild(arrow, 100);
+void GamePlayLayer::raiseFrostGiantShields(const Vec2& point) { shots->raiseFrostGiantShields(point); }
 
-    session.audio.playEffect(SpearKinds::find(arrow->getType())->fireSound);
-    arrow->runAction(engine::Sequence::create({engine::MoveTo::create(flightTime, end),
-                                               engine::CallFuncN::create(this, &GamePlayLayer::arrowMoveFinished)}));
-}
+void GamePlayLayer::arrowIconClicked(ArrowIconMenuItemImage* icon) { shots->arrowIconClicked(icon); }
+
+void GamePlayLayer::arrowLockBtnClicked(CustomMenuItemImage* button) { shots->arrowLockBtnClicked(button); }
+
+void GamePlayLayer::unselectSelectedArrow() { shots->unselectSelectedArrow(); }
+
+ArrowIconMenuItemImage* GamePlayLayer::getSelectedArrowIcon() const { return shots->getSelectedArrowIcon(); }
+
+bool GamePlayLayer::isArrowLocked() const { return shots->isArrowLocked(); }
+
 
 float GamePlayLayer::findAngleToRotate(const Vec2& from, const Vec2& to) {
     return BattleGeometry::angleBetween(from, to);
@@ -438,91 +421,9 @@ Vec2 GamePlayLayer::screenEdgePoint(const Vec2& start, const Vec2& target) {
     return BattleGeometry::screenEdgePoint(start, target);
 }
 
-void GamePlayLayer::arrowMoveFinished(Arrow* arrow) {
-    engine::RefPtr<Arrow> keep(arrow);
-    state.arrows->removeObject(arrow);
-    arrow->removeFromParentAndCleanup(true);
-}
-
-void GamePlayLayer::setMinimumArrowFireTimeElapsed() { state.canFire = true; }
-
 // --- arrow icons, selection and lock ---
 
-void GamePlayLayer::addArrowIconsToScreen() {
-    // The selection goes with the icons a rebuild (the tutorial hands out Fireheads) replaces.
-    if (hud->getArrowIconMenu()) {
-        unselectSelectedArrow();
-    }
-    hud->addArrowIcons();
-}
-
 ArrowIconMenuItemImage* GamePlayLayer::arrowIconOfKind(int kind) const { return hud->arrowIconOfKind(kind); }
-
-void GamePlayLayer::arrowIconClicked(ArrowIconMenuItemImage* icon) {
-    session.audio.playEffect("icons_click_on_gameplay.mp3");
-    engine::log("HELP COUNTER::%d,,,%d", tutorialStep, tutorialWaitingForTap ? 1 : 0);
-    if (session.isTutorial) {
-        tutorialArrowIconTapped(icon);
-    }
-    if (!icon || icon->getNumberOfRemainingArrows() <= 0) {
-        return;
-    }
-    if (icon == selectedArrowIcon) {
-        unselectSelectedArrow();
-        return;
-    }
-    unselectSelectedArrow();
-    selectedArrowIcon = icon;
-    state.selectedArrowType = icon->getArrowType();
-    icon->setArrowSelected(true);
-    // The tutorial teaches the lock only after the Firehead lesson.
-    if (hud->getLockButton() && !(session.isTutorial && tutorialStep <= 2)) {
-        hud->getLockButton()->setVisible(true);
-    }
-}
-
-void GamePlayLayer::unselectSelectedArrow() {
-    if (!selectedArrowIcon) {
-        return;
-    }
-    selectedArrowIcon->setArrowSelected(false);
-    selectedArrowIcon = nullptr;
-    state.selectedArrowType = ItemStats::NORMAL_ARROW;
-    arrowLocked = false;
-    if (hud->getLockButton()) {
-        hud->getLockButton()->setSelected(false);
-        hud->getLockButton()->setVisible(false);
-    }
-}
-
-void GamePlayLayer::decreaseSelectedArrowCount(engine::Integer* n) {
-    if (!selectedArrowIcon) {
-        return;
-    }
-    selectedArrowIcon->decrementArrow(n ? n->getValue() : 1);
-    if (!(arrowLocked && selectedArrowIcon->getNumberOfRemainingArrows() > 0)) {
-        unselectSelectedArrow();
-    }
-}
-
-void GamePlayLayer::arrowLockBtnClicked(CustomMenuItemImage*) {
-    session.audio.playEffect("icons_click_on_gameplay.mp3");
-    if (session.isTutorial) {
-        tutorialLockTapped();
-    }
-    if (arrowLocked) {
-        unselectSelectedArrow();
-        return;
-    }
-    // Only a selection can be locked (the button shows only while there is one).
-    if (!selectedArrowIcon) {
-        return;
-    }
-    arrowLocked = true;
-    if (hud->getLockButton()) {
-        hud->getLockButton()->setSelected(true);
-    }
-}
 
 void GamePlayLayer::arrowAnimation(int direction) {
     if (!helpArrow) {
@@ -905,61 +806,6 @@ void GamePlayLayer::onTouchEnded(engine::Touch* touch) {
     }
 }
 
-bool GamePlayLayer::tapBattlefield(const Vec2& p) {
-    if (!state.archer || p.x <= state.archer->getPositionX()) {
-        return false;
-    }
-    if (!state.canFire || state.archer->isFrozen() || loading->isTipShowing()) {
-        return false;
-    }
-    // A paused or finished battle takes no shots: they would spend arrows that never fly.
-    engine::Director* director = engine::Director::current();
-    if (state.battleEnded || (director && director->getScheduler().isTargetPaused(this))) {
-        return false;
-    }
-    const Vec2 archerAt = state.archer->getPosition();
-    const float angle = findAngleToRotate(archerAt, p);
-    // The window's edges count as inside; the tolerance only absorbs the rounding of a touch
-    // converted into the layer.
-    if (angle < kLowestAim - kAimTolerance || angle > kHighestAim + kAimTolerance) {
-        return false;
-    }
-    if (session.isTutorial && !tutorialAllowsTap(p)) {
-        return false;
-    }
-
-    engine::log("ANGLE TO ROTATE FOR TAVROK = %f", static_cast<double>(angle));
-    // The attack starts from the set-up pose, so the aim goes on after it.
-    state.archer->startAnimation(false);
-    state.archer->setAimRotation(angle);
-
-    // A kind that throws several spears (tridents) fans them about the aim.
-    const SpearKind& spear = *SpearKinds::find(state.selectedArrowType);
-    const float ready = state.archer->readyToFireDuration();
-    for (int i = 0; i < spear.shots; ++i) {
-        const Vec2 target = BattleGeometry::rotateAbout(p, archerAt, static_cast<float>(i - (spear.shots - 1) / 2) * spear.fanDegrees);
-        engine::Array* request = engine::Array::create();
-        request->addObject(engine::Float::create(archerAt.x));
-        request->addObject(engine::Float::create(archerAt.y));
-        request->addObject(engine::Float::create(target.x));
-        request->addObject(engine::Float::create(target.y));
-        request->addObject(engine::Integer::create(state.selectedArrowType));
-        runAction(engine::Sequence::create(
-            {engine::DelayTime::create(ready), engine::CallFunc::create(state.archer, &TavrokLayer::setStandAnimation),
-             engine::CallFuncO::create(this, &GamePlayLayer::fireArrowFromScheduler, request)}));
-    }
-    engine::log("Fire arrow :: After loop");
-    decreaseSelectedArrowCount(engine::Integer::create(1));
-    engine::log("Fire arrow :: Reduce Arrow");
-
-    state.canFire = false;
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(ready),
-         engine::CallFunc::create(this, &GamePlayLayer::setMinimumArrowFireTimeElapsed)}));
-    raiseFrostGiantShields(p);
-    return true;
-}
-
 engine::Label* GamePlayLayer::getTimerLabel() const { return hud->getTimerLabel(); }
 
 CustomMenuItemImage* GamePlayLayer::getSurrenderButton() const { return hud->getSurrenderButton(); }
@@ -1027,146 +873,6 @@ void GamePlayLayer::updateTutorialEnemies() {
     }
 }
 
-void GamePlayLayer::updateArrowHits() {
-    if (state.arrows->empty()) {
-        return;
-    }
-    // Arrows leave the list in pass C (or at their flight's end), not in this loop; kills only
-    // shorten the enemy list, which is walked by index.
-    // Each unit's box is worked out once for all arrows (it takes two transforms through the node
-    // tree, which made the pass grow with units times arrows in a crowd). Nothing in the pass moves
-    // a unit except a hit, so the boxes are taken again after each one, in the list's new order.
-    std::vector<Rect> boxes;
-    const auto takeBoxes = [&]() {
-        boxes.clear();
-        boxes.reserve(state.enemies->count());
-        for (size_t i = 0; i < state.enemies->count(); ++i) {
-            boxes.push_back(arrowTargetBox(state.enemies->at<EnemyLayer>(i)));
-        }
-    };
-    takeBoxes();
-    for (size_t a = 0; a < state.arrows->count(); ++a) {
-        auto* arrow = state.arrows->at<Arrow>(a);
-        const Rect arrowBox = HitRects::resizeRect(arrow->boundingBox(), -0.8f, -0.8f);
-        EnemyLayer* hit = nullptr;
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            if (boxes[i].intersectsRect(arrowBox)) {
-                hit = state.enemies->at<EnemyLayer>(i);
-                break;
-            }
-        }
-        if (hit) {
-            killedList->removeAllObjects();
-            applyArrowHit(arrow, hit, arrowBox, killedList.get());
-            spentArrows.push_back(arrow);
-            // Each unit is credited once, however many ways it was brought to 0.
-            for (engine::Ref* dead : killedList->snapshot()) {
-                auto* unit = static_cast<EnemyLayer*>(dead);
-                if (state.enemies->containsObject(unit)) {
-                    killEnemy(unit);
-                }
-            }
-            killedList->removeAllObjects();
-            takeBoxes();
-        } else if (shootDownProjectile(arrow, arrowBox)) {
-            spentArrows.push_back(arrow);
-        }
-    }
-}
-
-void GamePlayLayer::applyArrowHit(Arrow* arrow, EnemyLayer* unit, const Rect& arrowBox, engine::Array* killed) {
-    const EnemyKind* kind = unit->getKind();
-    const bool general = kind && kind->general;
-    auto* shielded = dynamic_cast<FrostGiantEnemy*>(unit);
-    const bool shieldUp = shielded && shielded->hasShield();
-    const SpearKind& spear = *SpearKinds::find(arrow->getType());
-    const Vec2 arrowCentre(arrowBox.getMidX(), arrowBox.getMidY());
-    // Where blood shows: the arrow's centre in the unit's skeleton, moved into the body.
-    auto bloodPoint = [&]() {
-        engine::SkeletonNode* skeleton = unit->getSkeleton();
-        if (!skeleton) {
-            return Vec2();
-        }
-        Vec2 at = skeleton->convertToNodeSpace(convertToWorldSpace(arrowCentre));
-        at.x += (kind ? kind->bloodOffset : 0.5f) * skeleton->getContentSize().width;
-        return at;
-    };
-    auto damage = [&]() {
-        if (unit->decreaseEnemyHealth(arrow->getDamage()) == 0) {
-            killed->addObject(unit);
-        }
-        bloodAnimation(unit, bloodPoint());
-    };
-
-    switch (spear.effect) {
-    case SpearEffect::Freeze:
-        // Generals shrug ice off; the arrow is spent all the same.
-        if (!general) {
-            session.audio.playEffect(spear.hitSound);
-            freezeEnemy(unit, arrow->getLevel());
-        }
-        break;
-    case SpearEffect::Blast:
-        session.audio.playEffect(spear.hitSound);
-        if (shielded) {
-            // A bomb on the Frost giant bursts on him: the blast is centred on his box, so it
-            // wears his shield (or health) and stuns him and whoever stands near.
-            const Rect box = arrowTargetBox(unit);
-            const Rect onGiant(box.getMidX() - arrowBox.size.width, box.getMidY() - 0.5f * arrowBox.size.height,
-                               arrowBox.size.width, arrowBox.size.height);
-            effectEnemiesInVicinity(unit, onGiant, killed, arrow->getDamage(), arrow->getLevel());
-        } else {
-            effectEnemiesInVicinity(unit, arrowBox, killed, arrow->getDamage(), arrow->getLevel());
-        }
-        bloodAnimation(unit, bloodPoint());
-        break;
-    case SpearEffect::Fire:
-        // Fire also wears a Frost giant's shield.
-        damage();
-        break;
-    case SpearEffect::Plain:
-        // Normal spears and tridents glance off a raised ice shield.
-        if (!shieldUp) {
-            damage();
-        }
-        break;
-    }
-}
-
-bool GamePlayLayer::shootDownProjectile(Arrow* arrow, const Rect& arrowBox) {
-    // The first shootable kind in table order, and in it the first projectile the arrow meets.
-    for (const ProjectileKind* kind = ProjectileKinds::begin(); kind != ProjectileKinds::end(); ++kind) {
-        if (!kind->shootable) {
-            continue;
-        }
-        for (const Projectile& flying : state.projectiles) {
-            engine::Node* projectile = flying.node.get();
-            if (flying.kind != kind ||
-                !HitRects::resizeRect(projectile->boundingBox(), -0.6f, -0.4f).intersectsRect(arrowBox)) {
-                continue;
-            }
-            collideAnimation(projectile->getPosition());
-            const SpearKind& spear = *SpearKinds::find(arrow->getType());
-            if (spear.effect == SpearEffect::Blast) {
-                session.audio.playEffect(spear.hitSound);
-            }
-            attacks->removeProjectile(projectile);
-            return true;
-        }
-    }
-    return false;
-}
-
-void GamePlayLayer::removeSpentArrows() {
-    for (Arrow* arrow : spentArrows) {
-        engine::RefPtr<Arrow> keep(arrow);
-        arrow->stopAllActions();
-        state.arrows->removeObject(arrow);
-        arrow->removeFromParentAndCleanup(true);
-    }
-    spentArrows.clear();
-}
-
 void GamePlayLayer::timerTick(float) { incrementTimerValue(); }
 
 void GamePlayLayer::removeLoadingLayer() { loading->remove(); }
@@ -1186,17 +892,6 @@ void GamePlayLayer::endTutorial() {
 }
 
 // --- combat helpers ---
-
-Rect GamePlayLayer::arrowTargetBox(EnemyLayer* unit) const {
-    Rect box = getBoundingBoxToNodeSpace(state.battlefield, unit, const_cast<GamePlayLayer*>(this));
-    // A kind whose picture sticks out (the cannon's carriage) takes arrows on part of its box.
-    const EnemyKind* kind = unit->getKind();
-    if (kind && kind->hitWidthShare != 1.0f) {
-        box.origin.x += 0.5f * (1.0f - kind->hitWidthShare) * box.size.width;
-        box.size.width *= kind->hitWidthShare;
-    }
-    return box;
-}
 
 bool GamePlayLayer::battleHalted() const { return state.halted(); }
 
@@ -1292,7 +987,7 @@ void GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
         if (state.profile) {
             state.profile->setIntegerForKey(fireheads, 10);
         }
-        addArrowIconsToScreen();
+        shots->rebuildIcons();
         // The pointer turns round to the Firehead icon at the left of the footer.
         pointHelpArrow(0.25f * w, 180, 1);
         // The prompt comes with the next frame, after the kill's frame is done.
@@ -1305,7 +1000,7 @@ void GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
         // again, or the guide would wait for an icon that is gone.
         if (state.profile && state.profile->getIntegerForKey(fireheads) <= 0) {
             state.profile->setIntegerForKey(fireheads, 10);
-            addArrowIconsToScreen();
+            shots->rebuildIcons();
         }
         if (helpArrow) {
             helpArrow->setVisible(true);

@@ -32,6 +32,7 @@ inline constexpr int ARROW_FOR_WALL_TAG = 101;
 // Tag of the pulse of the gold and gem icons while their labels count up.
 inline constexpr int UPDATE_SCORE_ACTION_TAG = 1;
 
+class ArcherShots;
 class Arrow;
 class ArrowIconMenuItemImage;
 class CustomMenuItemImage;
@@ -133,9 +134,6 @@ public:
     // scheduled (by updateScore); it unschedules itself when the labels have caught up.
     void updateScoreOnLabels(float dt);
 
-    // --- the archer's shots ---
-    // The scheduled end of a shot: [start x, start y, target x, target y (floats), kind (integer)].
-    void fireArrowFromScheduler(engine::Array* request);
     // Launches one arrow of the kind from `start` through `target` to the edge of the screen.
     void fireArrow(int kind, const engine::Vec2& start, const engine::Vec2& target);
     // Degrees from `from` to `to`, counter-clockwise from pointing right: 90 when the two x are
@@ -144,20 +142,10 @@ public:
     // Where the line from `start` through `target` leaves the screen at its left (target to the
     // left of start) or right edge.
     static engine::Vec2 screenEdgePoint(const engine::Vec2& start, const engine::Vec2& target);
-    // An arrow reached the screen edge: it leaves the battle.
-    void arrowMoveFinished(Arrow* arrow);
-    // The archer is ready to fire again.
-    void setMinimumArrowFireTimeElapsed();
 
-    // --- arrow icons, selection and lock ---
-    // The footer icons of the special arrows owned, and the lock button.
-    void addArrowIconsToScreen();
     void arrowIconClicked(ArrowIconMenuItemImage* icon);
     // Back to normal arrows: no icon selected, the lock off and hidden.
     void unselectSelectedArrow();
-    // One shot spent n arrows of the selected kind; without the lock (or with the stock gone) the
-    // archer returns to normal arrows.
-    void decreaseSelectedArrowCount(engine::Integer* n);
     void arrowLockBtnClicked(CustomMenuItemImage* button);
     // The tutorial's pointer bobs: to the left for a non-zero direction, else to the lower right.
     void arrowAnimation(int direction);
@@ -291,9 +279,9 @@ public:
     bool isTipShowing() const;
     bool getCanFire() const { return state.canFire; }
     int getSelectedArrowType() const { return state.selectedArrowType; }
-    ArrowIconMenuItemImage* getSelectedArrowIcon() const { return selectedArrowIcon; }
+    ArrowIconMenuItemImage* getSelectedArrowIcon() const;
     CustomMenuItemImage* getLockButton() const;
-    bool isArrowLocked() const { return arrowLocked; }
+    bool isArrowLocked() const;
     engine::Menu* getArrowIconMenu() const;
     engine::Array* getArrowIcons() const;
     engine::Array* getArrows() const { return state.arrows.get(); }
@@ -362,10 +350,6 @@ private:
     // --- the passes of a frame, in their order ---
     // A: the tutorial holds the first approaching enemy, or takes back one that came too close.
     void updateTutorialEnemies();
-    // B: each arrow in flight against the enemies, then against the generals' projectiles.
-    void updateArrowHits();
-    // C: arrows that hit something leave the battle.
-    void removeSpentArrows();
 
     // A kill, for the tutorial's lesson and the hero who fought the unit.
     void onUnitKilled(EnemyLayer& unit) override;
@@ -376,15 +360,6 @@ private:
     // The farewell panel's START: the tutorial is over for good and the home screen comes.
     void endTutorial();
 
-    // --- combat helpers ---
-    // What one arrow does to the unit it hit, by kind; units brought to 0 go into `killed`.
-    void applyArrowHit(Arrow* arrow, EnemyLayer* unit, const engine::Rect& arrowBox, engine::Array* killed);
-    // The first Croctus projectile, ice ball or axe the arrow box meets is destroyed with the
-    // arrow; true when one was.
-    bool shootDownProjectile(Arrow* arrow, const engine::Rect& arrowBox);
-    // The unit's box in battle-layer coordinates (narrowed about its centre for a kind that takes
-    // arrows on part of it: the cannon).
-    engine::Rect arrowTargetBox(EnemyLayer* unit) const;
     // The wall or the archer fell this frame, or the battle is over: the rest of the frame waits.
     bool battleHalted() const;
 
@@ -417,9 +392,7 @@ private:
     // --- lists of live objects (retained) ---
 
     // --- heads-up display and arrow selection ---
-    ArrowIconMenuItemImage* selectedArrowIcon = nullptr;  // the selected arrow icon, or none
     GenericPopUpLayer* quitPopUp = nullptr; // the open quit popup, or none
-    bool arrowLocked = false;               // the lock button is on: the selection outlives a shot
 
 
 
@@ -434,6 +407,7 @@ private:
     std::unique_ptr<EnemyDeaths> deaths;   // kills, loot and the death show
     std::unique_ptr<BattleHeroes> heroes;  // the hired hero, its placement and its fight
     std::unique_ptr<BattleDefences> defences; // the health potion and the land mines
+    std::unique_ptr<ArcherShots> shots;    // the player's taps, the spear in hand, the spears' hits
 
     // --- tutorial ---
     bool tutorialMayFire = false;          // a tap may fire when no action is awaited
@@ -448,9 +422,6 @@ private:
     ErrorMessageLayer* errorMessages = nullptr; // messages stacked over the battle
     bool saveMeShown = false;                   // the offer is open
 
-    // --- per-frame scratch of the arrow pass (kept to avoid allocating every frame) ---
-    std::vector<Arrow*> spentArrows;          // arrows that hit something this frame
-    engine::RefPtr<engine::Array> killedList; // units one arrow brought to 0
 
     GameSession& session; // the launch's, owned by the application delegate
 };
