@@ -37,6 +37,7 @@
 #include "game/battle/ArrowIconMenuItemImage.h"
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleDefences.h"
+#include "game/battle/BattleEnd.h"
 #include "game/battle/BattleHeroes.h"
 #include "game/battle/BattleGeometry.h"
 #include "game/battle/BattleHud.h"
@@ -163,6 +164,7 @@ bool GamePlayLayer::init() {
     heroes = std::make_unique<BattleHeroes>(*context);
     defences = std::make_unique<BattleDefences>(*context);
     shots = std::make_unique<ArcherShots>(*context);
+    end = std::make_unique<BattleEnd>(*context);
     context->loading = loading.get();
     context->hud = hud.get();
     context->effects = effects.get();
@@ -172,6 +174,7 @@ bool GamePlayLayer::init() {
     context->heroes = heroes.get();
     context->defences = defences.get();
     context->shots = shots.get();
+    context->end = end.get();
     events.addListener(*hud);
     events.addListener(*this);
     events.addListener(*heroes);
@@ -210,8 +213,6 @@ bool GamePlayLayer::initializeComponents() {
     state.canFire = true;
     tutorialWaitingForTap = false;
     tutorialMayFire = false;
-    saveMeClosed = false;
-    saveMeShown = false;
     engine::Director* director = engine::Director::current();
     state.profile = director ? director->getUserDefault() : nullptr;
     state.selectedArrowType = 5;
@@ -501,69 +502,6 @@ void GamePlayLayer::updateScoreOnLabels(float) {
     }
 }
 
-void GamePlayLayer::openGameQuitPopUp(CustomMenuItemImage*) {
-    session.audio.playEffect("button.mp3");
-    // One popup at a time, and none over the life saver offer or a battle already decided (a
-    // surrender tap still on its way when the wall fell).
-    if (quitPopUp || saveMeShown || state.battleEnded) {
-        return;
-    }
-    NodeAnimations::pauseActionsAndSchedulers(this);
-    quitPopUp = GenericPopUpLayer::create(
-        "Quit ?", "You will loose all the gold and war\ngems earned in this battle so far.", this,
-        &GamePlayLayer::quitPopUpBtnClicked);
-    if (quitPopUp) {
-        addChild(quitPopUp, 1000);
-    } else {
-        NodeAnimations::resumeActionsAndSchedulers(this);
-    }
-}
-
-void GamePlayLayer::quitPopUpBtnClicked(engine::Node* button) {
-    session.audio.playEffect("button.mp3");
-    if (!button || !quitPopUp || state.battleEnded) {
-        return;
-    }
-    switch (button->getTag()) {
-    case GenericPopUpLayer::kOkayTag:
-        // Nothing earned in the battle is kept.
-        state.battleEnded = true;
-        state.outcome = BattleOutcome::Quit;
-        session.isGameWinLoseContinueClick = true;
-        if (engine::Director* director = engine::Director::current()) {
-            director->replaceScene(MapLayer::createScene(session));
-        }
-        break;
-    case GenericPopUpLayer::kCancelTag:
-    case GenericPopUpLayer::kCloseTag:
-        closeQuitPopUp();
-        break;
-    default:
-        break;
-    }
-}
-
-void GamePlayLayer::closeQuitPopUp() {
-    if (!quitPopUp) {
-        return;
-    }
-    quitPopUp->removeFromParentAndCleanup(true);
-    quitPopUp = nullptr;
-    NodeAnimations::resumeActionsAndSchedulers(this);
-}
-
-void GamePlayLayer::onKeyBackClicked() {
-    engine::log("Key Back Button function called ...........");
-    if (session.isTutorial || saveMeShown || state.battleEnded) {
-        return;
-    }
-    if (quitPopUp) {
-        closeQuitPopUp();
-    } else {
-        openGameQuitPopUp(hud->getSurrenderButton());
-    }
-}
-
 // --- heroes ---
 
 void GamePlayLayer::heroIconClicked(CustomMenuItemImage* button) { heroes->heroIconClicked(button); }
@@ -619,155 +557,32 @@ DefenceIconMenuItemImage* GamePlayLayer::getPotionIcon() const { return hud->get
 
 // --- the end of a battle ---
 
-void GamePlayLayer::gameWin() {
-    if (state.battleEnded) {
-        return;
-    }
-    state.battleEnded = true;
-    session.gameWinTimeRemain = state.gameTime - state.elapsedSeconds;
-    const int unlocked = state.profile ? state.profile->getIntegerForKey("level_unlock_number") : 0;
-    engine::log("UNLOCK LEVEL::%d", unlocked);
-    // The first win of the highest unlocked day opens the next day and, on the early days, an item.
-    if (state.profile && unlocked == session.currentLevel && unlocked != kLastDay) {
-        engine::log("UNLOCK LEVEL AFter::%d", unlocked);
-        // The day unlocks the next item of the group whose item the catalogue unlocks on it.
-        if (const int group = ItemCatalogue::unlockGroupForDay(unlocked)) {
-            state.profile->addToIntegerForKey(ItemCatalogue::unlockCounterKey(group), 1);
-        }
-        state.profile->setIntegerForKey("level_unlock_number", unlocked + 1);
-        // A damaged stored day start (NaN, infinite, huge) counts as outside the day's window.
-        const double dayStart = state.profile->getDoubleForKey("DAILY_TASK_TIME");
-        long long minutes = -1;
-        if (std::isfinite(dayStart) && std::fabs(dayStart) < 1e15) {
-            minutes = (static_cast<long long>(ActivityCalls::getElapsedTime()) - static_cast<long long>(dayStart)) / 60;
-        }
-        if (minutes >= 1 && minutes <= 1439) {
-            state.profile->addToIntegerForKey("UNLOCK_LEVEL_COUNT_DAILY", 1);
-        } else {
-            state.profile->setIntegerForKey("UNLOCK_LEVEL_COUNT_DAILY", 1);
-        }
-    }
-    session.currentLevel += 1;
-    NodeAnimations::pauseActionsAndSchedulers(this);
-    if (state.profile) {
-        state.profile->addToIntegerForKey("total_gold", state.battleGold);
-        state.profile->addToIntegerForKey("total_gems", state.battleGems);
-    }
-    loadGameWinLoseScene(1);
-}
+void GamePlayLayer::gameWin() { end->gameWin(); }
 
-void GamePlayLayer::gameOver() {
-    if (state.battleEnded) {
-        return;
-    }
-    state.battleEnded = true;
-    engine::log("Game Over This");
-    if (state.profile) {
-        // Half the gold, truncated; all the gems.
-        state.profile->addToIntegerForKey("total_gold", static_cast<int>(state.battleGold * 0.5));
-        state.profile->addToIntegerForKey("total_gems", state.battleGems);
-    }
-    loadGameWinLoseScene(0);
-}
+void GamePlayLayer::gameOver() { end->gameOver(); }
 
-void GamePlayLayer::showLifeSaverPopUp() {
-    engine::log("Show Life Saver Pop UP %d", saveMeShown ? 1 : 0);
-    // A battle already lost another way in this frame has no offer.
-    if (saveMeShown || state.battleEnded) {
-        return;
-    }
-    saveMeLayer = SaveMeLayer::create(this, &GamePlayLayer::saveMeButtonClick);
-    if (!saveMeLayer) {
-        state.outcome = BattleOutcome::LostByWall;
-        gameOver();
-        return;
-    }
-    saveMeShown = true;
-    const Size visible = visibleSize();
-    const Size size = saveMeLayer->getContentSize();
-    saveMeLayer->setPosition((visible.width - size.width) * 0.5f, (visible.height - size.height) * 0.5f);
-    // Added after the battle was paused, so its own animations run.
-    addChild(saveMeLayer, 15000);
-    saveMeClosed = false;
-    Purchases::sendConsumptionRequestBeforePurchase();
-    // The countdown runs on the offer itself: the paused battle layer would hold it back if it was
-    // paused in the middle of an action of its own (a screen shake), and closing the offer cancels
-    // it with the offer's other actions.
-    saveMeLayer->runAction(
-        engine::Sequence::create({engine::DelayTime::create(kSaveMeCountdown),
-                                  engine::CallFunc::create(this, &GamePlayLayer::saveMeCountdownOver)}));
-}
+void GamePlayLayer::showLifeSaverPopUp() { end->showLifeSaverPopUp(); }
 
-void GamePlayLayer::saveMeCountdownOver() {
-    removeSaveMeLayer();
-}
+void GamePlayLayer::saveMeButtonClick(engine::Node* button) { end->saveMeButtonClick(button); }
 
-void GamePlayLayer::saveMeButtonClick(engine::Node* button) {
-    // A tap that arrives after the offer closed (its countdown ran out meanwhile) changes nothing.
-    if (!button || saveMeClosed || !saveMeShown) {
-        return;
-    }
-    switch (button->getTag()) {
-    case SaveMeLayer::USE_LIFE_TAG:
-        GameAnalytics::logEvent("LIFE_ANALYTICS", engine::String::create("LIFE_USE"), "LIFE_ANALYTICS");
-        resetWallHealthPoint();
-        break;
-    case SaveMeLayer::BUY_MORE_TAG:
-        GameAnalytics::logEvent("LIFE_ANALYTICS", engine::String::create("LIFE_BUY"), "LIFE_ANALYTICS");
-        // The pack serves later battles: this one is lost whatever the purchase does.
-        Purchases::startInAppPurchaseWithSku(kLifeSaverPack);
-        removeSaveMeLayer();
-        break;
-    default:
-        removeSaveMeLayer();
-        break;
-    }
-}
+void GamePlayLayer::resetWallHealthPoint() { end->resetWallHealthPoint(); }
 
-void GamePlayLayer::resetWallHealthPoint() {
-    if (!state.profile || !saveMeShown || saveMeClosed || state.battleEnded) {
-        return;
-    }
-    if (state.profile->getIntegerForKey("life_saver_count") < 1) {
-        return;
-    }
-    saveMeClosed = true;
-    saveMeShown = false;
-    if (saveMeLayer) {
-        saveMeLayer->removeFromParentAndCleanup(true);
-        saveMeLayer = nullptr;
-    }
-    const int left = state.profile->addToIntegerForKey("life_saver_count", -1);
-    events.lifeSaversChanged(left);
-    NodeAnimations::resumeActionsAndSchedulers(this);
-    if (state.wall) {
-        state.wall->resetWallHealth();
-    }
-}
+void GamePlayLayer::removeSaveMeLayer() { end->removeSaveMeLayer(); }
 
-void GamePlayLayer::removeSaveMeLayer() {
-    engine::log("Remove Layer This %d", saveMeClosed ? 1 : 0);
-    // Once: the countdown that ends after a life was used, or a second close, finds it closed.
-    if (saveMeClosed) {
-        return;
-    }
-    saveMeShown = false;
-    saveMeClosed = true;
-    if (saveMeLayer) {
-        engine::RefPtr<SaveMeLayer> keep(saveMeLayer);
-        saveMeLayer->removeFromParentAndCleanup(true);
-        saveMeLayer = nullptr;
-    }
-    state.outcome = BattleOutcome::LostByWall;
-    gameOver();
-}
+void GamePlayLayer::openGameQuitPopUp(CustomMenuItemImage* button) { end->openGameQuitPopUp(button); }
 
-void GamePlayLayer::loadGameWinLoseScene(int result) {
-    session.isGameOver = result;
-    if (engine::Director* director = engine::Director::current()) {
-        director->replaceScene(GameWinLoseLayer::createScene(session));
-    }
-}
+void GamePlayLayer::quitPopUpBtnClicked(engine::Node* button) { end->quitPopUpBtnClicked(button); }
+
+void GamePlayLayer::onKeyBackClicked() { end->backKey(); }
+
+GenericPopUpLayer* GamePlayLayer::getQuitPopUp() const { return end->getQuitPopUp(); }
+
+SaveMeLayer* GamePlayLayer::getSaveMeLayer() const { return end->getSaveMeLayer(); }
+
+bool GamePlayLayer::isSaveMeShown() const { return end->isSaveMeShown(); }
+
+bool GamePlayLayer::isSaveMeClosed() const { return end->isSaveMeClosed(); }
+
 
 // --- helpers ---
 

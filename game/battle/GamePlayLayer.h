@@ -45,6 +45,7 @@ class EnemySpawner;
 class ErrorMessageLayer;
 class GenericPopUpLayer;
 class BattleDefences;
+class BattleEnd;
 class BattleHeroes;
 class BattleHud;
 struct BattleContext;
@@ -227,8 +228,6 @@ public:
     void resetWallHealthPoint();
     // The offer closes without a life used: the battle is lost. Only the first close counts.
     void removeSaveMeLayer();
-    // The session's isGameOver = result, then the results screen replaces the battle.
-    void loadGameWinLoseScene(int result);
 
     // --- helpers ---
     // A unit position of the battlefield in battle-layer coordinates.
@@ -308,11 +307,11 @@ public:
     engine::Label* getGoldLabel() const;
     engine::Label* getGemsLabel() const;
     engine::Label* getLifeLabel() const;
-    GenericPopUpLayer* getQuitPopUp() const { return quitPopUp; }
+    GenericPopUpLayer* getQuitPopUp() const;
     // The life saver offer while it is open, or null.
-    SaveMeLayer* getSaveMeLayer() const { return saveMeLayer; }
-    bool isSaveMeShown() const { return saveMeShown; }
-    bool isSaveMeClosed() const { return saveMeClosed; }
+    SaveMeLayer* getSaveMeLayer() const;
+    bool isSaveMeShown() const;
+    bool isSaveMeClosed() const;
     // Heroes.
     int getSelectedHero() const;
     CustomMenuItemImage* getHeroIcon() const;
@@ -363,11 +362,6 @@ private:
     // The wall or the archer fell this frame, or the battle is over: the rest of the frame waits.
     bool battleHalted() const;
 
-    // --- heads-up display, hero and battle-end helpers ---
-    // Closes the quit popup and resumes the battle.
-    void closeQuitPopUp();
-    // The countdown of the life saver offer ran out.
-    void saveMeCountdownOver();
 
     // --- tutorial branch points (the tutorial fills the steps of its own) ---
     // A tap in the tutorial battle: true when it may go on to fire.
@@ -392,7 +386,6 @@ private:
     // --- lists of live objects (retained) ---
 
     // --- heads-up display and arrow selection ---
-    GenericPopUpLayer* quitPopUp = nullptr; // the open quit popup, or none
 
 
 
@@ -408,6 +401,7 @@ private:
     std::unique_ptr<BattleHeroes> heroes;  // the hired hero, its placement and its fight
     std::unique_ptr<BattleDefences> defences; // the health potion and the land mines
     std::unique_ptr<ArcherShots> shots;    // the player's taps, the spear in hand, the spears' hits
+    std::unique_ptr<BattleEnd> end;        // the win, the loss, the life saver offer, quitting
 
     // --- tutorial ---
     bool tutorialMayFire = false;          // a tap may fire when no action is awaited
@@ -417,10 +411,7 @@ private:
     bool tutorialWaitingForTap = false;    // waiting for the player's action
 
     // --- life saver offer and messages ---
-    SaveMeLayer* saveMeLayer = nullptr;         // the offer while it is open
-    bool saveMeClosed = false;                  // the offer has been closed
     ErrorMessageLayer* errorMessages = nullptr; // messages stacked over the battle
-    bool saveMeShown = false;                   // the offer is open
 
 
     GameSession& session; // the launch's, owned by the application delegate
