@@ -43,6 +43,7 @@
 #include "game/battle/BattleHud.h"
 #include "game/battle/BattlePictures.h"
 #include "game/battle/BattleTips.h"
+#include "game/battle/BattleTutorial.h"
 #include "game/battle/DailyKillCounter.h"
 #include "game/battle/DefenceIconMenuItemImage.h"
 #include "game/battle/EnemyAttacks.h"
@@ -165,6 +166,7 @@ bool GamePlayLayer::init() {
     defences = std::make_unique<BattleDefences>(*context);
     shots = std::make_unique<ArcherShots>(*context);
     end = std::make_unique<BattleEnd>(*context);
+    tutorial = std::make_unique<BattleTutorial>(*context);
     context->loading = loading.get();
     context->hud = hud.get();
     context->effects = effects.get();
@@ -175,24 +177,15 @@ bool GamePlayLayer::init() {
     context->defences = defences.get();
     context->shots = shots.get();
     context->end = end.get();
+    context->tutorial = tutorial.get();
     events.addListener(*hud);
-    events.addListener(*this);
+    events.addListener(*tutorial);
     events.addListener(*heroes);
     ArcherShots::Guide guide;
-    guide.mayShoot = [this](const Vec2& p) { return !session.isTutorial || tutorialAllowsTap(p); };
-    guide.iconTapped = [this](ArrowIconMenuItemImage* icon) {
-        engine::log("HELP COUNTER::%d,,,%d", tutorialStep, tutorialWaitingForTap ? 1 : 0);
-        if (session.isTutorial) {
-            tutorialArrowIconTapped(icon);
-        }
-    };
-    guide.lockTapped = [this] {
-        if (session.isTutorial) {
-            tutorialLockTapped();
-        }
-    };
-    // The tutorial teaches the lock only after the Firehead lesson.
-    guide.lockOffered = [this] { return !(session.isTutorial && tutorialStep <= 2); };
+    guide.mayShoot = [this](const Vec2& p) { return tutorial->mayShoot(p); };
+    guide.iconTapped = [this](ArrowIconMenuItemImage* icon) { tutorial->arrowIconTapped(icon); };
+    guide.lockTapped = [this] { tutorial->lockTapped(); };
+    guide.lockOffered = [this] { return tutorial->lockOffered(); };
     shots->setGuide(std::move(guide));
     if (!initializeComponents()) {
         return false;
@@ -207,12 +200,9 @@ bool GamePlayLayer::init() {
 
 bool GamePlayLayer::initializeComponents() {
     setTouchEnabled(true);
-    tutorialStep = 1;
     state.elapsedSeconds = 0;
     state.killedCount = 0;
     state.canFire = true;
-    tutorialWaitingForTap = false;
-    tutorialMayFire = false;
     engine::Director* director = engine::Director::current();
     state.profile = director ? director->getUserDefault() : nullptr;
     state.selectedArrowType = 5;
@@ -254,14 +244,7 @@ void GamePlayLayer::alignComponents() {
         addChild(state.wall);
     }
 
-    helpArrow = engine::Sprite::create("help_arrow.png");
-    if (helpArrow) {
-        helpArrow->setPosition(0.68f * w, 0.92f * h);
-        helpArrow->setScale(0.9f);
-        helpArrow->setRotation(45);
-        helpArrow->setVisible(false);
-        addChild(helpArrow, 9999);
-    }
+    tutorial->addHelpArrow();
 
     state.archer = TavrokLayer::create();
     if (state.archer) {
@@ -316,9 +299,7 @@ void GamePlayLayer::addLoadingLayerToScreen(engine::Integer* number) {
 
 void GamePlayLayer::loadingScreenContinueClicked(engine::Node*) {
     session.audio.playEffect("button.mp3");
-    engine::log("Is tutorial::%d,Loading Enable::%d", session.isTutorial ? 1 : 0, tutorialPromptShown ? 1 : 0);
-    if (session.isTutorial && tutorialPromptShown) {
-        endTutorial();
+    if (tutorial->startPressed()) {
         return;
     }
     if (hasStarted()) {
@@ -359,7 +340,7 @@ void GamePlayLayer::incrementTimerValue() {
 
 void GamePlayLayer::updateGame(float) {
     // The time step is not used: every pass works on this frame's positions.
-    updateTutorialEnemies();
+    tutorial->updateTutorialEnemies();
     shots->updateArrowHits();
     shots->removeSpentArrows();
     // A wall or archer that falls pauses the battle at once: the rest of this frame waits with it,
@@ -386,12 +367,6 @@ void GamePlayLayer::resumeGamePlay() { NodeAnimations::resumeActionsAndScheduler
 void GamePlayLayer::killEnemy(EnemyLayer* unit) { deaths->killEnemy(unit); }
 
 void GamePlayLayer::updateScore(EnemyLayer* unit) { deaths->updateScore(unit); }
-
-void GamePlayLayer::onUnitKilled(EnemyLayer& unit) {
-    if (session.isTutorial) {
-        tutorialEnemyKilled(&unit);
-    }
-}
 
 // --- death and loot ---
 
@@ -425,29 +400,6 @@ Vec2 GamePlayLayer::screenEdgePoint(const Vec2& start, const Vec2& target) {
 // --- arrow icons, selection and lock ---
 
 ArrowIconMenuItemImage* GamePlayLayer::arrowIconOfKind(int kind) const { return hud->arrowIconOfKind(kind); }
-
-void GamePlayLayer::arrowAnimation(int direction) {
-    if (!helpArrow) {
-        return;
-    }
-    const float w = visibleSize().width;
-    const float h = visibleSize().height;
-    helpArrow->setVisible(true);
-    const Vec2 at = helpArrow->getPosition();
-    const Vec2 to = direction != 0 ? Vec2(at.x - 0.05f * w, at.y) : Vec2(at.x + 0.05f * w, at.y - 0.05f * h);
-    helpArrow->runAction(engine::RepeatForever::create(
-        engine::Sequence::create({engine::MoveTo::create(0.5f, to), engine::MoveTo::create(0.5f, at)})));
-    const float scale = helpArrow->getScaleX();
-    helpArrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::ScaleTo::create(0.5f, scale - 0.05f), engine::ScaleTo::create(0.5f, scale + 0.05f)})));
-}
-
-void GamePlayLayer::disableArrowHelp() {
-    if (helpArrow) {
-        helpArrow->stopAllActions();
-        helpArrow->setVisible(false);
-    }
-}
 
 // --- hit effects ---
 
@@ -554,6 +506,18 @@ engine::LayerColor* GamePlayLayer::getLandmineZone() const { return defences->ge
 void GamePlayLayer::addDefenceIconsToScreen() { hud->addDefenceIcons(); }
 
 DefenceIconMenuItemImage* GamePlayLayer::getPotionIcon() const { return hud->getPotionIcon(); }
+
+// --- the tutorial ---
+
+int GamePlayLayer::getTutorialStep() const { return tutorial->getTutorialStep(); }
+
+bool GamePlayLayer::getTutorialMayFire() const { return tutorial->getTutorialMayFire(); }
+
+bool GamePlayLayer::isTutorialWaitingForTap() const { return tutorial->isTutorialWaitingForTap(); }
+
+bool GamePlayLayer::isTutorialPromptShown() const { return tutorial->isTutorialPromptShown(); }
+
+engine::Sprite* GamePlayLayer::getHelpArrow() const { return tutorial->getHelpArrow(); }
 
 // --- the end of a battle ---
 
@@ -667,44 +631,9 @@ bool GamePlayLayer::hasStarted() const { return isScheduled(&GamePlayLayer::upda
 
 // --- the passes of a frame ---
 
-void GamePlayLayer::updateTutorialEnemies() {
-    if (!session.isTutorial || !state.battlefield || state.enemies->empty()) {
-        return;
-    }
-    const float w = visibleSize().width;
-    // Taking a unit back restarts the spawn clock, which may add a unit to the list mid-walk.
-    for (engine::Ref* object : state.enemies->snapshot()) {
-        auto* unit = static_cast<EnemyLayer*>(object);
-        if (!state.enemies->containsObject(unit)) {
-            continue;
-        }
-        const float left = getBoundingBoxToNodeSpace(state.battlefield, unit, this).getMinX();
-        if (left < 0.8f * w && !unit->isPaused() && tutorialStep == 1) {
-            holdForFirstShot(unit);
-        }
-        if (left < 0.3f * w) {
-            takeBackTooCloseEnemy(unit);
-        }
-    }
-}
-
 void GamePlayLayer::timerTick(float) { incrementTimerValue(); }
 
 void GamePlayLayer::removeLoadingLayer() { loading->remove(); }
-
-void GamePlayLayer::endTutorial() {
-    GameAnalytics::logEvent("HELP", engine::String::create("HELP_END"), "HELP_ANALYTICS");
-    if (engine::Director* director = engine::Director::current()) {
-        director->replaceScene(HomeLayer::createScene(session));
-    }
-    session.isTutorial = false;
-    session.audio.playMusic("Tavrok_Menu_Loop.mp3", true);
-    session.audio.setMusicStarted(true);
-    if (state.profile) {
-        state.profile->setBoolForKey("is_tutorial_show", true);
-        state.profile->flush();
-    }
-}
 
 // --- combat helpers ---
 
@@ -716,188 +645,3 @@ Vec2 GamePlayLayer::battlefieldToLayer(const Vec2& point) const {
 
 // --- tutorial branch points ---
 
-bool GamePlayLayer::tutorialAllowsTap(const Vec2& p) {
-    const Size visible = visibleSize();
-    const Rect aimZone(0.65f * visible.width, 0.5f * visible.height, 0.35f * visible.width, 0.35f * visible.height);
-    engine::log("IS enemy PAsuse::%d,,,%d", tutorialMayFire ? 1 : 0, tutorialWaitingForTap ? 1 : 0);
-    if (tutorialWaitingForTap) {
-        if (!aimZone.containsPoint(p) || state.enemies->empty()) {
-            return false;
-        }
-        for (engine::Ref* object : state.enemies->snapshot()) {
-            tutorialWaitingForTap = false;
-            if (helpArrow) {
-                helpArrow->setVisible(false);
-            }
-            resumeEnemy(static_cast<EnemyLayer*>(object));
-            removeLoadingLayer();
-            tutorialMayFire = true;
-        }
-        return true;
-    }
-    if (!tutorialMayFire) {
-        return false;
-    }
-    if (tutorialPromptShown) {
-        removeLoadingLayer();
-        tutorialPromptShown = false;
-    }
-    return true;
-}
-
-void GamePlayLayer::tutorialArrowIconTapped(ArrowIconMenuItemImage*) {
-    if (!tutorialWaitingForTap) {
-        return;
-    }
-    removeLoadingLayer();
-    const float w = visibleSize().width;
-    if (tutorialStep == 2) {
-        engine::log("HELP COUNTER::%d", tutorialStep);
-        // The Firehead is in hand: a new footman to try it on.
-        state.elapsedSeconds = 0;
-        incrementTimerValue();
-        addLoadingLayerToScreen(engine::Integer::create(4));
-        tutorialPromptShown = true;
-        tutorialWaitingForTap = false;
-        if (helpArrow) {
-            helpArrow->setVisible(false);
-        }
-    } else if (tutorialStep == 3) {
-        if (helpArrow) {
-            helpArrow->setVisible(false);
-        }
-        addLoadingLayerToScreen(engine::Integer::create(6));
-        // The pointer moves on to the lock button beside the icons.
-        pointHelpArrow(0.3f * w, 180, 1);
-        // Still waiting: this time for the lock.
-        if (helpArrow) {
-            helpArrow->setVisible(true);
-        }
-    }
-}
-
-void GamePlayLayer::tutorialLockTapped() {
-    if (!tutorialWaitingForTap) {
-        return;
-    }
-    tutorialWaitingForTap = false;
-    if (helpArrow) {
-        helpArrow->setVisible(false);
-    }
-    removeLoadingLayer();
-    // The lock is on: a last footman to spend the locked Fireheads on.
-    state.elapsedSeconds = 0;
-    incrementTimerValue();
-}
-
-void GamePlayLayer::tutorialEnemyKilled(EnemyLayer*) {
-    // Every lesson waits for the player's next action after its kill.
-    tutorialWaitingForTap = true;
-    const float w = visibleSize().width;
-    const std::string fireheads = SpearKinds::stockKey(*SpearKinds::find(ItemStats::FIRE_ARROW));
-    switch (tutorialStep) {
-    case 1:
-        tutorialMayFire = true;
-        // Ten Fireheads for the lesson; the footer shows them at once.
-        if (state.profile) {
-            state.profile->setIntegerForKey(fireheads, 10);
-        }
-        shots->rebuildIcons();
-        // The pointer turns round to the Firehead icon at the left of the footer.
-        pointHelpArrow(0.25f * w, 180, 1);
-        // The prompt comes with the next frame, after the kill's frame is done.
-        runAction(engine::CallFuncO::create(this, &GamePlayLayer::addLoadingLayerToScreen,
-                                            engine::Integer::create(3)));
-        tutorialStep = 2;
-        break;
-    case 2:
-        // The lock lesson needs a Firehead to select: a player who fired all ten elsewhere gets ten
-        // again, or the guide would wait for an icon that is gone.
-        if (state.profile && state.profile->getIntegerForKey(fireheads) <= 0) {
-            state.profile->setIntegerForKey(fireheads, 10);
-            shots->rebuildIcons();
-        }
-        if (helpArrow) {
-            helpArrow->setVisible(true);
-        }
-        runAction(engine::CallFuncO::create(this, &GamePlayLayer::addLoadingLayerToScreen,
-                                            engine::Integer::create(5)));
-        tutorialStep = 3;
-        break;
-    case 3:
-        // The lesson's Fireheads go back.
-        if (state.profile) {
-            state.profile->setIntegerForKey(fireheads, 0);
-        }
-        runAction(engine::Sequence::create(
-            {engine::CallFuncO::create(this, &GamePlayLayer::addLoadingLayerToScreen, engine::Integer::create(7)),
-             engine::CallFunc::create(this, &GamePlayLayer::disableArrowHelp)}));
-        tutorialStep = 4;
-        if (hud->getArrowIconMenu()) {
-            hud->getArrowIconMenu()->setVisible(false);
-        }
-        if (hud->getLockButton()) {
-            hud->getLockButton()->setVisible(false);
-        }
-        // The farewell panel's START is all that is left to press.
-        tutorialPromptShown = true;
-        setTouchEnabled(false);
-        break;
-    default:
-        break;
-    }
-}
-
-void GamePlayLayer::holdForFirstShot(EnemyLayer* unit) {
-    if (tutorialPromptShown) {
-        removeLoadingLayer();
-        tutorialPromptShown = false;
-    }
-    if (engine::SkeletonNode* skeleton = unit->getSkeleton()) {
-        skeleton->pauseSchedulerAndActions();
-    }
-    unit->pause();
-    // The pointer starts again from its place above the field: a footman that came back would
-    // otherwise add a second bob to the first.
-    const Size visible = visibleSize();
-    if (helpArrow) {
-        helpArrow->stopAllActions();
-        helpArrow->setPosition(0.68f * visible.width, 0.92f * visible.height);
-        helpArrow->setScale(0.9f);
-        helpArrow->setRotation(45);
-    }
-    arrowAnimation(0);
-    addLoadingLayerToScreen(engine::Integer::create(1));
-    tutorialMayFire = true;
-    tutorialWaitingForTap = true;
-}
-
-void GamePlayLayer::takeBackTooCloseEnemy(EnemyLayer* unit) {
-    if (tutorialPromptShown) {
-        removeLoadingLayer();
-    }
-    addLoadingLayerToScreen(engine::Integer::create(2));
-    tutorialPromptShown = true;
-    // Not a kill: the unit just leaves, and the spawns of second 1 come again.
-    engine::RefPtr<EnemyLayer> keep(unit);
-    unit->stopAllActions();
-    state.enemies->removeObject(unit);
-    heroes->removeEnemyFromHeroHitArray(unit);
-    unit->removeFromParentAndCleanup(true);
-    state.elapsedSeconds = 0;
-    incrementTimerValue();
-    if (tutorialStep == 1) {
-        tutorialMayFire = false;
-    }
-}
-
-void GamePlayLayer::pointHelpArrow(float x, float rotation, int direction) {
-    if (!helpArrow) {
-        return;
-    }
-    helpArrow->stopAllActions();
-    helpArrow->setScale(0.9f);
-    helpArrow->setRotation(rotation);
-    helpArrow->setPosition(x, 0.5f * helpArrow->getContentSize().height * helpArrow->getScaleY());
-    arrowAnimation(direction);
-}

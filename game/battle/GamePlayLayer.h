@@ -48,6 +48,7 @@ class BattleDefences;
 class BattleEnd;
 class BattleHeroes;
 class BattleHud;
+class BattleTutorial;
 struct BattleContext;
 class HeroLayer;
 class HitEffects;
@@ -73,7 +74,7 @@ struct ProjectileKind;
 // The level played is the session's currentLevel (0 = the tutorial, with its isTutorial set). A level
 // the script has no line for is refused: create() gives null and createScene() gives the campaign
 // map instead, so no battle starts.
-class GamePlayLayer : public engine::LayerColor, private BattleListener {
+class GamePlayLayer : public engine::LayerColor {
 public:
     // --- building the scene ---
     // A scene with the battle layer over the visible area; the map's scene when the level is refused.
@@ -148,10 +149,6 @@ public:
     // Back to normal arrows: no icon selected, the lock off and hidden.
     void unselectSelectedArrow();
     void arrowLockBtnClicked(CustomMenuItemImage* button);
-    // The tutorial's pointer bobs: to the left for a non-zero direction, else to the lower right.
-    void arrowAnimation(int direction);
-    // The tutorial's pointer goes away (hidden, its bobbing stopped).
-    void disableArrowHelp();
 
     // --- hit effects ---
     // A bomb arrow's blast at the right middle of the arrow's box: every unit whose shrunken box it
@@ -328,13 +325,13 @@ public:
     CustomProgressTimer* getHeroTimerBar() const;
     engine::Array* getHeroEngagedEnemies() const;
     engine::Array* getHeroArrows() const;
-    engine::Sprite* getHelpArrow() const { return helpArrow; }
+    engine::Sprite* getHelpArrow() const;
     // The tutorial's state: the lesson (1 fire, 2 select the Firehead, 3 lock it, 4 done), whether
     // a tap may fire, whether the player's action is awaited, whether a prompt without START is up.
-    int getTutorialStep() const { return tutorialStep; }
-    bool getTutorialMayFire() const { return tutorialMayFire; }
-    bool isTutorialWaitingForTap() const { return tutorialWaitingForTap; }
-    bool isTutorialPromptShown() const { return tutorialPromptShown; }
+    int getTutorialStep() const;
+    bool getTutorialMayFire() const;
+    bool isTutorialWaitingForTap() const;
+    bool isTutorialPromptShown() const;
     ErrorMessageLayer* getErrorMessages() const { return errorMessages; }
     // True once START was pressed (the frame loop is scheduled).
     bool hasStarted() const;
@@ -346,40 +343,16 @@ protected:
     ~GamePlayLayer() override;
 
 private:
-    // --- the passes of a frame, in their order ---
-    // A: the tutorial holds the first approaching enemy, or takes back one that came too close.
-    void updateTutorialEnemies();
 
-    // A kill, for the tutorial's lesson and the hero who fought the unit.
-    void onUnitKilled(EnemyLayer& unit) override;
     // The scheduled form of incrementTimerValue.
     void timerTick(float dt);
     // Removes the loading panel (its children and itself) when one is up.
     void removeLoadingLayer();
-    // The farewell panel's START: the tutorial is over for good and the home screen comes.
-    void endTutorial();
 
     // The wall or the archer fell this frame, or the battle is over: the rest of the frame waits.
     bool battleHalted() const;
 
 
-    // --- tutorial branch points (the tutorial fills the steps of its own) ---
-    // A tap in the tutorial battle: true when it may go on to fire.
-    bool tutorialAllowsTap(const engine::Vec2& point);
-    // An arrow icon was tapped in the tutorial, before the selection.
-    void tutorialArrowIconTapped(ArrowIconMenuItemImage* icon);
-    // The lock button was tapped in the tutorial, before the toggle.
-    void tutorialLockTapped();
-    // A unit died in the tutorial, before its kill is counted: the next lesson's prompt.
-    void tutorialEnemyKilled(EnemyLayer* unit);
-    // Pass A: the first footman of the first lesson stops near the right edge, the pointer shows
-    // it and the first prompt asks for a tap.
-    void holdForFirstShot(EnemyLayer* unit);
-    // Pass A: a unit that came too close leaves without being killed, the "too slow" prompt shows
-    // and the spawns of second 1 come again.
-    void takeBackTooCloseEnemy(EnemyLayer* unit);
-    // The pointer, its bobbing restarted, at x on the footer's height with the rotation.
-    void pointHelpArrow(float x, float rotation, int direction);
 
     BattleState state; // what the battle's parts share
 
@@ -402,13 +375,8 @@ private:
     std::unique_ptr<BattleDefences> defences; // the health potion and the land mines
     std::unique_ptr<ArcherShots> shots;    // the player's taps, the spear in hand, the spears' hits
     std::unique_ptr<BattleEnd> end;        // the win, the loss, the life saver offer, quitting
+    std::unique_ptr<BattleTutorial> tutorial; // the first-run lessons
 
-    // --- tutorial ---
-    bool tutorialMayFire = false;          // a tap may fire when no action is awaited
-    int tutorialStep = 0;                  // 1 fire, 2 select the Firehead, 3 lock it, 4 done
-    bool tutorialPromptShown = false;      // a prompt without START is up (step 4: the farewell)
-    engine::Sprite* helpArrow = nullptr;   // the pointing arrow
-    bool tutorialWaitingForTap = false;    // waiting for the player's action
 
     // --- life saver offer and messages ---
     ErrorMessageLayer* errorMessages = nullptr; // messages stacked over the battle
