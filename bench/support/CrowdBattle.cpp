@@ -3,7 +3,9 @@
 #include "bench/support/CrowdAssets.h"
 #include "bench/support/DayProfile.h"
 #include "engine/base/Array.h"
+#include "game/battle/ArcherShots.h"
 #include "game/battle/Arrow.h"
+#include "game/battle/EnemyAttacks.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/battle/ProjectileKinds.h"
 #include "game/battle/TavrokLayer.h"
@@ -72,7 +74,7 @@ size_t CrowdBattle::projectiles() {
     GamePlayLayer& b = battle();
     size_t count = 0;
     for (const ProjectileKind* kind = ProjectileKinds::begin(); kind != ProjectileKinds::end(); ++kind) {
-        count += b.getProjectiles(kind->number).size();
+        count += b.getAttacks().getProjectiles(kind->number).size();
     }
     return count;
 }
@@ -83,23 +85,23 @@ void CrowdBattle::addSpears(GamePlayLayer& b) {
                        [](const engine::RefPtr<Arrow>& arrow) { return arrow->getReferenceCount() == 1; }),
         seen.end());
     std::vector<Arrow*> fresh;
-    for (engine::Ref* object : *b.getArrows()) {
+    for (engine::Ref* object : *b.getState().arrows.get()) {
         auto* arrow = static_cast<Arrow*>(object);
         if (std::none_of(seen.begin(), seen.end(),
                          [arrow](const engine::RefPtr<Arrow>& s) { return s.get() == arrow; })) {
             fresh.push_back(arrow);
         }
     }
-    const engine::Vec2 from = b.getArcher()->getPosition();
+    const engine::Vec2 from = b.getState().archer->getPosition();
     for (Arrow* arrow : fresh) {
         seen.emplace_back(arrow);
         const float degrees = -arrow->getRotation();
         for (int i = 1; i < copies; ++i) {
             const float offset = 1.5f * static_cast<float>((i + 1) / 2) * (i % 2 == 1 ? 1.0f : -1.0f);
             const float radians = (degrees + offset) * 3.14159265f / 180.0f;
-            b.fireArrow(arrow->getType(), from,
-                        from + engine::Vec2(std::cos(radians), std::sin(radians)) * 100.0f);
-            seen.emplace_back(b.getArrows()->at<Arrow>(b.getArrows()->count() - 1));
+            b.getShots().fireArrow(arrow->getType(), from,
+                                   from + engine::Vec2(std::cos(radians), std::sin(radians)) * 100.0f);
+            seen.emplace_back(b.getState().arrows.get()->at<Arrow>(b.getState().arrows.get()->count() - 1));
         }
     }
 }

@@ -16,8 +16,12 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
+#include "game/battle/ArcherShots.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
 #include "game/battle/BattleContext.h"
+#include "game/battle/BattleDefences.h"
+#include "game/battle/BattleEnd.h"
+#include "game/battle/BattleHeroes.h"
 #include "game/battle/BattleLayout.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/DefenceIconMenuItemImage.h"
@@ -40,9 +44,9 @@ using engine::Color3B;
 using engine::Size;
 using engine::Vec2;
 
-BattleHud::BattleHud(BattleContext& battle)
-    : layer(battle.layer), session(battle.session), state(battle.state), arrowIcons(engine::Array::create()),
-      defenceIcons(engine::Array::create()) {}
+BattleHud::BattleHud(BattleContext& context)
+    : battle(context), layer(context.layer), session(context.session), state(context.state),
+      arrowIcons(engine::Array::create()), defenceIcons(engine::Array::create()) {}
 
 BattleHud::~BattleHud() = default;
 
@@ -53,8 +57,10 @@ void BattleHud::addTopBar() {
     const float w = visible.width;
     const float h = visible.height;
 
-    surrenderButton = CustomMenuItemImage::create("surrender.png", "surrender.png", false, &layer,
-                                                  &GamePlayLayer::openGameQuitPopUp);
+    surrenderButton =
+        CustomMenuItemImage::create("surrender.png", "surrender.png", false, &layer, [this](engine::Node* button) {
+            battle.end->openGameQuitPopUp(static_cast<CustomMenuItemImage*>(button));
+        });
     if (surrenderButton) {
         surrenderButton->setPosition(0.6f * surrenderButton->boundingBox().size.width, 0.95f * h);
         surrenderMenu = engine::Menu::create({surrenderButton});
@@ -125,8 +131,9 @@ void BattleHud::startFooterIcons() { iconCursorX = 0.03f * BattleLayout::visible
 
 void BattleHud::addHeroIcon(int hero, int level) {
     const float h = BattleLayout::visibleSize().height;
-    heroIcon = CustomMenuItemImage::create("game_icon_normal.png", "game_icon_selected.png", false, &layer,
-                                           &GamePlayLayer::heroIconClicked);
+    heroIcon = CustomMenuItemImage::create(
+        "game_icon_normal.png", "game_icon_selected.png", false, &layer,
+        [this](engine::Node* button) { battle.heroes->heroIconClicked(static_cast<CustomMenuItemImage*>(button)); });
     if (!heroIcon) {
         return;
     }
@@ -174,8 +181,10 @@ void BattleHud::addArrowIcons() {
             continue;
         }
         const int level = state.profile ? state.profile->getIntegerForKey(SpearKinds::levelKey(*spear)) : 1;
-        ArrowIconMenuItemImage* icon = ArrowIconMenuItemImage::create(kind, SpearKinds::pictureName(*spear, level),
-                                                                      &layer, &GamePlayLayer::arrowIconClicked);
+        ArrowIconMenuItemImage* icon =
+            ArrowIconMenuItemImage::create(kind, SpearKinds::pictureName(*spear, level), [this](engine::Node* tapped) {
+                battle.shots->arrowIconClicked(static_cast<ArrowIconMenuItemImage*>(tapped));
+            });
         if (!icon) {
             continue;
         }
@@ -193,8 +202,10 @@ void BattleHud::addArrowIcons() {
     layer.addChild(arrowIconMenu, BattleLayout::kFooterIconsZOrder);
 
     if (!arrowIcons->empty()) {
-        lockButton = CustomMenuItemImage::create("icon_unlock.png", "icon_lock.png", false, &layer,
-                                                 &GamePlayLayer::arrowLockBtnClicked);
+        lockButton = CustomMenuItemImage::create(
+            "icon_unlock.png", "icon_lock.png", false, &layer, [this](engine::Node* button) {
+                battle.shots->arrowLockBtnClicked(static_cast<CustomMenuItemImage*>(button));
+            });
         const Size size = lockButton->getContentSize();
         lockButton->setPosition(0.5f * size.width + iconCursorX, 0.45f * size.height);
         arrowIconMenu->addChild(lockButton);
@@ -217,11 +228,14 @@ void BattleHud::addDefenceIcons() {
         }
         const int level =
             state.profile ? state.profile->getIntegerForKey(ProfileKeys::itemKey("defence_upgrade_level", item)) : 1;
-        DefenceIconMenuItemImage* icon = DefenceIconMenuItemImage::create(
-            BattleLayout::itemIcon(ItemCatalogue::DEFENCES, item, level), &layer, &GamePlayLayer::defenceIconClicked);
+        DefenceIconMenuItemImage* icon =
+            DefenceIconMenuItemImage::create(BattleLayout::itemIcon(ItemCatalogue::DEFENCES, item, level));
         if (!icon) {
             continue;
         }
+        icon->setCallback(&layer, [this](engine::Node* tapped) {
+            battle.defences->defenceIconClicked(static_cast<DefenceIconMenuItemImage*>(tapped));
+        });
         const Size size = icon->getContentSize();
         icon->setAnchorPoint(Vec2(0.5f, 0.5f));
         icon->setScale(size.height > 0 ? 0.125f * h / size.height : 1.0f);

@@ -100,7 +100,8 @@ private:
     // The key reached the life savers' icon: it goes, and the icon pulses.
     void keyArrived(engine::Node* key);
 
-    GamePlayLayer& layer;                            // the widgets' parent and the buttons' target
+    BattleContext& battle;                           // the parts the buttons reach
+    GamePlayLayer& layer;                            // the widgets' parent, which keeps the buttons' calls alive
     GameSession& session;                            // the tutorial flag
     BattleState& state;                              // the level, the counters and the profile
     CustomMenuItemImage* surrenderButton = nullptr;  // opens the quit popup

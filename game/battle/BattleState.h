@@ -30,6 +30,7 @@ struct Projectile {
 // node tree and, for the lists, by the lists themselves.
 struct BattleState {
     // --- the level ---
+    int level = 0;                       // the day played (0 the tutorial)
     int gameTime = 0;                    // battle length in seconds
     int scoreValue = 0;                  // the level's "score" number; nothing reads it
     int keyCarrierIndex = 0;             // spawn entry whose enemy carries the key

@@ -14,6 +14,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/widgets/Sprite.h"
 #include "game/battle/BattleContext.h"
+#include "game/battle/BattleEnd.h"
 #include "game/battle/BattleEvents.h"
 #include "game/battle/BattleGeometry.h"
 #include "game/battle/BattleHeroes.h"
@@ -91,7 +92,7 @@ void EnemyAttacks::decreaseWallHealth(int damage) {
     if (state.wall->decreaseHealth(damage) == 0) {
         engine::log("Game Defeat");
         NodeAnimations::pauseActionsAndSchedulers(&layer);
-        layer.showLifeSaverPopUp();
+        battle.end->showLifeSaverPopUp();
     }
 }
 
@@ -255,7 +256,7 @@ void EnemyAttacks::decreaseArcherHealth(int damage) {
         engine::log("Game Defeat");
         NodeAnimations::pauseActionsAndSchedulers(&layer);
         state.outcome = BattleOutcome::LostByArcher;
-        layer.gameOver();
+        battle.end->gameOver();
     }
 }
 

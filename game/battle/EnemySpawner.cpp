@@ -43,6 +43,7 @@ bool EnemySpawner::readLevel() {
                     lines.size());
         return false;
     }
+    state.level = level;
     GameAnalytics::logEvent("DAYS", engine::String::createWithFormat("DAY%d", level), "LEVELS_ANALYTICS");
     engine::log("Current Level::%d", level);
 

@@ -12,6 +12,7 @@
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleLayout.h"
 #include "game/battle/BattleState.h"
+#include "game/battle/EnemyAttacks.h"
 #include "game/battle/EnemyLayer.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/battle/ItemStats.h"
@@ -25,7 +26,7 @@ using engine::Rect;
 using engine::Size;
 using engine::Vec2;
 
-HitEffects::HitEffects(BattleContext& battle) : layer(battle.layer), state(battle.state) {}
+HitEffects::HitEffects(BattleContext& context) : battle(context), layer(context.layer), state(context.state) {}
 
 void HitEffects::blast(const Rect& arrowBox, engine::Array* killed, int damage,
                                              int level) {
@@ -70,7 +71,9 @@ void HitEffects::stun(EnemyLayer* unit, int level) {
     }
     unit->pause();
     engine::Action* release = engine::Sequence::create(
-        {engine::DelayTime::create(seconds), engine::CallFuncN::create(&layer, &GamePlayLayer::resumeEnemy)});
+        {engine::DelayTime::create(seconds), engine::CallFuncN::create(&layer, [this](engine::Node* stunned) {
+             battle.attacks->resumeEnemy(static_cast<EnemyLayer*>(stunned));
+         })});
     release->setTag(kStunActionTag);
     unit->runAction(release);
 }
@@ -86,7 +89,9 @@ void HitEffects::freeze(EnemyLayer* unit, int level) {
 
 void HitEffects::scheduleUnfreeze(EnemyLayer* unit, float seconds) {
     engine::Action* thaw = engine::Sequence::create(
-        {engine::DelayTime::create(seconds), engine::CallFuncN::create(&layer, &GamePlayLayer::unFreezeEnemy)});
+        {engine::DelayTime::create(seconds), engine::CallFuncN::create(&layer, [this](engine::Node* thawed) {
+             battle.attacks->unFreezeEnemy(static_cast<EnemyLayer*>(thawed));
+         })});
     thaw->setTag(kUnfreezeActionTag);
     unit->runAction(thaw);
 }

@@ -47,6 +47,7 @@ private:
     // The thaw after `seconds`, as a tagged action on the unit.
     void scheduleUnfreeze(EnemyLayer* unit, float seconds);
 
-    GamePlayLayer& layer; // where flashes show, and who takes a unit back after a stun or a freeze
+    BattleContext& battle; // the enemies' attacks, which take a unit back after a stun or a freeze
+    GamePlayLayer& layer;  // where flashes show
     BattleState& state;   // the units
 };

@@ -56,7 +56,7 @@ std::string BattleReport::endedBy(const GamePlayLayer* battle, const std::string
     if (!battle || (result != "win" && result != "loss")) {
         return "";
     }
-    switch (battle->getOutcome()) {
+    switch (battle->getState().outcome) {
     case BattleOutcome::WonByTime:
         return "time";
     case BattleOutcome::WonByKills:
@@ -95,15 +95,15 @@ engine::JsonValue BattleReport::make(int level, const GamePlayLayer* layer, cons
     out.set("level", level);
     out.set("result", result);
     out.set("endedBy", endedBy(layer, result));
-    out.set("elapsedSeconds", layer ? layer->getElapsedSeconds() : 0);
-    out.set("gameTime", layer ? layer->getGameTime() : 0);
-    out.set("spawnEntries", layer ? layer->getSpawnNames().size() : 0);
-    out.set("spawned", layer ? layer->getSpawnedCount() : 0);
-    out.set("killed", layer ? layer->getKilledCount() : 0);
-    out.set("battleGold", layer ? layer->getBattleGold() : 0);
-    out.set("battleGems", layer ? layer->getBattleGems() : 0);
-    out.set("wallHealth", layer && layer->getWall() ? layer->getWall()->getHealth() : 0);
-    out.set("archerHealth", layer && layer->getArcher() ? layer->getArcher()->getHealth() : 0);
+    out.set("elapsedSeconds", layer ? layer->getState().elapsedSeconds : 0);
+    out.set("gameTime", layer ? layer->getState().gameTime : 0);
+    out.set("spawnEntries", layer ? layer->getState().spawnNames.size() : 0);
+    out.set("spawned", layer ? layer->getState().spawnedCount : 0);
+    out.set("killed", layer ? layer->getState().killedCount : 0);
+    out.set("battleGold", layer ? layer->getState().battleGold : 0);
+    out.set("battleGems", layer ? layer->getState().battleGems : 0);
+    out.set("wallHealth", layer && layer->getState().wall ? layer->getState().wall->getHealth() : 0);
+    out.set("archerHealth", layer && layer->getState().archer ? layer->getState().archer->getHealth() : 0);
     out.set("profileChanges", profileChanges);
     return out;
 }

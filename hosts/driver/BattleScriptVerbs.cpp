@@ -2,8 +2,12 @@
 
 #include "engine/widgets/MenuItem.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
+#include "game/battle/BattleEnd.h"
+#include "game/battle/BattleHeroes.h"
+#include "game/battle/BattleHud.h"
 #include "game/battle/DefenceIconMenuItemImage.h"
 #include "game/battle/GamePlayLayer.h"
+#include "game/battle/LoadingPanel.h"
 #include "game/battle/SaveMeLayer.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GenericPopUpLayer.h"
@@ -91,7 +95,7 @@ std::string spear(ScriptRunner& runner, const Script::Line& line) {
         return kNoBattle;
     }
     const int kind = std::stoi(line.args[0]);
-    ArrowIconMenuItemImage* icon = battle->arrowIconOfKind(kind);
+    ArrowIconMenuItemImage* icon = battle->getHud().arrowIconOfKind(kind);
     if (!tappable(icon)) {
         return "no icon of spear kind " + std::to_string(kind) + " in the footer";
     }
@@ -111,13 +115,13 @@ std::vector<ScriptVerb> BattleScriptVerbs::rows() {
          "0 start", [](ScriptRunner& runner, const Script::Line& line) -> std::string {
              // A battle about to come on screen is waited for too.
              GamePlayLayer* battle = runner.battle();
-             const CustomMenuItemImage* start = battle ? battle->getLoadingButton() : nullptr;
+             const CustomMenuItemImage* start = battle ? battle->getLoading().getButton() : nullptr;
              if (battle && (battle->hasStarted() || (start && start->isCallbackPending()))) {
                  return "START has been pressed already";
              }
              runner.waitForTap(line, runner.now() + kStartWait, "the loading panel's START",
                                [](GamePlayLayer& b) -> engine::MenuItem* {
-                                   CustomMenuItemImage* button = b.getLoadingButton();
+                                   CustomMenuItemImage* button = b.getLoading().getButton();
                                    return !b.hasStarted() && tappable(button) &&
                                                   button->numberOfRunningActions() == 0
                                               ? button
@@ -138,7 +142,7 @@ std::vector<ScriptVerb> BattleScriptVerbs::rows() {
                         if (!battle) {
                             return kNoBattle;
                         }
-                        CustomMenuItemImage* button = battle->getLockButton();
+                        CustomMenuItemImage* button = battle->getHud().getLockButton();
                         if (!tappable(button)) {
                             return "the lock button is not on screen";
                         }
@@ -156,15 +160,15 @@ std::vector<ScriptVerb> BattleScriptVerbs::rows() {
              }
              const int heroNumber = std::stoi(line.args[0]);
              const int lane = std::stoi(line.args[1]);
-             CustomMenuItemImage* icon = battle->getHeroIcon();
-             if (!tappable(icon) || battle->getSelectedHero() != heroNumber) {
+             CustomMenuItemImage* icon = battle->getHud().getHeroIcon();
+             if (!tappable(icon) || battle->getHeroes().getSelectedHero() != heroNumber) {
                  return "no icon of hero " + std::to_string(heroNumber) + " in the footer";
              }
              runner.tapNode(icon);
              runner.waitForTap(
                  line, runner.now() + kSecondTapWait, "the hero's placement point " + std::to_string(lane),
                  [lane](GamePlayLayer& b) {
-                     engine::MenuItem* point = b.isHeroPlacementMode() ? b.getHeroPointButton(lane) : nullptr;
+                     engine::MenuItem* point = b.getHeroes().isHeroPlacementMode() ? b.getHeroes().getHeroPointButton(lane) : nullptr;
                      return tappable(point) ? point : nullptr;
                  });
              return "";
@@ -175,7 +179,7 @@ std::vector<ScriptVerb> BattleScriptVerbs::rows() {
                         if (!battle) {
                             return kNoBattle;
                         }
-                        DefenceIconMenuItemImage* icon = battle->getPotionIcon();
+                        DefenceIconMenuItemImage* icon = battle->getHud().getPotionIcon();
                         if (!tappable(icon)) {
                             return "no health potion icon in the footer";
                         }
@@ -199,12 +203,12 @@ std::vector<ScriptVerb> BattleScriptVerbs::rows() {
              }
              // As long as the battle can last: its time left and the margin a battle run
              // is given for pauses.
-             const double timeLeft = std::max(0, battle->getGameTime() - battle->getElapsedSeconds());
+             const double timeLeft = std::max(0, battle->getState().gameTime - battle->getState().elapsedSeconds);
              const std::string choice = line.args[0];
              runner.waitForTap(line, runner.now() + timeLeft + kBattleMargin,
                                "the life saver offer's " + choice,
                                [choice](GamePlayLayer& b) -> engine::MenuItem* {
-                                   SaveMeLayer* offer = b.getSaveMeLayer();
+                                   SaveMeLayer* offer = b.getEnd().getSaveMeLayer();
                                    if (!offer) {
                                        return nullptr;
                                    }
@@ -228,8 +232,8 @@ std::vector<ScriptVerb> BattleScriptVerbs::rows() {
                         if (!battle) {
                             return kNoBattle;
                         }
-                        if (!battle->getQuitPopUp()) {
-                            CustomMenuItemImage* surrender = battle->getSurrenderButton();
+                        if (!battle->getEnd().getQuitPopUp()) {
+                            CustomMenuItemImage* surrender = battle->getHud().getSurrenderButton();
                             if (!tappable(surrender)) {
                                 return "the surrender button is not on screen";
                             }
@@ -239,7 +243,7 @@ std::vector<ScriptVerb> BattleScriptVerbs::rows() {
                                                              : GenericPopUpLayer::kCancelTag;
                         runner.waitForTap(line, runner.now() + kSecondTapWait,
                                           "the quit popup's " + line.args[0], [tag](GamePlayLayer& b) {
-                                              engine::MenuItem* button = findItem(b.getQuitPopUp(), tag);
+                                              engine::MenuItem* button = findItem(b.getEnd().getQuitPopUp(), tag);
                                               return tappable(button) ? button : nullptr;
                                           });
                         return "";

@@ -1,11 +1,8 @@
 #include "hosts/headless/Autofire.h"
 
-#include "engine/base/Array.h"
-#include "engine/scene/Director.h"
-#include "engine/scheduler/Scheduler.h"
-#include "game/battle/EnemyLayer.h"
+#include "game/battle/BattleGeometry.h"
+#include "game/battle/BattleSnapshot.h"
 #include "game/battle/GamePlayLayer.h"
-#include "game/battle/TavrokLayer.h"
 #include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/BattleSession.h"
 
@@ -25,45 +22,36 @@ void Autofire::addTo(BattleSession& session) {
         if (!battle || !battle->hasStarted() || s.hasEnded()) {
             return;
         }
-        TavrokLayer* archer = battle->getArcher();
-        if (!archer || !HeadlessHost::isShown(archer) || !battle->getCanFire() || archer->isFrozen() ||
-            battle->isTipShowing() || s.host().director().getScheduler().isTargetPaused(battle)) {
+        const BattleSnapshot view = battle->snapshot();
+        if (!view.fieldReady || !view.canFire || view.archerFrozen || view.tipShowing || view.paused) {
             return;
         }
-        if (std::optional<engine::Vec2> target = autofireTarget(*battle)) {
-            s.host().tapAt(*target);
+        if (std::optional<engine::Vec2> target = autofireTarget(view)) {
+            s.host().tapAt(battle->convertToWorldSpace(*target));
         }
     });
 }
 
-std::optional<engine::Vec2> Autofire::autofireTarget(GamePlayLayer& battle) {
-    TavrokLayer* archer = battle.getArcher();
-    engine::LayerColor* field = battle.getBattlefield();
-    if (!archer || !field) {
+std::optional<engine::Vec2> Autofire::autofireTarget(const BattleSnapshot& view) {
+    if (!view.fieldReady) {
         return std::nullopt;
     }
-    const engine::Size screen = battle.getContentSize();
-    const engine::Vec2 from = archer->getPosition();
+    const engine::Vec2 from = view.archerPosition;
     std::optional<engine::Vec2> best;
     float bestLeft = 0;
-    for (engine::Ref* object : *battle.getEnemies()) {
-        auto* unit = static_cast<EnemyLayer*>(object);
-        const engine::Rect box = battle.getBoundingBoxToNodeSpace(field, unit, &battle);
-        const engine::Vec2 centre(box.getMidX(), box.getMidY());
-        if (centre.x <= from.x || centre.x > screen.width || centre.y < 0 || centre.y > screen.height) {
+    for (const BattleSnapshot::Unit& unit : view.units) {
+        const engine::Vec2 centre(unit.box.getMidX(), unit.box.getMidY());
+        if (centre.x <= from.x || centre.x > view.size.width || centre.y < 0 || centre.y > view.size.height) {
             continue;
         }
-        const float angle = GamePlayLayer::findAngleToRotate(from, centre);
+        const float angle = BattleGeometry::angleBetween(from, centre);
         if (angle < kLowestAim || angle > kHighestAim) {
             continue;
         }
-        if (!best || box.getMinX() < bestLeft) {
+        if (!best || unit.box.getMinX() < bestLeft) {
             best = centre;
-            bestLeft = box.getMinX();
+            bestLeft = unit.box.getMinX();
         }
     }
-    if (!best) {
-        return std::nullopt;
-    }
-    return battle.convertToWorldSpace(*best);
+    return best;
 }

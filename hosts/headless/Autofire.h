@@ -5,7 +5,7 @@
 #include <optional>
 
 class BattleSession;
-class GamePlayLayer;
+struct BattleSnapshot;
 
 // `morvek battle --autofire`: a player who taps the enemy nearest the wall whenever the archer is
 // ready to fire, a tap where a player would tap.
@@ -15,7 +15,7 @@ public:
 
     // Adds the autofire frame hook.
     static void addTo(BattleSession& session);
-    // Where autofire would tap now, in world coordinates: the centre of the enemy nearest the wall
-    // among those whose centre is on screen, right of the archer and within the aiming window.
-    static std::optional<engine::Vec2> autofireTarget(GamePlayLayer& battle);
+    // Where autofire would tap, in battle-layer coordinates: the centre of the enemy nearest the
+    // wall among those whose centre is on screen, right of the archer and within the aiming window.
+    static std::optional<engine::Vec2> autofireTarget(const BattleSnapshot& view);
 };

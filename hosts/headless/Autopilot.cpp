@@ -5,14 +5,21 @@
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/widgets/MenuItem.h"
+#include "game/battle/ArcherShots.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
+#include "game/battle/BattleEnd.h"
+#include "game/battle/BattleGeometry.h"
+#include "game/battle/BattleHeroes.h"
+#include "game/battle/BattleHud.h"
 #include "game/battle/DefenceIconMenuItemImage.h"
+#include "game/battle/EnemyAttacks.h"
 #include "game/battle/EnemyKinds.h"
 #include "game/battle/EnemyLayer.h"
 #include "game/battle/FrostGiantEnemy.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/battle/HeroLayer.h"
 #include "game/battle/ItemStats.h"
+#include "game/battle/LoadingPanel.h"
 #include "game/battle/ProjectileKinds.h"
 #include "game/battle/SaveMeLayer.h"
 #include "game/battle/SpearKinds.h"
@@ -108,8 +115,8 @@ void Autopilot::beforeFrame(HeadlessHost& host, GamePlayLayer& battle) {
     if (handleLifeSaver(host, battle)) {
         return;
     }
-    TavrokLayer* archer = battle.getArcher();
-    if (!archer || !HeadlessHost::isShown(archer) || !battle.getBattlefield() ||
+    TavrokLayer* archer = battle.getState().archer;
+    if (!archer || !HeadlessHost::isShown(archer) || !battle.getState().battlefield ||
         host.director().getScheduler().isTargetPaused(&battle)) {
         return;
     }
@@ -118,7 +125,7 @@ void Autopilot::beforeFrame(HeadlessHost& host, GamePlayLayer& battle) {
     if (handleHero(host, battle)) {
         return; // the placement points take this frame's tap
     }
-    if (!battle.getCanFire() || archer->isFrozen() || battle.isTipShowing()) {
+    if (!battle.getState().canFire || archer->isFrozen() || battle.getLoading().isTipShowing()) {
         return;
     }
     Shot shot;
@@ -131,7 +138,7 @@ void Autopilot::beforeFrame(HeadlessHost& host, GamePlayLayer& battle) {
     shot.at.x += static_cast<float>((random() * 2 - 1) * kJitter);
     shot.at.y += static_cast<float>((random() * 2 - 1) * kJitter);
     host.tapAt(battle.convertToWorldSpace(shot.at));
-    if (battle.getCanFire()) {
+    if (battle.getState().canFire) {
         return; // the tap did not fire (it fell outside what the battle accepts)
     }
     ++counts.shots[shot.kind];
@@ -147,8 +154,8 @@ void Autopilot::beforeFrame(HeadlessHost& host, GamePlayLayer& battle) {
 }
 
 bool Autopilot::handleLifeSaver(HeadlessHost& host, GamePlayLayer& battle) {
-    SaveMeLayer* offer = battle.getSaveMeLayer();
-    if (!offer || !battle.isSaveMeShown()) {
+    SaveMeLayer* offer = battle.getEnd().getSaveMeLayer();
+    if (!offer || !battle.getEnd().isSaveMeShown()) {
         offerAnswered = false;
         return false;
     }
@@ -168,8 +175,8 @@ bool Autopilot::handleLifeSaver(HeadlessHost& host, GamePlayLayer& battle) {
 }
 
 void Autopilot::drinkIfLow(HeadlessHost& host, GamePlayLayer& battle) {
-    DefenceIconMenuItemImage* potion = battle.getPotionIcon();
-    TavrokLayer* archer = battle.getArcher();
+    DefenceIconMenuItemImage* potion = battle.getHud().getPotionIcon();
+    TavrokLayer* archer = battle.getState().archer;
     if (!tappable(potion) || potion->getNumberOfRemainingCount() <= 0 || now < nextPotionAt) {
         return;
     }
@@ -212,15 +219,15 @@ float Autopilot::laneWeight(int hero, int row, float heroX) const {
 }
 
 bool Autopilot::handleHero(HeadlessHost& host, GamePlayLayer& battle) {
-    const int hero = battle.getSelectedHero();
-    CustomMenuItemImage* icon = battle.getHeroIcon();
+    const int hero = battle.getHeroes().getSelectedHero();
+    CustomMenuItemImage* icon = battle.getHud().getHeroIcon();
     if (hero == 0 || !icon) {
         return false;
     }
     if (heroLane >= 0) {
         // The icon's tap comes 0.1 s later; then the five points take taps.
-        if (battle.isHeroPlacementMode()) {
-            engine::MenuItem* point = battle.getHeroPointButton(heroLane);
+        if (battle.getHeroes().isHeroPlacementMode()) {
+            engine::MenuItem* point = battle.getHeroes().getHeroPointButton(heroLane);
             if (tappable(point)) {
                 host.tapNode(point);
                 ++counts.heroPlacements;
@@ -234,7 +241,7 @@ bool Autopilot::handleHero(HeadlessHost& host, GamePlayLayer& battle) {
         }
         return true;
     }
-    if (!tappable(icon) || icon->isCallbackPending() || battle.isHeroPlacementMode() ||
+    if (!tappable(icon) || icon->isCallbackPending() || battle.getHeroes().isHeroPlacementMode() ||
         now - heroMovedAt < 4.0) {
         return false;
     }
@@ -251,10 +258,10 @@ bool Autopilot::handleHero(HeadlessHost& host, GamePlayLayer& battle) {
     if (best < 0) {
         return false;
     }
-    if (battle.isHeroActive()) {
-        HeroLayer* onField = battle.getHero();
+    if (battle.getHeroes().isHeroActive()) {
+        HeroLayer* onField = battle.getHeroes().getHero();
         // Moved only when its lane has gone quiet, another is busy and nobody is held.
-        if (!onField || onField->getRowNum() == best || battle.getHeroEngagedEnemies()->count() > 0 ||
+        if (!onField || onField->getRowNum() == best || battle.getHeroes().getHeroEngagedEnemies()->count() > 0 ||
             laneWeight(hero, onField->getRowNum(), heroX) > 0.3f * bestWeight || bestWeight < kHeroPressure) {
             return false;
         }
@@ -268,7 +275,7 @@ bool Autopilot::handleHero(HeadlessHost& host, GamePlayLayer& battle) {
 }
 
 bool Autopilot::pressStart(HeadlessHost& host, GamePlayLayer& battle) {
-    CustomMenuItemImage* button = battle.getLoadingButton();
+    CustomMenuItemImage* button = battle.getLoading().getButton();
     if (!button || button->numberOfRunningActions() != 0 || !HeadlessHost::isShown(button) ||
         !button->isEnabled()) {
         return false;
@@ -278,8 +285,8 @@ bool Autopilot::pressStart(HeadlessHost& host, GamePlayLayer& battle) {
 }
 
 void Autopilot::look(GamePlayLayer& battle) {
-    TavrokLayer* archer = battle.getArcher();
-    engine::LayerColor* field = battle.getBattlefield();
+    TavrokLayer* archer = battle.getState().archer;
+    engine::LayerColor* field = battle.getState().battlefield;
     archerAt = archer->getPosition();
     readySeconds = archer->readyToFireDuration();
     screenWidth = battle.getContentSize().width;
@@ -302,11 +309,11 @@ void Autopilot::look(GamePlayLayer& battle) {
             engine::Director::current()->getUserDefault()
                 ? engine::Director::current()->getUserDefault()->getIntegerForKey("defence_upgrade_level_4")
                 : 1));
-        const auto& names = battle.getSpawnNames();
+        const auto& names = battle.getState().spawnNames;
         for (size_t i = 0; i < names.size(); ++i) {
             const EnemyKind* kind = EnemyKinds::findByScriptName(names[i]);
             if (kind && kind->general) {
-                generals.emplace_back(battle.getSpawnSeconds()[i], names[i]);
+                generals.emplace_back(battle.getState().spawnSeconds[i], names[i]);
             }
         }
     }
@@ -316,7 +323,7 @@ void Autopilot::look(GamePlayLayer& battle) {
     auto fireFor = [fireDamage](int health) { return (health + fireDamage - 1) / fireDamage; };
     fireReserve = 0;
     for (const auto& [second, name] : generals) {
-        if (second > battle.getElapsedSeconds() && second <= battle.getGameTime()) {
+        if (second > battle.getState().elapsedSeconds && second <= battle.getState().gameTime) {
             fireReserve += name == "frost_giant" ? fireFor(250) : name == "thrackus" ? fireFor(1000) : 0;
         }
     }
@@ -327,7 +334,7 @@ void Autopilot::look(GamePlayLayer& battle) {
 
     units.clear();
     const float fieldX = field->getPositionX();
-    for (engine::Ref* object : *battle.getEnemies()) {
+    for (engine::Ref* object : *battle.getState().enemies.get()) {
         auto* unit = static_cast<EnemyLayer*>(object);
         UnitView view;
         view.unit = unit;
@@ -388,14 +395,14 @@ void Autopilot::look(GamePlayLayer& battle) {
     };
     // Worth ten times the damage they would deal (an ice ball's three frozen seconds count as
     // damage too), on the scale of the units' scores, and more as Morvek's health runs low.
-    const TavrokLayer* archerNode = battle.getArcher();
+    const TavrokLayer* archerNode = battle.getState().archer;
     const float low = 1.0f + 2.0f * (1.0f - static_cast<float>(archerNode->getHealth()) /
                                                 static_cast<float>(std::max(1, archerNode->getMaxHealth())));
     const Kind kinds[] = {{ProjectileKinds::AXE, screenWidth, 50, 500 * low},
                           {ProjectileKinds::ICE_BALL, screenWidth, 20, 450 * low},
                           {ProjectileKinds::CROCTUS_BOLT, spearSpeed, 20, 200 * low}};
     for (const Kind& kind : kinds) {
-        for (engine::Node* projectile : battle.getProjectiles(kind.projectile)) {
+        for (engine::Node* projectile : battle.getAttacks().getProjectiles(kind.projectile)) {
             if (kind.projectile == ProjectileKinds::CROCTUS_BOLT && projectile->getTag() != ARROW_FOR_TAVROK_TAG) {
                 continue;
             }
@@ -446,7 +453,7 @@ bool Autopilot::inWindow(const Vec2& point) const {
         point.y >= 0.9f * screenHeight) {
         return false;
     }
-    const float angle = GamePlayLayer::findAngleToRotate(archerAt, point);
+    const float angle = BattleGeometry::angleBetween(archerAt, point);
     return angle >= kLowestAim && angle <= kHighestAim;
 }
 
@@ -498,7 +505,7 @@ bool Autopilot::chooseShot(GamePlayLayer& battle, Shot& shot) {
                               Vec2(box.getMinX() + 0.2f * box.size.width, centre.y)};
         const Vec2* aim = nullptr;
         for (const Vec2& at : tries) {
-            if (inWindow(at) && firstHit(GamePlayLayer::findAngleToRotate(archerAt, at)) == &view) {
+            if (inWindow(at) && firstHit(BattleGeometry::angleBetween(archerAt, at)) == &view) {
                 aim = &at;
                 break;
             }
@@ -584,7 +591,7 @@ int Autopilot::chooseKind(GamePlayLayer& battle, const UnitView& view, const Sho
 }
 
 int Autopilot::fanHits(const Vec2& at, float arrival) const {
-    const float angle = GamePlayLayer::findAngleToRotate(archerAt, at);
+    const float angle = BattleGeometry::angleBetween(archerAt, at);
     std::vector<const EnemyLayer*> hit;
     for (float offset : {-8.0f, 0.0f, 8.0f}) {
         const EnemyLayer* first = nullptr;
@@ -622,23 +629,23 @@ int Autopilot::blastHits(const Vec2& at, float arrival) const {
 }
 
 int Autopilot::stockOf(GamePlayLayer& battle, int kind) {
-    ArrowIconMenuItemImage* icon = battle.arrowIconOfKind(kind);
+    ArrowIconMenuItemImage* icon = battle.getHud().arrowIconOfKind(kind);
     return tappable(icon) ? icon->getNumberOfRemainingArrows() : 0;
 }
 
 bool Autopilot::select(HeadlessHost& host, GamePlayLayer& battle, int kind) {
-    if (battle.getSelectedArrowType() == kind) {
+    if (battle.getState().selectedArrowType == kind) {
         return true;
     }
     if (kind == ItemStats::NORMAL_ARROW) {
         // Tapping the selected icon again goes back to normal arrows.
-        if (ArrowIconMenuItemImage* selected = battle.getSelectedArrowIcon(); tappable(selected)) {
+        if (ArrowIconMenuItemImage* selected = battle.getShots().getSelectedArrowIcon(); tappable(selected)) {
             host.tapNode(selected);
         }
-    } else if (ArrowIconMenuItemImage* icon = battle.arrowIconOfKind(kind); tappable(icon)) {
+    } else if (ArrowIconMenuItemImage* icon = battle.getHud().arrowIconOfKind(kind); tappable(icon)) {
         host.tapNode(icon);
     }
-    return battle.getSelectedArrowType() == kind;
+    return battle.getState().selectedArrowType == kind;
 }
 
 void Autopilot::remember(const Shot& shot, int damage) {

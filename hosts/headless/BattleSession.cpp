@@ -6,6 +6,7 @@
 #include "engine/services/ModifiedUtf8.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/battle/GamePlayLayer.h"
+#include "game/battle/LoadingPanel.h"
 #include "game/battle/TavrokLayer.h"
 #include "game/battle/Wall.h"
 #include "game/shell/CustomMenuItemImage.h"
@@ -295,7 +296,7 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
 
     // START rises into place a little after the panel appears; a player taps it once it is there.
     auto startReady = [&] {
-        CustomMenuItemImage* button = layer->getLoadingButton();
+        CustomMenuItemImage* button = layer->getLoading().getButton();
         return director.getRunningScene() == scene && button && button->numberOfRunningActions() == 0 &&
                HeadlessHost::isShown(button);
     };
@@ -308,10 +309,10 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
 }
 
 void BattleSession::pressStart() {
-    if (!hostPtr || !battleLayer || !battleLayer->getLoadingButton() || options.replay) {
+    if (!hostPtr || !battleLayer || !battleLayer->getLoading().getButton() || options.replay) {
         return;
     }
-    hostPtr->tapNode(battleLayer->getLoadingButton());
+    hostPtr->tapNode(battleLayer->getLoading().getButton());
     startFrame = hostPtr->director().getTotalFrames();
 }
 
@@ -356,9 +357,10 @@ bool BattleSession::stepBattleFrame() {
     const uint64_t frame = director.getTotalFrames() - buildFrame;
     if (options.replay) {
         const BattleRecording& replay = *options.replay;
-        const uint64_t last = replay.endFrame > 0 ? replay.endFrame
-                                                  : static_cast<uint64_t>((battleLayer->getGameTime() + kTimeLimitMargin) /
-                                                                          engine::Director::kFrameStep);
+        const uint64_t last = replay.endFrame > 0
+                                  ? replay.endFrame
+                                  : static_cast<uint64_t>((battleLayer->getState().gameTime + kTimeLimitMargin) /
+                                                          engine::Director::kFrameStep);
         // A recording that stopped before its battle ended stops there too.
         const bool unfinished = replay.report.isObject() && replay.report["result"].asString() == "running";
         if (frame > last + (unfinished ? 0 : kReplayMarginFrames)) {
@@ -422,7 +424,7 @@ double BattleSession::timeLimit() const {
     if (options.maxSeconds) {
         return *options.maxSeconds;
     }
-    return (battleLayer ? battleLayer->getGameTime() : 0) + kTimeLimitMargin;
+    return (battleLayer ? battleLayer->getState().gameTime : 0) + kTimeLimitMargin;
 }
 
 // --- the report ---

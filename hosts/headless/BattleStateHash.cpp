@@ -67,24 +67,24 @@ void node(const engine::Node* n, Fnv& h) {
 
 uint64_t BattleStateHash::of(const GamePlayLayer& battle) {
     Fnv h;
-    h.integer(battle.getElapsedSeconds());
-    h.integer(battle.getGameTime());
-    h.integer(battle.getKilledCount());
-    h.integer(battle.getSpawnedCount());
-    h.integer(battle.getBattleGold());
-    h.integer(battle.getBattleGems());
-    h.integer(static_cast<long long>(battle.getOutcome()));
-    h.integer(battle.getSelectedArrowType());
-    h.integer(battle.getCanFire() ? 1 : 0);
-    if (const Wall* wall = battle.getWall()) {
+    h.integer(battle.getState().elapsedSeconds);
+    h.integer(battle.getState().gameTime);
+    h.integer(battle.getState().killedCount);
+    h.integer(battle.getState().spawnedCount);
+    h.integer(battle.getState().battleGold);
+    h.integer(battle.getState().battleGems);
+    h.integer(static_cast<long long>(battle.getState().outcome));
+    h.integer(battle.getState().selectedArrowType);
+    h.integer(battle.getState().canFire ? 1 : 0);
+    if (const Wall* wall = battle.getState().wall) {
         h.integer(wall->getHealth());
         h.integer(wall->getMaxHealth());
     }
-    if (const TavrokLayer* archer = battle.getArcher()) {
+    if (const TavrokLayer* archer = battle.getState().archer) {
         h.integer(archer->getHealth());
         h.integer(archer->isFrozen() ? 1 : 0);
     }
-    for (const engine::Ref* object : *battle.getEnemies()) {
+    for (const engine::Ref* object : *battle.getState().enemies.get()) {
         const auto* unit = static_cast<const EnemyLayer*>(object);
         h.integer(unit->getEnemyType());
         h.integer(unit->getRowNum());

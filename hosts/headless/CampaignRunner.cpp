@@ -10,12 +10,14 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
+#include "game/battle/BattleHud.h"
 #include "game/battle/BattleTips.h"
 #include "game/battle/EnemyKinds.h"
 #include "game/battle/EnemyLayer.h"
 #include "game/battle/FrostGiantEnemy.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/battle/ItemStats.h"
+#include "game/battle/LoadingPanel.h"
 #include "game/battle/SpearKinds.h"
 #include "game/battle/TavrokLayer.h"
 #include "game/battle/Wall.h"
@@ -72,12 +74,13 @@ std::string endedByOf(BattleOutcome outcome) {
 std::string traceLine(int day, GamePlayLayer& battle, const AutopilotStats& stats) {
     char head[160];
     std::snprintf(head, sizeof head, "  day %d, %d s: wall %d/%d, archer %d/%d, killed %d;", day,
-                  battle.getElapsedSeconds(), battle.getWall() ? battle.getWall()->getHealth() : 0,
-                  battle.getWall() ? battle.getWall()->getMaxHealth() : 0,
-                  battle.getArcher() ? battle.getArcher()->getHealth() : 0,
-                  battle.getArcher() ? battle.getArcher()->getMaxHealth() : 0, battle.getKilledCount());
+                  battle.getState().elapsedSeconds, battle.getState().wall ? battle.getState().wall->getHealth() : 0,
+                  battle.getState().wall ? battle.getState().wall->getMaxHealth() : 0,
+                  battle.getState().archer ? battle.getState().archer->getHealth() : 0,
+                  battle.getState().archer ? battle.getState().archer->getMaxHealth() : 0,
+                  battle.getState().killedCount);
     std::string line = head;
-    for (engine::Ref* object : *battle.getEnemies()) {
+    for (engine::Ref* object : *battle.getState().enemies.get()) {
         auto* unit = static_cast<EnemyLayer*>(object);
         line += std::string(" ") + EnemyKinds::scriptName(unit->getEnemyType()) + "@" +
                 std::to_string(unit->getRowNum()) + ":" + std::to_string(unit->getHealth());
@@ -262,14 +265,14 @@ engine::JsonValue CampaignRunner::playTutorial() {
         }
         // What the prompt up asks for; with none, or one that says to fire, the footman is shot.
         const engine::Node* button = nullptr;
-        CustomMenuItemImage* start = layer->getLoadingButton();
+        CustomMenuItemImage* start = layer->getLoading().getButton();
         const bool startReady = start && start->numberOfRunningActions() == 0 && HeadlessHost::isShown(start);
         if ((prompt == 0 || prompt == BattleTips::kTutorialPromptCount - 1) && startReady) {
             button = start;
         } else if (prompt == 3 || prompt == 5) {
-            button = layer->arrowIconOfKind(ItemStats::FIRE_ARROW);
+            button = layer->getHud().arrowIconOfKind(ItemStats::FIRE_ARROW);
         } else if (prompt == 6) {
-            button = layer->getLockButton();
+            button = layer->getHud().getLockButton();
         }
         if (button) {
             if (HeadlessHost::isShown(button)) {
@@ -305,8 +308,8 @@ engine::JsonValue CampaignRunner::playTutorial() {
 }
 
 int CampaignRunner::tutorialPrompt(GamePlayLayer& layer) {
-    engine::Label* text = layer.getLoadingText();
-    if (!layer.getLoadingLayer() || !text) {
+    engine::Label* text = layer.getLoading().getText();
+    if (!layer.getLoading().getLayer() || !text) {
         return -1;
     }
     for (int n = 0; n < BattleTips::kTutorialPromptCount; ++n) {
@@ -319,9 +322,9 @@ int CampaignRunner::tutorialPrompt(GamePlayLayer& layer) {
 
 std::optional<engine::Vec2> CampaignRunner::footmanInSight(GamePlayLayer& layer) {
     const float width = hostPtr->director().getVisibleSize().width;
-    for (engine::Ref* object : *layer.getEnemies()) {
+    for (engine::Ref* object : *layer.getState().enemies.get()) {
         auto* unit = static_cast<EnemyLayer*>(object);
-        const engine::Rect box = layer.getBoundingBoxToNodeSpace(layer.getBattlefield(), unit, &layer);
+        const engine::Rect box = layer.getBoundingBoxToNodeSpace(layer.getState().battlefield, unit, &layer);
         // One still walking on at the right edge is not in sight yet.
         if (box.getMaxX() < 0.97f * width && unit->getHealth() > 0) {
             return engine::Vec2(box.getMidX(), box.getMidY());
@@ -456,14 +459,14 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
     // Each attempt plays with choices of its own, so a replayed day is not the same battle again.
     Autopilot pilot(options.seed * 1000003ull + static_cast<uint64_t>(day) * 131ull +
                     static_cast<uint64_t>(attempt));
-    const long frames = static_cast<long>((battle->getGameTime() + kBattleMargin + 30) / kStep);
+    const long frames = static_cast<long>((battle->getState().gameTime + kBattleMargin + 30) / kStep);
     // Every unit that came onto the field, kept to count its health once.
     std::vector<engine::RefPtr<EnemyLayer>> arrived;
     int enemyHealth = 0;
     for (long i = 0; i < frames && hostPtr->director().getRunningScene() == scene.get(); ++i) {
         pilot.beforeFrame(*hostPtr, *battle);
         hostPtr->stepFrame();
-        for (engine::Ref* object : *battle->getEnemies()) {
+        for (engine::Ref* object : *battle->getState().enemies.get()) {
             auto* unit = static_cast<EnemyLayer*>(object);
             if (std::none_of(arrived.begin(), arrived.end(),
                              [unit](const auto& seen) { return seen.get() == unit; })) {
@@ -483,27 +486,27 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
         return out;
     }
     out.set("result", resultOf(hostPtr->session().isGameOver));
-    out.set("endedBy", endedByOf(battle->getOutcome()));
-    out.set("elapsedSeconds", battle->getElapsedSeconds());
-    out.set("killed", battle->getKilledCount());
-    out.set("spawnEntries", battle->getSpawnNames().size());
-    out.set("gameTime", battle->getGameTime());
+    out.set("endedBy", endedByOf(battle->getState().outcome));
+    out.set("elapsedSeconds", battle->getState().elapsedSeconds);
+    out.set("killed", battle->getState().killedCount);
+    out.set("spawnEntries", battle->getState().spawnNames.size());
+    out.set("gameTime", battle->getState().gameTime);
     out.set("enemyHealth", enemyHealth);
     engine::JsonValue kinds = engine::JsonValue::makeArray();
     std::vector<std::string> names;
-    for (const std::string& name : battle->getSpawnNames()) {
+    for (const std::string& name : battle->getState().spawnNames) {
         if (std::find(names.begin(), names.end(), name) == names.end()) {
             names.push_back(name);
             kinds.append(name);
         }
     }
     out.set("kinds", kinds);
-    out.set("battleGold", battle->getBattleGold());
-    out.set("battleGems", battle->getBattleGems());
-    out.set("wallHealth", battle->getWall() ? battle->getWall()->getHealth() : 0);
-    out.set("wallMaxHealth", battle->getWall() ? battle->getWall()->getMaxHealth() : 0);
-    out.set("archerHealth", battle->getArcher() ? battle->getArcher()->getHealth() : 0);
-    out.set("archerMaxHealth", battle->getArcher() ? battle->getArcher()->getMaxHealth() : 0);
+    out.set("battleGold", battle->getState().battleGold);
+    out.set("battleGems", battle->getState().battleGems);
+    out.set("wallHealth", battle->getState().wall ? battle->getState().wall->getHealth() : 0);
+    out.set("wallMaxHealth", battle->getState().wall ? battle->getState().wall->getMaxHealth() : 0);
+    out.set("archerHealth", battle->getState().archer ? battle->getState().archer->getHealth() : 0);
+    out.set("archerMaxHealth", battle->getState().archer ? battle->getState().archer->getMaxHealth() : 0);
     return out;
 }
 

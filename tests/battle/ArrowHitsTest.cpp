@@ -1,5 +1,7 @@
 #include "tests/battle/CombatBattleFixture.h"
 
+#include "game/battle/ArcherShots.h"
+#include "game/battle/EnemyAttacks.h"
 #include "game/battle/ProjectileKinds.h"
 
 using engine::Vec2;
@@ -12,7 +14,7 @@ protected:
     float rowY(int row) {
         return static_cast<float>(0.02 * visible().height + row * (0.7 * visible().height / 5));
     }
-    float fieldX(float fraction) { return fraction * layer->getBattlefield()->getContentSize().width; }
+    float fieldX(float fraction) { return fraction * layer->getState().battlefield->getContentSize().width; }
 };
 
 struct DamageCase {
@@ -65,18 +67,18 @@ TEST_F(ArrowHitsTest, OnlyTheFirstUnitOfTheListOnThePathIsHit) {
 // elsewhere and are not touched (the pass must not mistake one for the fallen unit).
 TEST_F(ArrowHitsTest, ASecondSpearInTheFrameOfAKillFliesOnPastTheFallenUnit) {
     ASSERT_NE(startDay("#footman@3:1,5:1,1:1"), nullptr);
-    ASSERT_EQ(layer->getEnemies()->count(), 3u);
+    ASSERT_EQ(layer->getState().enemies.get()->count(), 3u);
     EnemyLayer* before = hold(unitAt(0), fieldX(0.6f), rowY(4));
     EnemyLayer* target = hold(unitAt(1), fieldX(0.4f), rowY(1));
     EnemyLayer* after = hold(unitAt(2), fieldX(0.7f), rowY(3));
     target->decreaseEnemyHealth(target->getHealth() - 1);
     const int full = before->getHealth();
     const engine::Vec2 at = centre(target);
-    layer->fireArrow(5, archerAt(), at);
-    layer->fireArrow(5, archerAt(), at);
-    ASSERT_TRUE(stepUntil([&] { return layer->getKilledCount() == 1; }, 3));
-    EXPECT_EQ(layer->getArrows()->count(), 1u) << "the second spear is not spent on the fallen unit";
-    EXPECT_EQ(layer->getEnemies()->count(), 2u);
+    layer->getShots().fireArrow(5, archerAt(), at);
+    layer->getShots().fireArrow(5, archerAt(), at);
+    ASSERT_TRUE(stepUntil([&] { return layer->getState().killedCount == 1; }, 3));
+    EXPECT_EQ(layer->getState().arrows.get()->count(), 1u) << "the second spear is not spent on the fallen unit";
+    EXPECT_EQ(layer->getState().enemies.get()->count(), 2u);
     EXPECT_EQ(before->getHealth(), full);
     EXPECT_EQ(after->getHealth(), full);
 }
@@ -190,13 +192,13 @@ TEST_F(ArrowHitsTest, ArrowsShootDownTheGeneralsProjectilesButNotBalls) {
                      ProjectileKinds::CANNON_BALL}) {
         SCOPED_TRACE(kind == ProjectileKinds::CANNON_BALL ? "cannon ball" : "general's projectile");
         engine::Sprite* projectile = addProjectile(kind, "frostgiant_iceball.png", at);
-        layer->fireArrow(5, archerAt(), at);
-        ASSERT_TRUE(stepUntil([&] { return layer->getArrows()->empty(); }, 3));
+        layer->getShots().fireArrow(5, archerAt(), at);
+        ASSERT_TRUE(stepUntil([&] { return layer->getState().arrows.get()->empty(); }, 3));
         if (kind == ProjectileKinds::CANNON_BALL) {
-            EXPECT_EQ(layer->getProjectiles(kind).size(), 1u);
+            EXPECT_EQ(layer->getAttacks().getProjectiles(kind).size(), 1u);
             EXPECT_NE(projectile->getParent(), nullptr);
         } else {
-            EXPECT_TRUE(layer->getProjectiles(kind).empty());
+            EXPECT_TRUE(layer->getAttacks().getProjectiles(kind).empty());
         }
     }
 }

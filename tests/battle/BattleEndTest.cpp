@@ -1,5 +1,9 @@
 #include "tests/battle/CombatBattleFixture.h"
 
+#include "game/battle/BattleEnd.h"
+#include "game/battle/BattleHud.h"
+#include "game/battle/EnemyAttacks.h"
+#include "game/battle/EnemyDeaths.h"
 #include "game/battle/EnemyKinds.h"
 
 #include "engine/scene/Scene.h"
@@ -7,6 +11,7 @@
 #include "engine/services/StandInJavaBridge.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
+#include "game/battle/HitEffects.h"
 #include "game/battle/SaveMeLayer.h"
 #include "game/screens/GameWinLoseLayer.h"
 #include "game/shell/CustomMenuItemImage.h"
@@ -38,8 +43,8 @@ protected:
         return startDay("#footman@3:1#giant@3:150", {"life_saver_count=" + std::to_string(owned)});
     }
     SaveMeLayer* breakWall() {
-        layer->decreaseWallHealth(layer->getWall()->getHealth());
-        return layer->getSaveMeLayer();
+        layer->getAttacks().decreaseWallHealth(layer->getState().wall->getHealth());
+        return layer->getEnd().getSaveMeLayer();
     }
     bool runningScene(engine::Scene* scene) { return host().director().getRunningScene() == scene; }
     bool resultsShown() {
@@ -53,8 +58,8 @@ protected:
 
 TEST_F(BattleEndTest, ALossBanksHalfTheGoldTruncatedAndAllTheGems) {
     ASSERT_NE(startDay("#footman@3:1#giant@3:150", {"total_gold=1000", "total_gems=7"}), nullptr);
-    layer->updateScore(Paymaster::create(151, 30));
-    layer->decreaseArcherHealth(10000);
+    layer->getDeaths().updateScore(Paymaster::create(151, 30));
+    layer->getAttacks().decreaseArcherHealth(10000);
     EXPECT_EQ(store().getIntegerForKey("total_gold"), 1075);
     EXPECT_EQ(store().getIntegerForKey("total_gems"), 37);
     EXPECT_EQ(gameSession().currentLevel, 1) << "a loss stays on the day that was lost";
@@ -67,12 +72,12 @@ TEST_F(BattleEndTest, ALossBanksHalfTheGoldTruncatedAndAllTheGems) {
 TEST_F(BattleEndTest, AWinBanksAllTheLootAndNamesTheNextDayWithTheTimeLeft) {
     ASSERT_NE(startDay("#footman@3:1", {"total_gold=1000", "total_gems=7", "level_unlock_number=4"}, 30),
               nullptr);
-    layer->updateScore(Paymaster::create(151, 30));
+    layer->getDeaths().updateScore(Paymaster::create(151, 30));
     // Every scheduled unit dead before the time is out: a win at the next tick.
-    layer->killEnemy(unitAt(0));
+    layer->getDeaths().killEnemy(unitAt(0));
     ASSERT_TRUE(stepUntil([&] { return session->hasEnded(); }, 3));
-    EXPECT_EQ(layer->getOutcome(), BattleOutcome::WonByKills);
-    EXPECT_EQ(layer->getElapsedSeconds(), 2);
+    EXPECT_EQ(layer->getState().outcome, BattleOutcome::WonByKills);
+    EXPECT_EQ(layer->getState().elapsedSeconds, 2);
     EXPECT_EQ(store().getIntegerForKey("total_gold"), 1000 + 151 + 150);
     EXPECT_EQ(store().getIntegerForKey("total_gems"), 7 + 30 + 15);
     EXPECT_EQ(gameSession().gameWinTimeRemain, 28);
@@ -86,35 +91,35 @@ TEST_F(BattleEndTest, TheWallFallingOpensTheOfferOverThePausedBattle) {
     ASSERT_NE(startWithLifeSavers(1), nullptr);
     SaveMeLayer* offer = breakWall();
     ASSERT_NE(offer, nullptr);
-    EXPECT_TRUE(layer->isSaveMeShown());
-    EXPECT_FALSE(layer->isSaveMeClosed());
+    EXPECT_TRUE(layer->getEnd().isSaveMeShown());
+    EXPECT_FALSE(layer->getEnd().isSaveMeClosed());
     EXPECT_EQ(offer->getParent(), layer);
     EXPECT_EQ(offer->getZOrder(), 15000);
     EXPECT_TRUE(battlePaused());
     EXPECT_EQ(log.count("Show Life Saver Pop UP 0"), 1u);
     // A second fall while the offer is up opens nothing more.
-    layer->showLifeSaverPopUp();
-    EXPECT_EQ(layer->getSaveMeLayer(), offer);
+    layer->getEnd().showLifeSaverPopUp();
+    EXPECT_EQ(layer->getEnd().getSaveMeLayer(), offer);
     EXPECT_EQ(log.count("Show Life Saver Pop UP 1"), 1u);
 }
 
 TEST_F(BattleEndTest, UsingALifeSaverResumesTheBattleWithTheWallRepairedAndTheCountdownDoesNothing) {
     ASSERT_NE(startWithLifeSavers(2), nullptr);
-    const int tickBefore = layer->getElapsedSeconds();
+    const int tickBefore = layer->getState().elapsedSeconds;
     tap(breakWall()->getUseLifeButton());
     step(7);
-    EXPECT_EQ(layer->getSaveMeLayer(), nullptr);
-    EXPECT_FALSE(layer->isSaveMeShown());
-    EXPECT_TRUE(layer->isSaveMeClosed());
+    EXPECT_EQ(layer->getEnd().getSaveMeLayer(), nullptr);
+    EXPECT_FALSE(layer->getEnd().isSaveMeShown());
+    EXPECT_TRUE(layer->getEnd().isSaveMeClosed());
     EXPECT_EQ(store().getIntegerForKey("life_saver_count"), 1);
-    EXPECT_EQ(layer->getLifeLabel()->getString(), "1");
-    EXPECT_EQ(layer->getWall()->getHealth(), layer->getWall()->getMaxHealth());
+    EXPECT_EQ(layer->getHud().getLifeLabel()->getString(), "1");
+    EXPECT_EQ(layer->getState().wall->getHealth(), layer->getState().wall->getMaxHealth());
     EXPECT_FALSE(battlePaused());
     EXPECT_THAT(analyticsValues("LIFE_ANALYTICS"), ElementsAre("LIFE_USE"));
 
     stepSeconds(4);
     EXPECT_FALSE(session->hasEnded());
-    EXPECT_GT(layer->getElapsedSeconds(), tickBefore) << "the battle runs on";
+    EXPECT_GT(layer->getState().elapsedSeconds, tickBefore) << "the battle runs on";
     EXPECT_EQ(log.count("Game Over This"), 0u);
 }
 
@@ -123,14 +128,14 @@ TEST_F(BattleEndTest, WithoutALifeSaverTheUseButtonDoesNothingAndTheCountdownLos
     SaveMeLayer* offer = breakWall();
     tap(offer->getUseLifeButton());
     step(7);
-    EXPECT_EQ(layer->getSaveMeLayer(), offer) << "the offer stays";
+    EXPECT_EQ(layer->getEnd().getSaveMeLayer(), offer) << "the offer stays";
     EXPECT_FALSE(session->hasEnded());
     // 3.2 s after the offer opened.
     stepSeconds(3.2 - 8.0 / 60);
-    EXPECT_FALSE(layer->isSaveMeClosed());
+    EXPECT_FALSE(layer->getEnd().isSaveMeClosed());
     step(2);
-    EXPECT_TRUE(layer->isSaveMeClosed());
-    EXPECT_EQ(layer->getOutcome(), BattleOutcome::LostByWall);
+    EXPECT_TRUE(layer->getEnd().isSaveMeClosed());
+    EXPECT_EQ(layer->getState().outcome, BattleOutcome::LostByWall);
     EXPECT_EQ(log.count("Remove Layer This 0"), 1u);
     EXPECT_EQ(log.count("Game Over This"), 1u);
     step(2);
@@ -145,7 +150,7 @@ TEST_F(BattleEndTest, BuyMoreAsksForTheLifeSaverPackAndLosesAtOnceAsDoesTheCross
         SaveMeLayer* offer = breakWall();
         tap(buy ? offer->getBuyMoreButton() : offer->getCloseButton());
         step(7);
-        EXPECT_TRUE(layer->isSaveMeClosed());
+        EXPECT_TRUE(layer->getEnd().isSaveMeClosed());
         EXPECT_EQ(log.count("Game Over This"), 1u);
         EXPECT_EQ(store().getIntegerForKey("life_saver_count"), 1);
         if (buy) {
@@ -166,16 +171,16 @@ TEST_F(BattleEndTest, ALifeUsedInTheFrameTheCountdownEndsEitherSavesTheBattleOrC
         ASSERT_NE(startWithLifeSavers(1), nullptr);
         SaveMeLayer* offer = breakWall();
         step(tapFrame);
-        if (!layer->isSaveMeClosed()) {
+        if (!layer->getEnd().isSaveMeClosed()) {
             tap(offer->getUseLifeButton());
         }
         step(10);
-        const bool saved = !session->hasEnded() && layer->getOutcome() == BattleOutcome::None;
+        const bool saved = !session->hasEnded() && layer->getState().outcome == BattleOutcome::None;
         const int gameOvers = static_cast<int>(log.count("Game Over This"));
         if (saved) {
             EXPECT_EQ(gameOvers, 0);
             EXPECT_EQ(store().getIntegerForKey("life_saver_count"), 0);
-            EXPECT_EQ(layer->getWall()->getHealth(), layer->getWall()->getMaxHealth());
+            EXPECT_EQ(layer->getState().wall->getHealth(), layer->getState().wall->getMaxHealth());
         } else {
             EXPECT_EQ(gameOvers, 1) << "one loss, never two";
             EXPECT_EQ(store().getIntegerForKey("life_saver_count"), 1) << "no life spent on a lost battle";
@@ -195,11 +200,11 @@ TEST_F(BattleEndTest, ALifeAndTheCountdownInEitherOrderEndTheOfferOnce) {
         CustomMenuItemImage* use = breakWall()->getUseLifeButton();
         engine::RefPtr<CustomMenuItemImage> keep(use);
         if (c.lifeFirst) {
-            layer->saveMeButtonClick(use);
-            layer->removeSaveMeLayer();
+            layer->getEnd().saveMeButtonClick(use);
+            layer->getEnd().removeSaveMeLayer();
         } else {
-            layer->removeSaveMeLayer();
-            layer->saveMeButtonClick(use);
+            layer->getEnd().removeSaveMeLayer();
+            layer->getEnd().saveMeButtonClick(use);
         }
         step(2);
         EXPECT_EQ(session->hasEnded(), !c.lifeFirst);
@@ -211,22 +216,22 @@ TEST_F(BattleEndTest, ALifeAndTheCountdownInEitherOrderEndTheOfferOnce) {
 
 TEST_F(BattleEndTest, TheCountdownRunsEvenWhenTheBattleWasPausedInTheMiddleOfAShake) {
     ASSERT_NE(startWithLifeSavers(0), nullptr);
-    layer->shakeAnimation(layer);
+    layer->getEffects().shake(layer);
     step(1);
     breakWall();
     stepSeconds(3.4);
-    EXPECT_TRUE(layer->isSaveMeClosed());
-    EXPECT_EQ(layer->getOutcome(), BattleOutcome::LostByWall);
+    EXPECT_TRUE(layer->getEnd().isSaveMeClosed());
+    EXPECT_EQ(layer->getState().outcome, BattleOutcome::LostByWall);
 }
 
 TEST_F(BattleEndTest, AWallAndAnArcherFallingTogetherLoseOnceWithNoOffer) {
     ASSERT_NE(startWithLifeSavers(3), nullptr);
-    layer->decreaseArcherHealth(10000);
+    layer->getAttacks().decreaseArcherHealth(10000);
     breakWall();
-    EXPECT_EQ(layer->getSaveMeLayer(), nullptr);
+    EXPECT_EQ(layer->getEnd().getSaveMeLayer(), nullptr);
     stepSeconds(4);
     EXPECT_EQ(log.count("Game Over This"), 1u);
-    EXPECT_EQ(layer->getOutcome(), BattleOutcome::LostByArcher);
+    EXPECT_EQ(layer->getState().outcome, BattleOutcome::LostByArcher);
     EXPECT_EQ(store().getIntegerForKey("life_saver_count"), 3);
 }
 
@@ -234,13 +239,13 @@ TEST_F(BattleEndTest, AfterALifeSaverTheWallCanFallAgainAndOfferAgain) {
     ASSERT_NE(startWithLifeSavers(1), nullptr);
     tap(breakWall()->getUseLifeButton());
     step(7);
-    ASSERT_FALSE(layer->isSaveMeShown());
+    ASSERT_FALSE(layer->getEnd().isSaveMeShown());
     SaveMeLayer* second = breakWall();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(static_cast<engine::Sprite*>(second->getUseLifeButton()->getNormalImage())->getTextureName(),
               "life_disable.png");
     stepSeconds(3.4);
-    EXPECT_EQ(layer->getOutcome(), BattleOutcome::LostByWall);
+    EXPECT_EQ(layer->getState().outcome, BattleOutcome::LostByWall);
     EXPECT_EQ(store().getIntegerForKey("life_saver_count"), 0);
 }
 

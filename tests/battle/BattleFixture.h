@@ -59,7 +59,7 @@ protected:
     GamePlayLayer* startBattleAtFirstTick(int level, float width = 1136, float height = 640) {
         GamePlayLayer* layer = startBattle(level, width, height);
         if (layer) {
-            EXPECT_TRUE(stepUntil([&] { return layer->getElapsedSeconds() >= 1; }, 5));
+            EXPECT_TRUE(stepUntil([&] { return layer->getState().elapsedSeconds >= 1; }, 5));
         }
         return layer;
     }
@@ -74,12 +74,12 @@ protected:
     bool stepUntil(const std::function<bool()>& done, double maxSeconds) { return host().runUntil(done, maxSeconds); }
     // Steps to the next timer tick of the layer (a second of battle time).
     bool stepToTick(GamePlayLayer* layer, int tick) {
-        return stepUntil([&] { return layer->getElapsedSeconds() >= tick || session->hasEnded(); }, tick + 5.0);
+        return stepUntil([&] { return layer->getState().elapsedSeconds >= tick || session->hasEnded(); }, tick + 5.0);
     }
 
     std::vector<EnemyLayer*> enemies(GamePlayLayer* layer) {
         std::vector<EnemyLayer*> out;
-        for (engine::Ref* object : *layer->getEnemies()) {
+        for (engine::Ref* object : *layer->getState().enemies.get()) {
             out.push_back(static_cast<EnemyLayer*>(object));
         }
         return out;

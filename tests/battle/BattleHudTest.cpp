@@ -5,6 +5,10 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
+#include "game/battle/BattleEnd.h"
+#include "game/battle/BattleHud.h"
+#include "game/battle/EnemyAttacks.h"
+#include "game/battle/EnemyDeaths.h"
 #include "game/screens/MapLayer.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/CustomProgressTimer.h"
@@ -44,43 +48,43 @@ protected:
         return false;
     }
     void tapQuitButton(int tag) {
-        host().tapNode(findItem(layer->getQuitPopUp(), tag));
+        host().tapNode(findItem(layer->getEnd().getQuitPopUp(), tag));
         step(7);
     }
-    std::string gold() { return layer->getGoldLabel()->getString(); }
-    std::string gems() { return layer->getGemsLabel()->getString(); }
+    std::string gold() { return layer->getHud().getGoldLabel()->getString(); }
+    std::string gems() { return layer->getHud().getGemsLabel()->getString(); }
 };
 
 TEST_F(BattleHudTest, TheHudShowsTheTimeTheWavesAndWhatThisBattleEarned) {
     ASSERT_NE(startDay("#footman@3:1,3:5", {"life_saver_count=3"}, 45), nullptr);
-    EXPECT_EQ(layer->getTimerLabel()->getString(), "44 s") << "rewritten by the first tick";
-    EXPECT_EQ(layer->getLifeLabel()->getString(), "3");
+    EXPECT_EQ(layer->getHud().getTimerLabel()->getString(), "44 s") << "rewritten by the first tick";
+    EXPECT_EQ(layer->getHud().getLifeLabel()->getString(), "3");
     EXPECT_EQ(gold(), "0");
     EXPECT_EQ(gems(), "0");
-    EXPECT_TRUE(layer->getSurrenderButton()->isVisible());
-    const engine::Size panel = layer->getStatisticsPanel()->getContentSize();
+    EXPECT_TRUE(layer->getHud().getSurrenderButton()->isVisible());
+    const engine::Size panel = layer->getHud().getStatisticsPanel()->getContentSize();
     EXPECT_NEAR(panel.width, 0.4f * visible().width, 1e-3);
-    EXPECT_NEAR(layer->getStatisticsPanel()->getPositionX(), 0.6f * visible().width, 1e-3);
-    EXPECT_NEAR(layer->getGoldIcon()->getPositionX(), 0.8f * panel.width, 1e-3);
+    EXPECT_NEAR(layer->getHud().getStatisticsPanel()->getPositionX(), 0.6f * visible().width, 1e-3);
+    EXPECT_NEAR(layer->getHud().getGoldIcon()->getPositionX(), 0.8f * panel.width, 1e-3);
 
     // The wave bar empties and its flag rides to the 11 % mark over the latest spawn second, 5 s,
     // counted from when the content was placed, a second before the first tick.
-    CustomProgressTimer* bar = layer->getWaveProgressBar();
+    CustomProgressTimer* bar = layer->getHud().getWaveProgressBar();
     const float barWidth = bar->getContentSize().width;
     EXPECT_NEAR(bar->getPercentage(), 89 - 78.0f / 5, 0.5);
-    EXPECT_NEAR(layer->getWaveFlag()->getPositionX(), (0.89f - 0.78f / 5) * barWidth, 0.01f * barWidth);
+    EXPECT_NEAR(layer->getHud().getWaveFlag()->getPositionX(), (0.89f - 0.78f / 5) * barWidth, 0.01f * barWidth);
     stepSeconds(4.1);
     EXPECT_NEAR(bar->getPercentage(), 11, 0.1);
-    EXPECT_NEAR(layer->getWaveFlag()->getPositionX(), 0.11f * barWidth, 0.01f * barWidth);
+    EXPECT_NEAR(layer->getHud().getWaveFlag()->getPositionX(), 0.11f * barWidth, 0.01f * barWidth);
 }
 
 TEST_F(BattleHudTest, TheGoldLabelJumpsToWithinAHundredThenCountsUpTwoAFrameWithTheGemsAlongside) {
     ASSERT_NE(startDay("#footman@3:1,3:150"), nullptr);
-    layer->killEnemy(unitAt(0)); // 150 gold, 15 gems
+    layer->getDeaths().killEnemy(unitAt(0)); // 150 gold, 15 gems
     step(1);
     EXPECT_EQ(gold(), "50");
     EXPECT_EQ(gems(), "2");
-    EXPECT_NE(layer->getGoldIcon()->getActionByTag(UPDATE_SCORE_ACTION_TAG), nullptr) << "the icon pulses";
+    EXPECT_NE(layer->getHud().getGoldIcon()->getActionByTag(UPDATE_SCORE_ACTION_TAG), nullptr) << "the icon pulses";
     step(1);
     EXPECT_EQ(gold(), "52");
     EXPECT_EQ(gems(), "4");
@@ -99,24 +103,24 @@ TEST_F(BattleHudTest, TheBackKeyOpensAndClosesTheQuitPopupAndTheBattleResumesWhe
     ASSERT_NE(startDay("#footman@3:1"), nullptr);
     host().pressBack();
     step(1);
-    GenericPopUpLayer* popup = layer->getQuitPopUp();
+    GenericPopUpLayer* popup = layer->getEnd().getQuitPopUp();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getTitleLabel()->getString(), "Quit ?");
     EXPECT_EQ(popup->getParent(), layer);
     EXPECT_EQ(popup->getZOrder(), 1000);
     EXPECT_TRUE(battlePaused());
-    const int tick = layer->getElapsedSeconds();
+    const int tick = layer->getState().elapsedSeconds;
     const float footmanX = unitAt(0)->getPositionX();
     stepSeconds(3);
-    EXPECT_EQ(layer->getElapsedSeconds(), tick);
+    EXPECT_EQ(layer->getState().elapsedSeconds, tick);
     EXPECT_EQ(unitAt(0)->getPositionX(), footmanX);
 
     host().pressBack();
     step(1);
-    EXPECT_EQ(layer->getQuitPopUp(), nullptr);
+    EXPECT_EQ(layer->getEnd().getQuitPopUp(), nullptr);
     EXPECT_FALSE(battlePaused());
     stepSeconds(1.1);
-    EXPECT_EQ(layer->getElapsedSeconds(), tick + 1);
+    EXPECT_EQ(layer->getState().elapsedSeconds, tick + 1);
     EXPECT_LT(unitAt(0)->getPositionX(), footmanX);
     EXPECT_EQ(log.count("Key Back Button function called ..........."), 2u);
 }
@@ -125,50 +129,50 @@ TEST_F(BattleHudTest, SurrenderThenCancelOrTheCrossGoesOnAndOkayLeavesForTheMapK
     for (int tag : {GenericPopUpLayer::kCancelTag, GenericPopUpLayer::kCloseTag}) {
         SCOPED_TRACE(tag);
         ASSERT_NE(startDay("#footman@3:1"), nullptr);
-        host().tapNode(layer->getSurrenderButton());
+        host().tapNode(layer->getHud().getSurrenderButton());
         step(7);
-        ASSERT_NE(layer->getQuitPopUp(), nullptr);
+        ASSERT_NE(layer->getEnd().getQuitPopUp(), nullptr);
         tapQuitButton(tag);
-        EXPECT_EQ(layer->getQuitPopUp(), nullptr);
+        EXPECT_EQ(layer->getEnd().getQuitPopUp(), nullptr);
         EXPECT_FALSE(battlePaused());
         EXPECT_FALSE(session->hasEnded());
     }
 
     ASSERT_NE(startDay("#footman@3:1,3:150", {"total_gold=500", "total_gems=5"}), nullptr);
-    layer->killEnemy(unitAt(0));
-    host().tapNode(layer->getSurrenderButton());
+    layer->getDeaths().killEnemy(unitAt(0));
+    host().tapNode(layer->getHud().getSurrenderButton());
     step(7);
     tapQuitButton(GenericPopUpLayer::kOkayTag);
     step(2);
     EXPECT_TRUE(mapShown());
-    EXPECT_EQ(layer->getOutcome(), BattleOutcome::Quit);
+    EXPECT_EQ(layer->getState().outcome, BattleOutcome::Quit);
     EXPECT_EQ(store().getIntegerForKey("total_gold"), 500);
     EXPECT_EQ(store().getIntegerForKey("total_gems"), 5);
 }
 
 TEST_F(BattleHudTest, TheBackKeyDoesNothingWhileTheLifeSaverOfferIsUp) {
     ASSERT_NE(startDay("#footman@3:1", {"life_saver_count=1"}), nullptr);
-    layer->decreaseWallHealth(layer->getWall()->getHealth());
-    ASSERT_TRUE(layer->isSaveMeShown());
+    layer->getAttacks().decreaseWallHealth(layer->getState().wall->getHealth());
+    ASSERT_TRUE(layer->getEnd().isSaveMeShown());
     host().pressBack();
     step(1);
-    EXPECT_EQ(layer->getQuitPopUp(), nullptr);
+    EXPECT_EQ(layer->getEnd().getQuitPopUp(), nullptr);
     // Nor can a surrender tap that was on its way when the wall fell open one over the offer.
-    layer->openGameQuitPopUp(layer->getSurrenderButton());
-    EXPECT_EQ(layer->getQuitPopUp(), nullptr);
+    layer->getEnd().openGameQuitPopUp(layer->getHud().getSurrenderButton());
+    EXPECT_EQ(layer->getEnd().getQuitPopUp(), nullptr);
 }
 
 TEST_F(BattleHudTest, TheTutorialHidesTheSurrenderTheClockAndTheWavesAndIgnoresTheBackKey) {
     writeLevels({"Tutorial#game_time@60#footman@3:1"});
     layer = startBattle(0);
     ASSERT_NE(layer, nullptr);
-    ASSERT_TRUE(stepUntil([&] { return layer->getTimerLabel() != nullptr; }, 3));
-    EXPECT_FALSE(HeadlessHost::isShown(layer->getSurrenderButton()));
-    EXPECT_FALSE(layer->getTimerLabel()->isVisible());
-    EXPECT_FALSE(layer->getWaveProgressBar()->isVisible());
+    ASSERT_TRUE(stepUntil([&] { return layer->getHud().getTimerLabel() != nullptr; }, 3));
+    EXPECT_FALSE(HeadlessHost::isShown(layer->getHud().getSurrenderButton()));
+    EXPECT_FALSE(layer->getHud().getTimerLabel()->isVisible());
+    EXPECT_FALSE(layer->getHud().getWaveProgressBar()->isVisible());
     host().pressBack();
     step(1);
-    EXPECT_EQ(layer->getQuitPopUp(), nullptr);
+    EXPECT_EQ(layer->getEnd().getQuitPopUp(), nullptr);
 }
 
 } // namespace

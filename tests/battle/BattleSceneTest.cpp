@@ -1,5 +1,7 @@
 #include "tests/battle/BattleFixture.h"
 
+#include "game/battle/BattleDefences.h"
+#include "game/battle/EnemyDeaths.h"
 #include "game/battle/EnemyKinds.h"
 
 #include "engine/scene/Scene.h"
@@ -20,11 +22,11 @@ TEST_F(LevelReaderTest, TheLineIndexIsTheLevelAndEveryBuildIsReported) {
                  "Day 2#game_time@45#key_number@1#knight@2:3,4:5#giant@5:9"});
     GamePlayLayer* layer = startBattle(2);
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->getGameTime(), 45);
-    EXPECT_EQ(layer->getSpawnNames(), (std::vector<std::string>{"knight", "knight", "giant"}));
-    EXPECT_EQ(layer->getSpawnRows(), (std::vector<int>{3, 1, 0}));
-    EXPECT_EQ(layer->getSpawnSeconds(), (std::vector<int>{3, 5, 9}));
-    EXPECT_EQ(layer->getKeyCarrierIndex(), 1);
+    EXPECT_EQ(layer->getState().gameTime, 45);
+    EXPECT_EQ(layer->getState().spawnNames, (std::vector<std::string>{"knight", "knight", "giant"}));
+    EXPECT_EQ(layer->getState().spawnRows, (std::vector<int>{3, 1, 0}));
+    EXPECT_EQ(layer->getState().spawnSeconds, (std::vector<int>{3, 5, 9}));
+    EXPECT_EQ(layer->getState().keyCarrierIndex, 1);
     EXPECT_EQ(analyticsValues("LEVELS_ANALYTICS"), std::vector<std::string>{"DAY2"});
     EXPECT_EQ(log.count("Current Level::2"), 1u);
 }
@@ -33,9 +35,9 @@ TEST_F(LevelReaderTest, LinesEndingInCarriageReturnsReadTheSame) {
     assets.write("levels.txt", "Tutorial#game_time@60#footman@3:1\r\nDay 1#game_time@30#giant@3:40\r\n");
     GamePlayLayer* layer = startBattle(1);
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->getGameTime(), 30);
-    EXPECT_EQ(layer->getSpawnSeconds(), std::vector<int>{40});
-    EXPECT_EQ(layer->getSpawnRows(), std::vector<int>{2});
+    EXPECT_EQ(layer->getState().gameTime, 30);
+    EXPECT_EQ(layer->getState().spawnSeconds, std::vector<int>{40});
+    EXPECT_EQ(layer->getState().spawnRows, std::vector<int>{2});
 }
 
 TEST_F(LevelReaderTest, ALevelBeyondTheLastLineIsRefusedAndTheMapComesInstead) {
@@ -81,17 +83,17 @@ TEST_F(BattleTimerTest, AWinByTimeComesOnTheLastTickWithEnemiesAlive) {
     writeLevels({"Tutorial#game_time@60#footman@3:1", "Day 1#game_time@5#footman@3:2"});
     GamePlayLayer* layer = startBattleAtFirstTick(1);
     ASSERT_TRUE(stepToTick(layer, 4));
-    EXPECT_EQ(layer->getOutcome(), BattleOutcome::None);
+    EXPECT_EQ(layer->getState().outcome, BattleOutcome::None);
     EXPECT_FALSE(session->hasEnded());
 
     ASSERT_TRUE(stepToTick(layer, 5));
-    EXPECT_EQ(layer->getOutcome(), BattleOutcome::WonByTime);
-    EXPECT_EQ(layer->getEnemies()->count(), 1u);
+    EXPECT_EQ(layer->getState().outcome, BattleOutcome::WonByTime);
+    EXPECT_EQ(layer->getState().enemies.get()->count(), 1u);
     step();
     EXPECT_TRUE(session->hasEnded());
     EXPECT_EQ(session->result(), "win");
-    EXPECT_EQ(layer->getElapsedSeconds(), 5);
-    EXPECT_EQ(layer->getGameTime() - layer->getElapsedSeconds(), 0);
+    EXPECT_EQ(layer->getState().elapsedSeconds, 5);
+    EXPECT_EQ(layer->getState().gameTime - layer->getState().elapsedSeconds, 0);
     EXPECT_EQ(gameSession().gameWinTimeRemain, 0);
     EXPECT_EQ(log.count("Game Win"), 1u);
 }
@@ -99,18 +101,18 @@ TEST_F(BattleTimerTest, AWinByTimeComesOnTheLastTickWithEnemiesAlive) {
 TEST_F(BattleTimerTest, AWinByKillsComesAtTheNextTickNotAtTheKill) {
     writeLevels({"Tutorial#game_time@60#footman@3:1", "Day 1#game_time@60#footman@3:1,2:1"});
     GamePlayLayer* layer = startBattleAtFirstTick(1);
-    ASSERT_EQ(layer->getEnemies()->count(), 2u);
+    ASSERT_EQ(layer->getState().enemies.get()->count(), 2u);
     stepSeconds(0.5);
     for (EnemyLayer* unit : enemies(layer)) {
-        layer->killEnemy(unit);
+        layer->getDeaths().killEnemy(unit);
     }
-    EXPECT_EQ(layer->getKilledCount(), 2);
+    EXPECT_EQ(layer->getState().killedCount, 2);
     stepSeconds(0.4);
-    EXPECT_EQ(layer->getElapsedSeconds(), 1);
-    EXPECT_EQ(layer->getOutcome(), BattleOutcome::None);
+    EXPECT_EQ(layer->getState().elapsedSeconds, 1);
+    EXPECT_EQ(layer->getState().outcome, BattleOutcome::None);
     ASSERT_TRUE(stepToTick(layer, 2));
-    EXPECT_EQ(layer->getElapsedSeconds(), 2);
-    EXPECT_EQ(layer->getOutcome(), BattleOutcome::WonByKills);
+    EXPECT_EQ(layer->getState().elapsedSeconds, 2);
+    EXPECT_EQ(layer->getState().outcome, BattleOutcome::WonByKills);
     EXPECT_EQ(gameSession().gameWinTimeRemain, 58);
     EXPECT_EQ(log.count("All enemies died game win"), 1u);
     step();
@@ -120,15 +122,15 @@ TEST_F(BattleTimerTest, AWinByKillsComesAtTheNextTickNotAtTheKill) {
 TEST_F(BattleTimerTest, KillingEveryEnemyOnTheFieldDoesNotWinWhileAnEntryIsToCome) {
     writeLevels({"Tutorial#game_time@60#footman@3:1", "Day 1#game_time@60#footman@3:1#knight@1:4"});
     GamePlayLayer* layer = startBattleAtFirstTick(1);
-    layer->killEnemy(enemies(layer).at(0));
+    layer->getDeaths().killEnemy(enemies(layer).at(0));
     ASSERT_TRUE(stepToTick(layer, 4));
-    EXPECT_EQ(layer->getOutcome(), BattleOutcome::None);
-    ASSERT_EQ(layer->getEnemies()->count(), 1u);
+    EXPECT_EQ(layer->getState().outcome, BattleOutcome::None);
+    ASSERT_EQ(layer->getState().enemies.get()->count(), 1u);
     EXPECT_EQ(enemies(layer)[0]->getEnemyType(), EnemyKinds::KNIGHT);
 
-    layer->killEnemy(enemies(layer)[0]);
+    layer->getDeaths().killEnemy(enemies(layer)[0]);
     ASSERT_TRUE(stepToTick(layer, 5));
-    EXPECT_EQ(layer->getOutcome(), BattleOutcome::WonByKills);
+    EXPECT_EQ(layer->getState().outcome, BattleOutcome::WonByKills);
     EXPECT_EQ(gameSession().gameWinTimeRemain, 55);
 }
 
@@ -147,10 +149,10 @@ TEST_P(NoEarlyWinTest, EntriesThatNeverSpawnLeaveOnlyTheTimeOut) {
     const NoEarlyWinCase& c = GetParam();
     writeLevels({"Tutorial#game_time@60#footman@3:1", c.line});
     GamePlayLayer* layer = startBattleAtFirstTick(1);
-    ASSERT_TRUE(stepUntil([&] { return layer->getOutcome() != BattleOutcome::None; }, 12)) << c.what;
-    EXPECT_EQ(layer->getOutcome(), c.outcome) << c.what;
-    EXPECT_EQ(layer->getElapsedSeconds(), c.endsAtTick) << c.what;
-    EXPECT_EQ(layer->getSpawnedCount(), 0) << c.what;
+    ASSERT_TRUE(stepUntil([&] { return layer->getState().outcome != BattleOutcome::None; }, 12)) << c.what;
+    EXPECT_EQ(layer->getState().outcome, c.outcome) << c.what;
+    EXPECT_EQ(layer->getState().elapsedSeconds, c.endsAtTick) << c.what;
+    EXPECT_EQ(layer->getState().spawnedCount, 0) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,8 +169,8 @@ TEST_F(BattleTimerTest, AWonBattleSpawnsNothingMore) {
     writeLevels({"Tutorial#game_time@60#footman@3:1", "Day 1#game_time@3#footman@3:3"});
     GamePlayLayer* layer = startBattleAtFirstTick(1);
     ASSERT_TRUE(stepToTick(layer, 3));
-    EXPECT_EQ(layer->getOutcome(), BattleOutcome::WonByTime);
-    EXPECT_EQ(layer->getSpawnedCount(), 0);
+    EXPECT_EQ(layer->getState().outcome, BattleOutcome::WonByTime);
+    EXPECT_EQ(layer->getState().spawnedCount, 0);
 }
 
 TEST_F(BattleTimerTest, UnitsSpawnAtTheirSecondInTheirLaneAndTheKeyGoesToTheEntryNamed) {
@@ -179,7 +181,7 @@ TEST_F(BattleTimerTest, UnitsSpawnAtTheirSecondInTheirLaneAndTheKeyGoesToTheEntr
     const double rowHeight = 0.7 * v.height / 5;
     std::vector<EnemyLayer*> units = enemies(layer);
     ASSERT_EQ(units.size(), 2u);
-    const float spawnX = layer->getBattlefield()->getContentSize().width + 0.1f * v.width;
+    const float spawnX = layer->getState().battlefield->getContentSize().width + 0.1f * v.width;
     EXPECT_EQ(units[0]->getRowNum(), 4);
     EXPECT_EQ(units[1]->getRowNum(), 0);
     EXPECT_FLOAT_EQ(units[0]->getPositionY(), static_cast<float>(0.02 * v.height + 4 * rowHeight));
@@ -188,7 +190,7 @@ TEST_F(BattleTimerTest, UnitsSpawnAtTheirSecondInTheirLaneAndTheKeyGoesToTheEntr
     EXPECT_NEAR(units[0]->getPositionX(), spawnX, units[0]->getSpeed() / 30);
     EXPECT_EQ(units[0]->getZOrder(), 1);
     EXPECT_EQ(units[1]->getZOrder(), 5);
-    const auto& drawn = layer->getBattlefield()->getChildren();
+    const auto& drawn = layer->getState().battlefield->getChildren();
     EXPECT_LT(std::find(drawn.begin(), drawn.end(), units[0]), std::find(drawn.begin(), drawn.end(), units[1]))
         << "the bottom lane is drawn in front";
     EXPECT_FALSE(units[0]->isKeyCarrier());
@@ -201,14 +203,14 @@ TEST_F(BattleTimerTest, UnitsSpawnAtTheirSecondInTheirLaneAndTheKeyGoesToTheEntr
     EXPECT_EQ(units[2]->getEnemyType(), EnemyKinds::MACE);
     EXPECT_EQ(units[2]->getRowNum(), 2);
     EXPECT_FALSE(units[2]->isKeyCarrier());
-    EXPECT_EQ(layer->getSpawnedCount(), 3);
+    EXPECT_EQ(layer->getState().spawnedCount, 3);
 }
 
 TEST_F(BattleTimerTest, EachKindStopsWhereItFights) {
     writeLevels({"Tutorial#game_time@60#footman@3:1",
                  "Day 1#game_time@30#cannon@1:1#wizard@2:1#croctus@3:1#frost_giant@4:1#thrackus@5:1#giant@1:1"});
     GamePlayLayer* layer = startBattleAtFirstTick(1);
-    const float field = layer->getBattlefield()->getContentSize().width;
+    const float field = layer->getState().battlefield->getContentSize().width;
     const std::vector<EnemyLayer*> units = enemies(layer);
     ASSERT_EQ(units.size(), 6u);
     EXPECT_FLOAT_EQ(units[0]->getDestinationX(), 0.8f * field);
@@ -227,9 +229,9 @@ TEST_F(BattleTimerTest, TheTutorialHasNoTimeOutButStillSpawns) {
     GamePlayLayer* layer = startBattleAtFirstTick(0);
     EXPECT_TRUE(gameSession().isTutorial);
     ASSERT_TRUE(stepToTick(layer, 4));
-    EXPECT_EQ(layer->getOutcome(), BattleOutcome::None);
+    EXPECT_EQ(layer->getState().outcome, BattleOutcome::None);
     EXPECT_FALSE(session->hasEnded());
-    EXPECT_EQ(layer->getSpawnedCount(), 1);
+    EXPECT_EQ(layer->getState().spawnedCount, 1);
 }
 
 struct MineCase {
@@ -248,7 +250,7 @@ TEST_P(LandMineStockTest, OneMineOfTheStockIsUsedWhenMinesAreUnlocked) {
                      "defence_count_3=" + std::to_string(c.stock)};
     GamePlayLayer* layer = startBattle(o);
     ASSERT_TRUE(stepToTick(layer, 1));
-    EXPECT_EQ(layer->getLandmineStock(), c.stock);
+    EXPECT_EQ(layer->getDefences().getLandmineStock(), c.stock);
     EXPECT_EQ(store().getIntegerForKey("defence_count_3"), c.stockAfter);
 }
 

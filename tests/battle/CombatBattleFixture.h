@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/input/TouchDispatcher.h"
+#include "game/battle/ArcherShots.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
+#include "game/battle/EnemyAttacks.h"
 #include "game/battle/FrostGiantEnemy.h"
 #include "game/battle/TavrokLayer.h"
 #include "game/battle/Wall.h"
@@ -26,7 +28,7 @@ protected:
         layer = startBattle(o);
         EXPECT_NE(layer, nullptr);
         if (layer) {
-            EXPECT_TRUE(stepUntil([&] { return layer->getElapsedSeconds() >= 1; }, 5));
+            EXPECT_TRUE(stepUntil([&] { return layer->getState().elapsedSeconds >= 1; }, 5));
         }
         return layer;
     }
@@ -40,13 +42,13 @@ protected:
     EnemyLayer* unitAt(size_t index) { return enemies(layer)[index]; }
     // A unit's box and centre in battle-layer coordinates.
     engine::Rect box(EnemyLayer* unit) {
-        return layer->getBoundingBoxToNodeSpace(layer->getBattlefield(), unit, layer);
+        return layer->getBoundingBoxToNodeSpace(layer->getState().battlefield, unit, layer);
     }
     engine::Vec2 centre(EnemyLayer* unit) {
         const engine::Rect b = box(unit);
         return engine::Vec2(b.getMidX(), b.getMidY());
     }
-    engine::Vec2 archerAt() { return layer->getArcher()->getPosition(); }
+    engine::Vec2 archerAt() { return layer->getState().archer->getPosition(); }
     // A battle-layer point at `degrees` from the archer, `distance` away.
     engine::Vec2 aimPoint(double degrees, double distance) {
         const double radians = degrees * 3.14159265358979323846 / 180.0;
@@ -57,8 +59,8 @@ protected:
     void tapLayer(const engine::Vec2& point) { host().tapAt(layer->convertToWorldSpace(point)); }
     // One arrow of the kind straight from the archer at the point; steps until no arrow flies.
     void shoot(int kind, const engine::Vec2& at) {
-        layer->fireArrow(kind, archerAt(), at);
-        EXPECT_TRUE(stepUntil([&] { return layer->getArrows()->empty(); }, 3));
+        layer->getShots().fireArrow(kind, archerAt(), at);
+        EXPECT_TRUE(stepUntil([&] { return layer->getState().arrows.get()->empty(); }, 3));
     }
     // A battle-layer sprite put on a projectile list, as a launch would.
     engine::Sprite* addProjectile(int kind, const std::string& picture, const engine::Vec2& at, int tag = -1) {
@@ -66,7 +68,7 @@ protected:
         sprite->setPosition(at);
         sprite->setTag(tag);
         layer->addChild(sprite, 2);
-        layer->addProjectile(kind, sprite);
+        layer->getAttacks().addProjectile(kind, sprite);
         return sprite;
     }
 

@@ -20,7 +20,7 @@ protected:
     }
     int spritesOnTheField(const std::string& picture) {
         int count = 0;
-        for (engine::Node* child : layer->getBattlefield()->getChildren()) {
+        for (engine::Node* child : layer->getState().battlefield->getChildren()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child);
             count += sprite && sprite->getTextureName() == picture ? 1 : 0;
         }
@@ -30,14 +30,14 @@ protected:
 
 TEST_F(DeathAndLootTest, AKillPaysItsLootCountsForTheDayAndLeavesCoinsAGraveAndAGhost) {
     ASSERT_NE(startDay("#thrackus@3:1#giant@3:150"), nullptr);
-    EnemyLayer* thrackus = hold(unitAt(0), 0.5f * layer->getBattlefield()->getContentSize().width, rowY(2));
+    EnemyLayer* thrackus = hold(unitAt(0), 0.5f * layer->getState().battlefield->getContentSize().width, rowY(2));
     const double clock = ActivityCalls::getElapsedTime();
     RandomSource drawn = gameSession().random;
     kill(thrackus);
-    EXPECT_EQ(layer->getBattleGold(), 40000);
-    EXPECT_EQ(layer->getBattleGems(), 900);
-    EXPECT_EQ(layer->getKilledCount(), 1);
-    EXPECT_TRUE(layer->getEnemies()->empty());
+    EXPECT_EQ(layer->getState().battleGold, 40000);
+    EXPECT_EQ(layer->getState().battleGems, 900);
+    EXPECT_EQ(layer->getState().killedCount, 1);
+    EXPECT_TRUE(layer->getState().enemies.get()->empty());
     EXPECT_EQ(thrackus->getParent(), nullptr);
     step(2);
     EXPECT_EQ(spritesOnTheField("coin.png"), 7);

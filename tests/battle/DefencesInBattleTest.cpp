@@ -3,7 +3,10 @@
 #include "engine/services/RecordingAudioEngine.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
+#include "game/battle/BattleDefences.h"
+#include "game/battle/BattleHud.h"
 #include "game/battle/DefenceIconMenuItemImage.h"
+#include "game/battle/EnemyAttacks.h"
 #include "game/shell/ErrorMessageLayer.h"
 
 #include <algorithm>
@@ -19,14 +22,15 @@ protected:
     }
     // The centre of the mine of the lane, in battle-layer coordinates.
     engine::Vec2 mineAt(int lane) {
-        return layer->getLandmineZone()->getPosition() +
-               static_cast<engine::Node*>(layer->getLandmineZone()->getChildren()[static_cast<size_t>(lane)])
+        return layer->getDefences().getLandmineZone()->getPosition() +
+               static_cast<engine::Node*>(
+                   layer->getDefences().getLandmineZone()->getChildren()[static_cast<size_t>(lane)])
                    ->getPosition();
     }
     // The unit stands still on the mine of the lane (its box over the mine's centre).
     EnemyLayer* holdOnMine(EnemyLayer* unit, int lane) {
         const float x =
-            mineAt(lane).x - layer->getBattlefield()->getPositionX() - 0.5f * unit->getContentSize().width;
+            mineAt(lane).x - layer->getState().battlefield->getPositionX() - 0.5f * unit->getContentSize().width;
         return hold(unit, x, rowY(lane));
     }
     size_t played(const std::string& sound) {
@@ -55,8 +59,8 @@ TEST_F(DefencesInBattleTest, MinesAreLaidInEveryLaneWithOneUnitOfStockOnlyOnceTh
         ASSERT_NE(startDay("#footman@3:1", {"NO_OF_DEFENCE_UNLOCKED=" + std::to_string(c.unlocked),
                                             "defence_count_3=" + std::to_string(c.stock)}),
                   nullptr);
-        EXPECT_EQ(layer->getLandmineZone() != nullptr, c.laid);
-        EXPECT_EQ(layer->getLandmines()->count(), c.laid ? 5u : 0u);
+        EXPECT_EQ(layer->getDefences().getLandmineZone() != nullptr, c.laid);
+        EXPECT_EQ(layer->getDefences().getLandmines()->count(), c.laid ? 5u : 0u);
         EXPECT_EQ(store().getIntegerForKey("defence_count_3"), c.laid ? c.stock - 1 : c.stock);
     }
 }
@@ -71,8 +75,8 @@ TEST_F(DefencesInBattleTest, AMineGoesOffOneSecondAfterAFootmanStepsOnItAndHitsE
         hold(unitAt(1), stepper->getPositionX() + 0.5f * stepper->getContentSize().width + 20, rowY(0));
     EnemyLayer* farAway = unitAt(2);
     step(1);
-    EXPECT_EQ(layer->getArmedLandmines()->count(), 1u);
-    EXPECT_EQ(layer->getLandmines()->count(), 4u);
+    EXPECT_EQ(layer->getDefences().getArmedLandmines()->count(), 1u);
+    EXPECT_EQ(layer->getDefences().getLandmines()->count(), 4u);
     EXPECT_EQ(log.count("land mine activeted"), 1u);
     stepSeconds(0.95);
     EXPECT_EQ(stepper->getHealth(), 170) << "the fuse burns a second";
@@ -81,13 +85,13 @@ TEST_F(DefencesInBattleTest, AMineGoesOffOneSecondAfterAFootmanStepsOnItAndHitsE
     EXPECT_EQ(stepper->getHealth(), 115) << "55 at level 2; the footman survives";
     EXPECT_EQ(bystander->getHealth(), 115);
     EXPECT_EQ(farAway->getHealth(), 170);
-    EXPECT_TRUE(layer->getArmedLandmines()->empty());
+    EXPECT_TRUE(layer->getDefences().getArmedLandmines()->empty());
     EXPECT_EQ(played("Cannon.mp3"), 1u);
 
     // A unit that set off one mine walks over another without setting it off.
     holdOnMine(stepper, 1);
     stepSeconds(1.5);
-    EXPECT_EQ(layer->getLandmines()->count(), 4u);
+    EXPECT_EQ(layer->getDefences().getLandmines()->count(), 4u);
     EXPECT_EQ(stepper->getHealth(), 115);
 }
 
@@ -96,25 +100,25 @@ TEST_F(DefencesInBattleTest, TwoMinesSetOffInOneFrameBlastApartAndKillWhatTheyBr
     EnemyLayer* footman = holdOnMine(unitAt(0), 0);
     EnemyLayer* mace = holdOnMine(unitAt(1), 2);
     step(1);
-    EXPECT_EQ(layer->getArmedLandmines()->count(), 2u);
+    EXPECT_EQ(layer->getDefences().getArmedLandmines()->count(), 2u);
     stepSeconds(1.05);
     EXPECT_EQ(log.count("landmine blast"), 2u);
     EXPECT_EQ(footman->getHealth(), 120);
     EXPECT_EQ(mace->getHealth(), 0);
-    EXPECT_EQ(layer->getKilledCount(), 1);
-    EXPECT_EQ(layer->getBattleGold(), 100);
-    EXPECT_FALSE(layer->getEnemies()->containsObject(mace));
+    EXPECT_EQ(layer->getState().killedCount, 1);
+    EXPECT_EQ(layer->getState().battleGold, 100);
+    EXPECT_FALSE(layer->getState().enemies.get()->containsObject(mace));
 }
 
 TEST_F(DefencesInBattleTest, APotionHealsMorvekUpToHisMaximumAndIsUsedUp) {
     ASSERT_NE(startDay("#footman@3:1", {"defence_count_4=2", "defence_upgrade_level_1=5"}), nullptr);
-    DefenceIconMenuItemImage* potion = layer->getPotionIcon();
+    DefenceIconMenuItemImage* potion = layer->getHud().getPotionIcon();
     ASSERT_NE(potion, nullptr);
     EXPECT_EQ(potion->getNumberOfRemainingCount(), 2);
-    layer->decreaseArcherHealth(10); // 180 of 190
+    layer->getAttacks().decreaseArcherHealth(10); // 180 of 190
     host().tapNode(potion);
     step(1);
-    EXPECT_EQ(layer->getArcher()->getHealth(), 190) << "a level-1 potion heals 50, capped";
+    EXPECT_EQ(layer->getState().archer->getHealth(), 190) << "a level-1 potion heals 50, capped";
     EXPECT_EQ(store().getIntegerForKey("defence_count_4"), 1);
     EXPECT_EQ(potion->getCounterLabel()->getString(), "1");
     EXPECT_EQ(played("Tavrok_Health_Drink.mp3"), 1u);
@@ -123,28 +127,28 @@ TEST_F(DefencesInBattleTest, APotionHealsMorvekUpToHisMaximumAndIsUsedUp) {
 
 TEST_F(DefencesInBattleTest, AtFullHealthThePotionIsRefusedWithAMessageAndKept) {
     ASSERT_NE(startDay("#footman@3:1", {"defence_count_4=1"}), nullptr);
-    host().tapNode(layer->getPotionIcon());
+    host().tapNode(layer->getHud().getPotionIcon());
     step(1);
     EXPECT_EQ(messages(), std::vector<std::string>{"Morvek is already at full health"});
     EXPECT_EQ(store().getIntegerForKey("defence_count_4"), 1);
-    EXPECT_TRUE(layer->getPotionIcon()->isVisible());
+    EXPECT_TRUE(layer->getHud().getPotionIcon()->isVisible());
 }
 
 TEST_F(DefencesInBattleTest, TheLastPotionTakesTheIconAwayAndWithoutPotionsThereIsNone) {
     ASSERT_NE(startDay("#footman@3:1", {"defence_count_4=1", "defence_upgrade_level_4=3"}), nullptr);
-    layer->decreaseArcherHealth(100); // 50 of 150
-    DefenceIconMenuItemImage* potion = layer->getPotionIcon();
+    layer->getAttacks().decreaseArcherHealth(100); // 50 of 150
+    DefenceIconMenuItemImage* potion = layer->getHud().getPotionIcon();
     host().tapNode(potion);
     step(1);
-    EXPECT_EQ(layer->getArcher()->getHealth(), 120) << "a level-3 potion heals 70";
+    EXPECT_EQ(layer->getState().archer->getHealth(), 120) << "a level-3 potion heals 70";
     EXPECT_FALSE(potion->isVisible());
     host().tapNode(potion);
     step(1);
-    EXPECT_EQ(layer->getArcher()->getHealth(), 120);
+    EXPECT_EQ(layer->getState().archer->getHealth(), 120);
     EXPECT_EQ(store().getIntegerForKey("defence_count_4"), 0);
 
     ASSERT_NE(startDay("#footman@3:1", {"defence_count_4=0"}), nullptr);
-    EXPECT_EQ(layer->getPotionIcon(), nullptr);
+    EXPECT_EQ(layer->getHud().getPotionIcon(), nullptr);
 }
 
 } // namespace

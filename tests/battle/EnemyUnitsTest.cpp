@@ -2,6 +2,8 @@
 
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/widgets/Label.h"
+#include "game/battle/ArcherShots.h"
+#include "game/battle/EnemyAttacks.h"
 #include "game/battle/EnemyKinds.h"
 #include "game/battle/FrostGiantEnemy.h"
 #include "game/battle/TavrokLayer.h"
@@ -289,8 +291,8 @@ protected:
         writeLevels({"Tutorial#game_time@60#footman@3:1", "Day 1#game_time@200#" + kind + "@3:1"});
         layer = startBattleAtFirstTick(1, width, height);
         EXPECT_NE(layer, nullptr);
-        EXPECT_EQ(layer->getEnemies()->count(), 1u);
-        return layer->getEnemies()->count() == 1 ? enemies(layer)[0] : nullptr;
+        EXPECT_EQ(layer->getState().enemies.get()->count(), 1u);
+        return layer->getState().enemies.get()->count() == 1 ? enemies(layer)[0] : nullptr;
     }
     // Frames until the unit stands at its stop point.
     int framesToArrive(EnemyLayer* unit) {
@@ -303,10 +305,10 @@ protected:
     }
     // Frames until the wall's health changes (at most `limit`).
     int framesToNextBlow(int limit = 600) {
-        const int before = layer->getWall()->getHealth();
+        const int before = layer->getState().wall->getHealth();
         for (int frames = 1; frames <= limit; ++frames) {
             step();
-            if (layer->getWall()->getHealth() != before) {
+            if (layer->getState().wall->getHealth() != before) {
                 return frames;
             }
         }
@@ -339,14 +341,14 @@ TEST_P(WalkAndAttackTest, WalksAtItsSpeedToItsStopPointThenHitsTheWallAtItsRate)
     EXPECT_FLOAT_EQ(unit->getPositionY(), static_cast<float>(0.02 * visible().height + 2 * (0.7 * visible().height / 5)));
 
     // The first blow on arrival, then one per 1 / attack rate seconds.
-    const int wallBefore = layer->getWall()->getHealth();
+    const int wallBefore = layer->getState().wall->getHealth();
     EXPECT_LE(framesToNextBlow(), 2);
-    EXPECT_EQ(layer->getWall()->getHealth(), wallBefore - c.damage);
+    EXPECT_EQ(layer->getState().wall->getHealth(), wallBefore - c.damage);
     EXPECT_EQ(unit->getSkeleton()->getCurrentAnimationName(), unit->getAttackAnimation());
     for (int blow = 0; blow < 3; ++blow) {
         EXPECT_NEAR(framesToNextBlow(), c.framesBetweenBlows, 1) << c.kind << ", blow " << blow + 2;
     }
-    EXPECT_EQ(layer->getWall()->getHealth(), wallBefore - 4 * c.damage);
+    EXPECT_EQ(layer->getState().wall->getHealth(), wallBefore - 4 * c.damage);
     size_t labels = 0;
     for (engine::Node* node : host().allNodes()) {
         auto* label = dynamic_cast<engine::Label*>(node);
@@ -373,7 +375,8 @@ TEST_F(EnemyBattleTest, RangedKindsLeaveTheWallToTheirProjectiles) {
     // Every point the wall lost came from a cannon ball that reached it, none from a blow.
     const size_t balls = log.count("Wall Damage");
     EXPECT_GE(balls, 1u);
-    EXPECT_EQ(layer->getWall()->getHealth(), layer->getWall()->getMaxHealth() - 25 * static_cast<int>(balls));
+    EXPECT_EQ(layer->getState().wall->getHealth(),
+              layer->getState().wall->getMaxHealth() - 25 * static_cast<int>(balls));
 }
 
 TEST_F(EnemyBattleTest, AStunnedUnitStandsAndWalksOnWhenResumed) {
@@ -386,7 +389,7 @@ TEST_F(EnemyBattleTest, AStunnedUnitStandsAndWalksOnWhenResumed) {
     stepSeconds(1);
     EXPECT_FLOAT_EQ(unit->getPositionX(), x);
 
-    layer->resumeEnemy(unit);
+    layer->getAttacks().resumeEnemy(unit);
     EXPECT_EQ(log.count("Resume Enemy"), 1u);
     EXPECT_EQ(log.count("Resume"), 1u);
     step(10);
@@ -404,12 +407,12 @@ TEST_F(EnemyBattleTest, AFrozenUnitIgnoresResumeUntilItsUnfreeze) {
     EXPECT_TRUE(unit->isFrozen());
     EXPECT_EQ(unit->getSkeleton()->getCurrentAnimationName(), "footman_freeze");
     const float x = unit->getPositionX();
-    layer->resumeEnemy(unit);
+    layer->getAttacks().resumeEnemy(unit);
     stepSeconds(1);
     EXPECT_FLOAT_EQ(unit->getPositionX(), x);
     EXPECT_TRUE(unit->isFrozen());
 
-    layer->unFreezeEnemy(unit);
+    layer->getAttacks().unFreezeEnemy(unit);
     EXPECT_FALSE(unit->isFrozen());
     EXPECT_EQ(unit->getSkeleton()->getCurrentAnimationName(), "animation");
     EXPECT_FLOAT_EQ(unit->getSkeleton()->getTimeScale(), unit->getWalkTimeScale());
@@ -424,7 +427,7 @@ TEST_F(EnemyBattleTest, AUnitStunnedAtTheWallStrikesAgainAtOnceWhenResumed) {
     stepSeconds(0.5);
     unit->pause();
     EXPECT_EQ(framesToNextBlow(300), -1) << "no blow while stunned";
-    layer->resumeEnemy(unit);
+    layer->getAttacks().resumeEnemy(unit);
     EXPECT_LE(framesToNextBlow(), 3) << "zero walking time, then the first blow";
     EXPECT_TRUE(unit->isAttacking());
 }
@@ -432,13 +435,13 @@ TEST_F(EnemyBattleTest, AUnitStunnedAtTheWallStrikesAgainAtOnceWhenResumed) {
 TEST_F(EnemyBattleTest, AFrostGiantHoldsHisIceBallWhileTheArcherIsFrozen) {
     EnemyLayer* giant = spawnOne("frost_giant");
     ASSERT_NE(giant, nullptr);
-    layer->getArcher()->freezeTavrok();
+    layer->getState().archer->freezeTavrok();
     framesToArrive(giant);
     step(3);
     EXPECT_EQ(log.count("Throw Ice Ball"), 0u);
     EXPECT_EQ(giant->getSkeleton()->getCurrentAnimationName(), "frost_giant_walk");
 
-    layer->getArcher()->unFreezeTavrok();
+    layer->getState().archer->unFreezeTavrok();
     stepSeconds(3.2);
     EXPECT_EQ(log.count("Throw Ice Ball"), 0u) << "the skipped attack is not made up";
     stepSeconds(0.2);
@@ -453,13 +456,13 @@ TEST_F(EnemyBattleTest, AimingIntoAFrostGiantsZoneRaisesHisShieldOnceForAMoment)
         const engine::Rect zone = layer->getBoundingBoxToNodeSpace(giant, giant->getShieldZone(), layer);
         return Vec2(zone.getMaxX(), zone.getMaxY());
     };
-    layer->raiseFrostGiantShields(Vec2(1, 1));
+    layer->getShots().raiseFrostGiantShields(Vec2(1, 1));
     EXPECT_FALSE(giant->isDefending());
 
-    layer->raiseFrostGiantShields(zoneCentre());
+    layer->getShots().raiseFrostGiantShields(zoneCentre());
     EXPECT_TRUE(giant->isDefending());
     stepSeconds(0.5);
-    layer->raiseFrostGiantShields(zoneCentre());
+    layer->getShots().raiseFrostGiantShields(zoneCentre());
     EXPECT_EQ(log.count("DEFENCE ---------------------------"), 1u);
     stepSeconds(0.55);
     EXPECT_EQ(giant->getSkeleton()->getCurrentAnimationName(), "frost_giant_defence");
@@ -469,16 +472,16 @@ TEST_F(EnemyBattleTest, AimingIntoAFrostGiantsZoneRaisesHisShieldOnceForAMoment)
     EXPECT_NE(giant->getActionByTag(EnemyLayer::ENEMY_MOVE_ACTION_TAG), nullptr) << "the defence never stops him";
 
     // A stun cancels a defence under way, so the next aim raises the shield again.
-    layer->raiseFrostGiantShields(zoneCentre());
+    layer->getShots().raiseFrostGiantShields(zoneCentre());
     giant->pause();
     EXPECT_FALSE(giant->isDefending());
-    layer->resumeEnemy(giant);
-    layer->raiseFrostGiantShields(zoneCentre());
+    layer->getAttacks().resumeEnemy(giant);
+    layer->getShots().raiseFrostGiantShields(zoneCentre());
     EXPECT_EQ(log.count("DEFENCE ---------------------------"), 3u);
 
     stepSeconds(2);
     giant->decreaseEnemyHealth(FrostGiantEnemy::SHIELD_HEALTH);
-    layer->raiseFrostGiantShields(zoneCentre());
+    layer->getShots().raiseFrostGiantShields(zoneCentre());
     EXPECT_FALSE(giant->isDefending()) << "no shield, nothing to raise";
 }
 

@@ -3,7 +3,11 @@
 #include "engine/scene/Director.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/MenuItem.h"
+#include "game/battle/BattleHeroes.h"
+#include "game/battle/BattleHud.h"
+#include "game/battle/EnemyAttacks.h"
 #include "game/battle/HeroLayer.h"
+#include "game/battle/HitEffects.h"
 #include "game/battle/MoustacheLayer.h"
 #include "game/shell/CustomMenuItemImage.h"
 
@@ -27,29 +31,31 @@ protected:
     void tap(engine::Node* node) { host().tapNode(node); }
     // The icon, then the point of the lane, as a player taps them.
     HeroLayer* place(int lane) {
-        tap(layer->getHeroIcon());
-        EXPECT_TRUE(stepUntil([&] { return layer->isHeroPlacementMode(); }, 1));
-        tap(layer->getHeroPointButton(lane));
+        tap(layer->getHud().getHeroIcon());
+        EXPECT_TRUE(stepUntil([&] { return layer->getHeroes().isHeroPlacementMode(); }, 1));
+        tap(layer->getHeroes().getHeroPointButton(lane));
         step(1);
-        return layer->getHero();
+        return layer->getHeroes().getHero();
     }
     // The unit stands still with its box over the hero's centre.
     EnemyLayer* holdOnHero(EnemyLayer* unit) {
-        const engine::Rect hero = layer->getHero()->boundingBox();
+        const engine::Rect hero = layer->getHeroes().getHero()->boundingBox();
         const float x =
-            hero.getMidX() - layer->getBattlefield()->getPositionX() - 0.5f * unit->getContentSize().width;
+            hero.getMidX() - layer->getState().battlefield->getPositionX() - 0.5f * unit->getContentSize().width;
         return hold(unit, x, rowY(unit->getRowNum()));
     }
     // The unit walks on from just right of the hero, into it.
     EnemyLayer* walkIntoHero(EnemyLayer* unit) {
-        const engine::Rect hero = layer->getHero()->boundingBox();
-        hold(unit, hero.getMaxX() - layer->getBattlefield()->getPositionX() + 5, rowY(unit->getRowNum()));
-        unit->resume(layer, &GamePlayLayer::enemyReachedDestination);
+        const engine::Rect hero = layer->getHeroes().getHero()->boundingBox();
+        hold(unit, hero.getMaxX() - layer->getState().battlefield->getPositionX() + 5, rowY(unit->getRowNum()));
+        EnemyAttacks& attacks = layer->getAttacks();
+        unit->resume(layer, [&attacks](EnemyLayer* arrived) { attacks.enemyReachedDestination(arrived); });
         return unit;
     }
     size_t heroBlows() { return log.count("Damage Attack  to Enemy"); }
     bool heroLoopsRunning() {
-        return layer->getHero() && layer->getHero()->getActionByTag(MoustacheLayer::BLOW_LOOP_TAG) != nullptr;
+        return layer->getHeroes().getHero() &&
+               layer->getHeroes().getHero()->getActionByTag(MoustacheLayer::BLOW_LOOP_TAG) != nullptr;
     }
 };
 
@@ -58,15 +64,15 @@ TEST_F(HeroesInBattleTest, HerculesAtLevelThreeFellsAGiantWithTenBlowsAndTakesFo
     HeroLayer* hercules = place(2);
     ASSERT_NE(hercules, nullptr);
     EnemyLayer* giant = walkIntoHero(unitAt(0));
-    ASSERT_TRUE(stepUntil([&] { return layer->getHeroEngagedEnemies()->count() == 1; }, 2));
+    ASSERT_TRUE(stepUntil([&] { return layer->getHeroes().getHeroEngagedEnemies()->count() == 1; }, 2));
     EXPECT_TRUE(giant->isPaused());
     EXPECT_EQ(log.count("Collide2"), 1u);
-    ASSERT_TRUE(stepUntil([&] { return layer->getKilledCount() == 1; }, 15));
+    ASSERT_TRUE(stepUntil([&] { return layer->getState().killedCount == 1; }, 15));
     EXPECT_EQ(heroBlows(), 10u);
     // The giant hits 40 every 2.5 s: blows at 0.5, 3, 5.5 and 8 s before it falls at 9.5 s.
     EXPECT_EQ(hercules->getHealth(), 270 - 4 * 40);
-    EXPECT_EQ(layer->getBattleGold(), 300);
-    EXPECT_TRUE(layer->getHeroEngagedEnemies()->empty());
+    EXPECT_EQ(layer->getState().battleGold, 300);
+    EXPECT_TRUE(layer->getHeroes().getHeroEngagedEnemies()->empty());
     EXPECT_FALSE(heroLoopsRunning()) << "no blow loop outlives its unit";
 }
 
@@ -92,9 +98,9 @@ TEST_F(HeroesInBattleTest, EachHeroNeedsTheBlowsItsLevelGivesToFellAKind) {
         if (c.hero == 1) {
             walkIntoHero(unitAt(0)); // Hercules hits what fights him
         } else {
-            hold(unitAt(0), 0.7f * layer->getBattlefield()->getContentSize().width, rowY(2)); // Elena shoots
+            hold(unitAt(0), 0.7f * layer->getState().battlefield->getContentSize().width, rowY(2)); // Elena shoots
         }
-        ASSERT_TRUE(stepUntil([&] { return layer->getKilledCount() == 1; }, 20));
+        ASSERT_TRUE(stepUntil([&] { return layer->getState().killedCount == 1; }, 20));
         EXPECT_EQ(heroBlows(), c.blows);
     }
 }
@@ -103,10 +109,10 @@ TEST_F(HeroesInBattleTest, ElenaShootsTheFirstUnitThatPassedHerElseTheNearestOfH
     for (bool onePassedHer : {false, true}) {
         SCOPED_TRACE(onePassedHer ? "one passed her" : "none passed her");
         ASSERT_NE(startWithHero("#footman@3:1,3:1,2:1,3:1", 2, 1), nullptr);
-        const float fieldWidth = layer->getBattlefield()->getContentSize().width;
-        const float fieldX = layer->getBattlefield()->getPositionX();
-        const float elenaX = layer->getHeroPointButton(2)->getPositionX() +
-                             layer->getHeroPointButton(2)->getParent()->getParent()->getPositionX();
+        const float fieldWidth = layer->getState().battlefield->getContentSize().width;
+        const float fieldX = layer->getState().battlefield->getPositionX();
+        const float elenaX = layer->getHeroes().getHeroPointButton(2)->getPositionX() +
+                             layer->getHeroes().getHeroPointButton(2)->getParent()->getParent()->getPositionX();
         EnemyLayer* far = hold(unitAt(0), 0.9f * fieldWidth, rowY(2));
         EnemyLayer* near = hold(unitAt(1), 0.6f * fieldWidth, rowY(2));
         EnemyLayer* otherLane = hold(unitAt(2), 0.4f * fieldWidth, rowY(1));
@@ -129,7 +135,7 @@ TEST_F(HeroesInBattleTest, ElenaFindingNoUnitInHerLaneShootsNothing) {
     ASSERT_NE(place(4), nullptr);
     stepSeconds(4.2);
     EXPECT_EQ(log.count("NULLL"), 3u);
-    EXPECT_TRUE(layer->getHeroArrows()->empty());
+    EXPECT_TRUE(layer->getHeroes().getHeroArrows()->empty());
 }
 
 TEST_F(HeroesInBattleTest, MovingTheHeroReleasesEveryHeldUnitBeforeItsBlowLands) {
@@ -138,18 +144,18 @@ TEST_F(HeroesInBattleTest, MovingTheHeroReleasesEveryHeldUnitBeforeItsBlowLands)
     holdOnHero(unitAt(0));
     holdOnHero(unitAt(1));
     step(1);
-    ASSERT_EQ(layer->getHeroEngagedEnemies()->count(), 2u);
+    ASSERT_EQ(layer->getHeroes().getHeroEngagedEnemies()->count(), 2u);
     EXPECT_EQ(log.count("Collide0"), 2u);
     EXPECT_TRUE(heroLoopsRunning());
     // Both footmen have swung (their blows land half a second after the swing); the hero moves
     // away in less than that.
-    tap(layer->getHeroIcon());
-    stepUntil([&] { return layer->isHeroPlacementMode(); }, 1);
-    tap(layer->getHeroPointButton(4));
+    tap(layer->getHud().getHeroIcon());
+    stepUntil([&] { return layer->getHeroes().isHeroPlacementMode(); }, 1);
+    tap(layer->getHeroes().getHeroPointButton(4));
     step(1);
-    EXPECT_EQ(layer->getHero(), hercules);
+    EXPECT_EQ(layer->getHeroes().getHero(), hercules);
     EXPECT_EQ(hercules->getRowNum(), 4);
-    EXPECT_TRUE(layer->getHeroEngagedEnemies()->empty());
+    EXPECT_TRUE(layer->getHeroes().getHeroEngagedEnemies()->empty());
     EXPECT_FALSE(heroLoopsRunning());
     for (EnemyLayer* unit : enemies(layer)) {
         EXPECT_NE(unit->getActionByTag(EnemyLayer::ENEMY_MOVE_ACTION_TAG), nullptr) << "walking on";
@@ -166,37 +172,37 @@ TEST_F(HeroesInBattleTest, TheHeroLeavesItsHiredSecondsAfterPlacementAndTheHireI
     place(1);
     EXPECT_EQ(store().getIntegerForKey("selected_hero"), 0);
     EXPECT_EQ(store().getIntegerForKey("hero_time_count_1"), 0);
-    EXPECT_EQ(layer->getHeroTimerLabel()->getString(), "5 s");
+    EXPECT_EQ(layer->getHeroes().getHeroTimerLabel()->getString(), "5 s");
     stepSeconds(2);
     // Moved meanwhile: the time still counts from the first placement.
-    tap(layer->getHeroIcon());
-    stepUntil([&] { return layer->isHeroPlacementMode(); }, 1);
-    tap(layer->getHeroPointButton(3));
+    tap(layer->getHud().getHeroIcon());
+    stepUntil([&] { return layer->getHeroes().isHeroPlacementMode(); }, 1);
+    tap(layer->getHeroes().getHeroPointButton(3));
     stepSeconds(2.5);
-    ASSERT_TRUE(layer->isHeroActive());
-    EXPECT_EQ(layer->getHeroTimerLabel()->getString(), "1 s");
+    ASSERT_TRUE(layer->getHeroes().isHeroActive());
+    EXPECT_EQ(layer->getHeroes().getHeroTimerLabel()->getString(), "1 s");
     stepSeconds(0.55);
-    EXPECT_FALSE(layer->isHeroActive());
-    EXPECT_EQ(layer->getHero(), nullptr);
-    EXPECT_EQ(layer->getHeroIcon(), nullptr) << "the icon leaves for the rest of the battle";
-    EXPECT_EQ(layer->getHeroPointButton(0), nullptr);
-    EXPECT_EQ(layer->getHeroTimerLabel(), nullptr);
+    EXPECT_FALSE(layer->getHeroes().isHeroActive());
+    EXPECT_EQ(layer->getHeroes().getHero(), nullptr);
+    EXPECT_EQ(layer->getHud().getHeroIcon(), nullptr) << "the icon leaves for the rest of the battle";
+    EXPECT_EQ(layer->getHeroes().getHeroPointButton(0), nullptr);
+    EXPECT_EQ(layer->getHeroes().getHeroTimerLabel(), nullptr);
     EXPECT_EQ(log.count("Remove Hero"), 1u);
 }
 
 TEST_F(HeroesInBattleTest, TwoPointsTappedTogetherPlaceOneHero) {
     ASSERT_NE(startWithHero("#footman@3:1", 2, 1), nullptr);
-    tap(layer->getHeroIcon());
-    ASSERT_TRUE(stepUntil([&] { return layer->isHeroPlacementMode(); }, 1));
-    tap(layer->getHeroPointButton(1));
-    tap(layer->getHeroPointButton(3));
+    tap(layer->getHud().getHeroIcon());
+    ASSERT_TRUE(stepUntil([&] { return layer->getHeroes().isHeroPlacementMode(); }, 1));
+    tap(layer->getHeroes().getHeroPointButton(1));
+    tap(layer->getHeroes().getHeroPointButton(3));
     step(2);
     EXPECT_EQ(host().findByClass("LadyArcherLayer").size(), 1u);
-    EXPECT_EQ(layer->getHero()->getRowNum(), 1);
+    EXPECT_EQ(layer->getHeroes().getHero()->getRowNum(), 1);
     // The points take no taps outside placement mode.
-    tap(layer->getHeroPointButton(0));
+    tap(layer->getHeroes().getHeroPointButton(0));
     step(2);
-    EXPECT_EQ(layer->getHero()->getRowNum(), 1);
+    EXPECT_EQ(layer->getHeroes().getHero()->getRowNum(), 1);
     EXPECT_EQ(log.count("TIme Duration::100"), 1u);
 }
 
@@ -207,10 +213,10 @@ TEST_F(HeroesInBattleTest, AHeroBeatenToZeroLeavesAndTheUnitsItHeldWalkOn) {
     holdOnHero(unitAt(0));
     holdOnHero(unitAt(1));
     // Two footmen, 20 a blow at two blows a second each: three seconds at most.
-    ASSERT_TRUE(stepUntil([&] { return !layer->isHeroActive(); }, 4));
+    ASSERT_TRUE(stepUntil([&] { return !layer->getHeroes().isHeroActive(); }, 4));
     EXPECT_EQ(elena->getHealth(), 0);
     EXPECT_EQ(elena->getParent(), nullptr);
-    EXPECT_TRUE(layer->getHeroEngagedEnemies()->empty());
+    EXPECT_TRUE(layer->getHeroes().getHeroEngagedEnemies()->empty());
     for (EnemyLayer* unit : enemies(layer)) {
         EXPECT_NE(unit->getActionByTag(EnemyLayer::ENEMY_MOVE_ACTION_TAG), nullptr);
     }
@@ -222,8 +228,8 @@ TEST_F(HeroesInBattleTest, NoHeroIconWithoutAHireOrWithAHireOfNoHero) {
     for (const char* hired : {"selected_hero=0", "selected_hero=7"}) {
         SCOPED_TRACE(hired);
         ASSERT_NE(startDay("#footman@3:1", {hired}), nullptr);
-        EXPECT_EQ(layer->getHeroIcon(), nullptr);
-        EXPECT_EQ(layer->getHeroPointButton(0), nullptr);
+        EXPECT_EQ(layer->getHud().getHeroIcon(), nullptr);
+        EXPECT_EQ(layer->getHeroes().getHeroPointButton(0), nullptr);
     }
 }
 
@@ -232,14 +238,14 @@ TEST_F(HeroesInBattleTest, AFrozenUnitIsNotHeldAndTheContactPassTakesItAgainWhen
     place(2);
     EnemyLayer* footman = holdOnHero(unitAt(0));
     step(1);
-    ASSERT_EQ(layer->getHeroEngagedEnemies()->count(), 1u);
-    layer->freezeEnemy(footman, 1); // 3 s
+    ASSERT_EQ(layer->getHeroes().getHeroEngagedEnemies()->count(), 1u);
+    layer->getEffects().freeze(footman, 1); // 3 s
     step(1);
-    EXPECT_TRUE(layer->getHeroEngagedEnemies()->empty());
+    EXPECT_TRUE(layer->getHeroes().getHeroEngagedEnemies()->empty());
     EXPECT_FALSE(heroLoopsRunning());
     stepSeconds(3.1);
     EXPECT_FALSE(footman->isFrozen());
-    EXPECT_EQ(layer->getHeroEngagedEnemies()->count(), 1u);
+    EXPECT_EQ(layer->getHeroes().getHeroEngagedEnemies()->count(), 1u);
     EXPECT_EQ(log.count("Collide0"), 2u);
 }
 

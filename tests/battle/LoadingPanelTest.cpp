@@ -4,6 +4,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "game/battle/BattleTips.h"
+#include "game/battle/LoadingPanel.h"
 #include "game/battle/TavrokLayer.h"
 #include "game/battle/Wall.h"
 #include "game/shell/CustomMenuItemImage.h"
@@ -32,7 +33,7 @@ protected:
         return session->battle();
     }
     std::string panelText(GamePlayLayer* layer) {
-        return layer->getLoadingText() ? layer->getLoadingText()->getString() : "(no text)";
+        return layer->getLoading().getText() ? layer->getLoading().getText()->getString() : "(no text)";
     }
 };
 
@@ -54,7 +55,7 @@ TEST_P(TipSequenceTest, ShowsTheTipOfTheCounterAndMovesItOn) {
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(panelText(layer), c.tip ? c.tip : BattleTips::generalTip(c.counterBefore));
     EXPECT_EQ(store().getIntegerForKey("tipCounter"), c.counterAfter);
-    EXPECT_TRUE(layer->isTipShowing());
+    EXPECT_TRUE(layer->getLoading().isTipShowing());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,11 +117,11 @@ TEST_F(LoadingPanelTest, NothingStartsBeforeStartAndTheBattleFollowsItsTimetable
     }
     stepSeconds(3);
     EXPECT_FALSE(layer->hasStarted());
-    EXPECT_TRUE(layer->isTipShowing());
-    EXPECT_NE(layer->getLoadingLayer(), nullptr);
-    EXPECT_EQ(layer->getElapsedSeconds(), 0);
-    EXPECT_EQ(layer->getBattlefield(), nullptr);
-    EXPECT_FALSE(layer->getArcher()->isVisible());
+    EXPECT_TRUE(layer->getLoading().isTipShowing());
+    EXPECT_NE(layer->getLoading().getLayer(), nullptr);
+    EXPECT_EQ(layer->getState().elapsedSeconds, 0);
+    EXPECT_EQ(layer->getState().battlefield, nullptr);
+    EXPECT_FALSE(layer->getState().archer->isVisible());
     EXPECT_EQ(log.count("Is tutorial::0,Loading Enable::0"), 0u);
 
     session->pressStart();
@@ -128,21 +129,21 @@ TEST_F(LoadingPanelTest, NothingStartsBeforeStartAndTheBattleFollowsItsTimetable
     step(static_cast<int>(CustomMenuItemImage::SCALE_ANIM_DURATION * 60) + 1);
     EXPECT_EQ(log.count("Is tutorial::0,Loading Enable::0"), 1u);
     EXPECT_TRUE(layer->hasStarted());
-    EXPECT_FALSE(layer->isTipShowing());
-    EXPECT_EQ(layer->getLoadingLayer(), nullptr);
-    EXPECT_EQ(layer->getBattlefield(), nullptr);
+    EXPECT_FALSE(layer->getLoading().isTipShowing());
+    EXPECT_EQ(layer->getLoading().getLayer(), nullptr);
+    EXPECT_EQ(layer->getState().battlefield, nullptr);
 
     // The content a second after START, the first tick a second after that.
-    ASSERT_TRUE(stepUntil([&] { return layer->getBattlefield() != nullptr; }, 2));
+    ASSERT_TRUE(stepUntil([&] { return layer->getState().battlefield != nullptr; }, 2));
     EXPECT_NEAR(session->battleSeconds(), 1.1, 0.05);
-    EXPECT_TRUE(layer->getArcher()->isVisible());
+    EXPECT_TRUE(layer->getState().archer->isVisible());
     const engine::Size v = visible();
-    const engine::Rect field = layer->getBattlefield()->boundingBox();
-    EXPECT_FLOAT_EQ(field.getMinX(), layer->getWall()->boundingBox().getMaxX());
+    const engine::Rect field = layer->getState().battlefield->boundingBox();
+    EXPECT_FLOAT_EQ(field.getMinX(), layer->getState().wall->boundingBox().getMaxX());
     EXPECT_FLOAT_EQ(field.getMinY(), 0.15f * v.height);
     EXPECT_FLOAT_EQ(field.getMaxX(), v.width);
     EXPECT_FLOAT_EQ(field.size.height, 0.7f * v.height);
-    EXPECT_EQ(layer->getElapsedSeconds(), 0);
+    EXPECT_EQ(layer->getState().elapsedSeconds, 0);
     ASSERT_TRUE(stepToTick(layer, 1));
     EXPECT_NEAR(session->battleSeconds(), 2.1, 0.05);
 }
@@ -161,10 +162,10 @@ TEST_P(TutorialPromptTest, ThePanelCarriesThePromptAndStartOnlyWhereItBelongs) {
     writeLevels(campaignLevels());
     GamePlayLayer* layer = openBattle(options(0));
     ASSERT_NE(layer, nullptr);
-    layer->addLoadingLayerToScreen(engine::Integer::create(c.n));
+    layer->getLoading().show(c.n);
     EXPECT_EQ(panelText(layer), BattleTips::tutorialPrompt(c.prompt));
-    ASSERT_NE(layer->getLoadingMenu(), nullptr);
-    EXPECT_EQ(layer->getLoadingMenu()->isVisible(), c.start) << c.n;
+    ASSERT_NE(layer->getLoading().getMenu(), nullptr);
+    EXPECT_EQ(layer->getLoading().getMenu()->isVisible(), c.start) << c.n;
     size_t loadingLabels = 0;
     size_t panels = 0;
     for (engine::Node* node : host().allNodes()) {
@@ -175,8 +176,8 @@ TEST_P(TutorialPromptTest, ThePanelCarriesThePromptAndStartOnlyWhereItBelongs) {
     }
     EXPECT_EQ(loadingLabels, c.loadingLabel ? 1u : 0u) << c.n;
     EXPECT_EQ(panels, 1u) << "a new panel replaces the one before";
-    EXPECT_EQ(layer->getLoadingLayer()->getOpacity(), c.loadingLabel ? 150 : 0);
-    EXPECT_FALSE(layer->isTipShowing());
+    EXPECT_EQ(layer->getLoading().getLayer()->getOpacity(), c.loadingLabel ? 150 : 0);
+    EXPECT_FALSE(layer->getLoading().isTipShowing());
 }
 
 INSTANTIATE_TEST_SUITE_P(Prompts, TutorialPromptTest,
@@ -199,7 +200,7 @@ TEST_F(LoadingPanelTest, StartRisesIntoPlaceAfterTheHammerAndTheChatBox) {
     writeLevels(campaignLevels());
     GamePlayLayer* layer = openBattle(options(1));
     ASSERT_NE(layer, nullptr);
-    CustomMenuItemImage* button = layer->getLoadingButton();
+    CustomMenuItemImage* button = layer->getLoading().getButton();
     const float height = button->getContentSize().height * button->getScaleY();
     EXPECT_FLOAT_EQ(button->getPositionX(), 0.5f * visible().width);
     EXPECT_NEAR(button->getPositionY(), 0.6f * height, 0.01f);

@@ -4,8 +4,13 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
+#include "game/battle/ArcherShots.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
+#include "game/battle/BattleEnd.h"
+#include "game/battle/BattleHud.h"
 #include "game/battle/BattleTips.h"
+#include "game/battle/BattleTutorial.h"
+#include "game/battle/LoadingPanel.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GameSession.h"
 #include "hosts/driver/SceneDump.h"
@@ -46,13 +51,13 @@ protected:
 
     float w() { return visible().width; }
     float h() { return visible().height; }
-    EnemyLayer* footman() { return layer->getEnemies()->empty() ? nullptr : enemies(layer)[0]; }
+    EnemyLayer* footman() { return layer->getState().enemies.get()->empty() ? nullptr : enemies(layer)[0]; }
     engine::Vec2 centre(EnemyLayer* unit) {
-        const engine::Rect b = layer->getBoundingBoxToNodeSpace(layer->getBattlefield(), unit, layer);
+        const engine::Rect b = layer->getBoundingBoxToNodeSpace(layer->getState().battlefield, unit, layer);
         return engine::Vec2(b.getMidX(), b.getMidY());
     }
     float leftEdge(EnemyLayer* unit) {
-        return layer->getBoundingBoxToNodeSpace(layer->getBattlefield(), unit, layer).getMinX();
+        return layer->getBoundingBoxToNodeSpace(layer->getState().battlefield, unit, layer).getMinX();
     }
     void tapLayer(const engine::Vec2& point) { host().tapAt(layer->convertToWorldSpace(point)); }
     // A button tapped, with time for its press animation's delayed callback.
@@ -65,24 +70,27 @@ protected:
 
     // The prompt up now: its text, or "" when no panel is up.
     std::string prompt() {
-        engine::Label* text = layer->getLoadingText();
-        return text && layer->getLoadingLayer() ? text->getString() : std::string();
+        engine::Label* text = layer->getLoading().getText();
+        return text && layer->getLoading().getLayer() ? text->getString() : std::string();
     }
-    bool startShown() { return layer->getLoadingButton() && HeadlessHost::isShown(layer->getLoadingButton()); }
+    bool startShown() {
+        return layer->getLoading().getButton() && HeadlessHost::isShown(layer->getLoading().getButton());
+    }
     // Steps until the prompt is up (prompts after a kill come with the next frame).
     bool waitForPrompt(int n, double maxSeconds = 2) {
         return stepUntil([&] { return prompt() == BattleTips::tutorialPrompt(n); }, maxSeconds);
     }
     // Steps until the first lesson holds a footman near the right edge.
     bool waitForHold() {
-        return stepUntil([&] { return footman() && footman()->isPaused() && layer->isTutorialWaitingForTap(); }, 40);
+        return stepUntil(
+            [&] { return footman() && footman()->isPaused() && layer->getTutorial().isTutorialWaitingForTap(); }, 40);
     }
     // Steps until the footman walks fully onto the screen.
     bool waitForFootmanOnScreen() {
         return stepUntil(
             [&] {
                 return footman() &&
-                       layer->getBoundingBoxToNodeSpace(layer->getBattlefield(), footman(), layer).getMaxX() <
+                       layer->getBoundingBoxToNodeSpace(layer->getState().battlefield, footman(), layer).getMaxX() <
                            0.95f * w();
             },
             10);
@@ -107,17 +115,17 @@ protected:
         ASSERT_TRUE(shootFootmanDown());
         ASSERT_TRUE(waitForPrompt(3));
         EXPECT_FALSE(startShown());
-        tapButton(layer->arrowIconOfKind(kFirehead));
+        tapButton(layer->getHud().arrowIconOfKind(kFirehead));
         ASSERT_TRUE(waitForPrompt(4));
         EXPECT_FALSE(startShown());
         ASSERT_TRUE(waitForFootmanOnScreen());
         ASSERT_TRUE(shootFootmanDown());
         ASSERT_TRUE(waitForPrompt(5));
         EXPECT_FALSE(startShown());
-        tapButton(layer->arrowIconOfKind(kFirehead));
+        tapButton(layer->getHud().arrowIconOfKind(kFirehead));
         ASSERT_TRUE(waitForPrompt(6));
         EXPECT_FALSE(startShown());
-        tapButton(layer->getLockButton());
+        tapButton(layer->getHud().getLockButton());
         ASSERT_TRUE(waitForFootmanOnScreen());
         ASSERT_TRUE(shootFootmanDown());
         ASSERT_TRUE(waitForPrompt(7));
@@ -133,15 +141,15 @@ TEST_F(TutorialTest, TheGreetingHasStartAndTheFirstFootmanIsHeldAtTheRightWithTh
     openTutorial();
     EXPECT_EQ(prompt(), BattleTips::tutorialPrompt(0));
     EXPECT_TRUE(startShown());
-    EXPECT_FALSE(HeadlessHost::isShown(layer->getHelpArrow()));
+    EXPECT_FALSE(HeadlessHost::isShown(layer->getTutorial().getHelpArrow()));
     session->pressStart();
     ASSERT_TRUE(waitForHold());
     EXPECT_EQ(log.count("Is tutorial::1,Loading Enable::0"), 1u);
     EnemyLayer* unit = footman();
     EXPECT_LT(leftEdge(unit), 0.8f * w());
     EXPECT_GT(leftEdge(unit), 0.75f * w());
-    EXPECT_TRUE(layer->getTutorialMayFire());
-    EXPECT_TRUE(HeadlessHost::isShown(layer->getHelpArrow()));
+    EXPECT_TRUE(layer->getTutorial().getTutorialMayFire());
+    EXPECT_TRUE(HeadlessHost::isShown(layer->getTutorial().getHelpArrow()));
     EXPECT_EQ(prompt(), BattleTips::tutorialPrompt(1));
     EXPECT_FALSE(startShown());
     // Held: a second later he stands where he was.
@@ -151,7 +159,7 @@ TEST_F(TutorialTest, TheGreetingHasStartAndTheFirstFootmanIsHeldAtTheRightWithTh
     // The back key does nothing in the tutorial: no quit popup, nothing paused.
     host().pressBack();
     step();
-    EXPECT_EQ(layer->getQuitPopUp(), nullptr);
+    EXPECT_EQ(layer->getEnd().getQuitPopUp(), nullptr);
     EXPECT_FALSE(host().director().getScheduler().isTargetPaused(layer));
 }
 
@@ -161,16 +169,16 @@ TEST_F(TutorialTest, WhileTheTapIsAwaitedOnlyATapInTheAimZoneResumesTheFootmanAn
     // Below the aim zone (it starts at half the height): nothing.
     tapLayer(engine::Vec2(0.8f * w(), 0.45f * h()));
     stepSeconds(0.5);
-    EXPECT_TRUE(layer->isTutorialWaitingForTap());
-    EXPECT_TRUE(layer->getArrows()->empty());
+    EXPECT_TRUE(layer->getTutorial().isTutorialWaitingForTap());
+    EXPECT_TRUE(layer->getState().arrows.get()->empty());
     EXPECT_EQ(prompt(), BattleTips::tutorialPrompt(1));
 
     const float heldAt = leftEdge(footman());
     tapLayer(centre(footman()));
     stepSeconds(0.3);
-    EXPECT_FALSE(layer->isTutorialWaitingForTap());
-    EXPECT_FALSE(HeadlessHost::isShown(layer->getHelpArrow()));
-    EXPECT_EQ(layer->getLoadingLayer(), nullptr);
+    EXPECT_FALSE(layer->getTutorial().isTutorialWaitingForTap());
+    EXPECT_FALSE(HeadlessHost::isShown(layer->getTutorial().getHelpArrow()));
+    EXPECT_EQ(layer->getLoading().getLayer(), nullptr);
     EXPECT_LT(leftEdge(footman()), heldAt);
     EXPECT_EQ(log.count("Fire arrow :: After loop"), 1u);
 }
@@ -181,21 +189,21 @@ TEST_F(TutorialTest, AFootmanThatComesTooCloseIsTakenBackAndTheNextMustBeHeldAnd
     // A tap in the aim zone above the footman: he walks on and the spear flies over him.
     tapLayer(engine::Vec2(0.7f * w(), 0.8f * h()));
     stepSeconds(0.1);
-    ASSERT_FALSE(layer->isTutorialWaitingForTap());
+    ASSERT_FALSE(layer->getTutorial().isTutorialWaitingForTap());
     EnemyLayer* first = footman();
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(stepUntil([&] { return prompt() == BattleTips::tutorialPrompt(2); }, 30));
     EXPECT_FALSE(startShown());
-    EXPECT_TRUE(layer->isTutorialPromptShown());
+    EXPECT_TRUE(layer->getTutorial().isTutorialPromptShown());
     // Taken back, not killed; a new footman of second 1 comes from the right.
-    EXPECT_EQ(layer->getKilledCount(), 0);
-    EXPECT_EQ(layer->getBattleGold(), 0);
-    EXPECT_EQ(layer->getEnemies()->count(), 1u);
+    EXPECT_EQ(layer->getState().killedCount, 0);
+    EXPECT_EQ(layer->getState().battleGold, 0);
+    EXPECT_EQ(layer->getState().enemies.get()->count(), 1u);
     EXPECT_NE(footman(), first);
     EXPECT_GT(leftEdge(footman()), 0.9f * w());
-    EXPECT_EQ(layer->getSpawnedCount(), 2);
-    EXPECT_EQ(layer->getElapsedSeconds(), 1);
-    EXPECT_FALSE(layer->getTutorialMayFire());
+    EXPECT_EQ(layer->getState().spawnedCount, 2);
+    EXPECT_EQ(layer->getState().elapsedSeconds, 1);
+    EXPECT_FALSE(layer->getTutorial().getTutorialMayFire());
 
     // Until the new footman is held and tapped, taps fire nothing.
     const size_t shotsBefore = log.count("Fire arrow :: After loop");
@@ -208,9 +216,9 @@ TEST_F(TutorialTest, AFootmanThatComesTooCloseIsTakenBackAndTheNextMustBeHeldAnd
 
     ASSERT_TRUE(waitForHold());
     EXPECT_EQ(prompt(), BattleTips::tutorialPrompt(1));
-    EXPECT_FALSE(layer->isTutorialPromptShown());
+    EXPECT_FALSE(layer->getTutorial().isTutorialPromptShown());
     // The pointer bobs again from its own place, once (not a second bob on top of the first).
-    engine::Sprite* pointer = layer->getHelpArrow();
+    engine::Sprite* pointer = layer->getTutorial().getHelpArrow();
     EXPECT_TRUE(HeadlessHost::isShown(pointer));
     EXPECT_EQ(pointer->numberOfRunningActions(), 2u);
     EXPECT_NEAR(pointer->getPositionX(), 0.68f * w(), 0.01f * w());
@@ -223,24 +231,24 @@ TEST_F(TutorialTest, AFootmanThatComesTooCloseIsTakenBackAndTheNextMustBeHeldAnd
 TEST_F(TutorialTest, TheFirstKillHandsOutTenFireheadsCreditsTheLootButNoDailyKillAndPointsAtTheIcon) {
     startTutorial();
     ASSERT_TRUE(waitForHold());
-    EXPECT_EQ(layer->arrowIconOfKind(kFirehead), nullptr);
+    EXPECT_EQ(layer->getHud().arrowIconOfKind(kFirehead), nullptr);
     tapLayer(centre(footman()));
     ASSERT_TRUE(shootFootmanDown());
-    EXPECT_EQ(layer->getTutorialStep(), 2);
-    EXPECT_TRUE(layer->isTutorialWaitingForTap());
-    EXPECT_EQ(layer->getKilledCount(), 1);
-    EXPECT_EQ(layer->getBattleGold(), 150);
-    EXPECT_EQ(layer->getBattleGems(), 15);
+    EXPECT_EQ(layer->getTutorial().getTutorialStep(), 2);
+    EXPECT_TRUE(layer->getTutorial().isTutorialWaitingForTap());
+    EXPECT_EQ(layer->getState().killedCount, 1);
+    EXPECT_EQ(layer->getState().battleGold, 150);
+    EXPECT_EQ(layer->getState().battleGems, 15);
     EXPECT_EQ(store().getIntegerForKey("ENEMY_KILL_COUNT_IN_A_DAY"), 0);
     EXPECT_EQ(store().getDoubleForKey("ENEMY_KILL_TIME"), 0.0);
 
     EXPECT_EQ(fireheadsOnDisk(), 10);
-    ArrowIconMenuItemImage* icon = layer->arrowIconOfKind(kFirehead);
+    ArrowIconMenuItemImage* icon = layer->getHud().arrowIconOfKind(kFirehead);
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(HeadlessHost::isShown(icon));
     EXPECT_EQ(icon->getNumberOfRemainingArrows(), 10);
     // The pointer turned round, down at the footer beside the icon.
-    engine::Sprite* pointer = layer->getHelpArrow();
+    engine::Sprite* pointer = layer->getTutorial().getHelpArrow();
     EXPECT_TRUE(HeadlessHost::isShown(pointer));
     EXPECT_FLOAT_EQ(pointer->getRotation(), 180);
     EXPECT_LT(pointer->getPositionY(), 0.1f * h());
@@ -250,7 +258,7 @@ TEST_F(TutorialTest, TheFirstKillHandsOutTenFireheadsCreditsTheLootButNoDailyKil
     // No footman to tap at: the field stays empty and taps fire nothing.
     tapLayer(engine::Vec2(0.8f * w(), 0.6f * h()));
     stepSeconds(0.5);
-    EXPECT_TRUE(layer->getArrows()->empty());
+    EXPECT_TRUE(layer->getState().arrows.get()->empty());
 }
 
 TEST_F(TutorialTest, TheFireheadLessonSelectsWithoutTheLockAndSendsAFootmanToTryItOn) {
@@ -260,29 +268,29 @@ TEST_F(TutorialTest, TheFireheadLessonSelectsWithoutTheLockAndSendsAFootmanToTry
     ASSERT_TRUE(shootFootmanDown());
     ASSERT_TRUE(waitForPrompt(3));
 
-    tapButton(layer->arrowIconOfKind(kFirehead));
+    tapButton(layer->getHud().arrowIconOfKind(kFirehead));
     EXPECT_EQ(log.count("HELP COUNTER::2,,,1"), 1u);
     EXPECT_EQ(log.count("HELP COUNTER::2"), 1u);
     EXPECT_EQ(prompt(), BattleTips::tutorialPrompt(4));
-    EXPECT_TRUE(layer->isTutorialPromptShown());
-    EXPECT_FALSE(layer->isTutorialWaitingForTap());
-    EXPECT_FALSE(HeadlessHost::isShown(layer->getHelpArrow()));
-    EXPECT_EQ(layer->getSelectedArrowType(), kFirehead);
-    EXPECT_FALSE(HeadlessHost::isShown(layer->getLockButton()));
-    EXPECT_EQ(layer->getEnemies()->count(), 1u);
+    EXPECT_TRUE(layer->getTutorial().isTutorialPromptShown());
+    EXPECT_FALSE(layer->getTutorial().isTutorialWaitingForTap());
+    EXPECT_FALSE(HeadlessHost::isShown(layer->getTutorial().getHelpArrow()));
+    EXPECT_EQ(layer->getState().selectedArrowType, kFirehead);
+    EXPECT_FALSE(HeadlessHost::isShown(layer->getHud().getLockButton()));
+    EXPECT_EQ(layer->getState().enemies.get()->count(), 1u);
 
     // This footman is not held: the first shot is the Firehead and takes the prompt away.
     ASSERT_TRUE(waitForFootmanOnScreen());
     EXPECT_FALSE(footman()->isPaused());
     tapLayer(centre(footman()));
     step();
-    EXPECT_EQ(layer->getLoadingLayer(), nullptr);
-    EXPECT_FALSE(layer->isTutorialPromptShown());
+    EXPECT_EQ(layer->getLoading().getLayer(), nullptr);
+    EXPECT_FALSE(layer->getTutorial().isTutorialPromptShown());
     EXPECT_EQ(fireheadsOnDisk(), 9);
-    EXPECT_EQ(layer->getSelectedArrowType(), 5);
+    EXPECT_EQ(layer->getState().selectedArrowType, 5);
     ASSERT_TRUE(shootFootmanDown());
-    EXPECT_EQ(layer->getTutorialStep(), 3);
-    EXPECT_TRUE(HeadlessHost::isShown(layer->getHelpArrow()));
+    EXPECT_EQ(layer->getTutorial().getTutorialStep(), 3);
+    EXPECT_TRUE(HeadlessHost::isShown(layer->getTutorial().getHelpArrow()));
     ASSERT_TRUE(waitForPrompt(5));
     EXPECT_FALSE(startShown());
 }
@@ -293,31 +301,31 @@ TEST_F(TutorialTest, FireheadsAllSpentElsewhereComeBackForTheLockLesson) {
     tapLayer(centre(footman()));
     ASSERT_TRUE(shootFootmanDown());
     ASSERT_TRUE(waitForPrompt(3));
-    tapButton(layer->arrowIconOfKind(kFirehead));
+    tapButton(layer->getHud().arrowIconOfKind(kFirehead));
     // Every Firehead thrown over the footman's head, each selected again after its shot.
     const engine::Vec2 sky(0.7f * w(), 0.84f * h());
     for (int i = 0; i < 10; ++i) {
         if (i > 0) {
-            tapButton(layer->arrowIconOfKind(kFirehead));
+            tapButton(layer->getHud().arrowIconOfKind(kFirehead));
         }
-        ASSERT_EQ(layer->getSelectedArrowType(), kFirehead) << "shot " << i;
+        ASSERT_EQ(layer->getState().selectedArrowType, kFirehead) << "shot " << i;
         tapLayer(sky);
         stepSeconds(0.5);
     }
     EXPECT_EQ(fireheadsOnDisk(), 0);
-    EXPECT_FALSE(HeadlessHost::isShown(layer->arrowIconOfKind(kFirehead)));
+    EXPECT_FALSE(HeadlessHost::isShown(layer->getHud().arrowIconOfKind(kFirehead)));
     ASSERT_TRUE(stepUntil([&] { return footman() && leftEdge(footman()) < 0.9f * w(); }, 10));
     ASSERT_TRUE(shootFootmanDown());
 
     ASSERT_TRUE(waitForPrompt(5));
     EXPECT_EQ(fireheadsOnDisk(), 10);
-    ArrowIconMenuItemImage* icon = layer->arrowIconOfKind(kFirehead);
+    ArrowIconMenuItemImage* icon = layer->getHud().arrowIconOfKind(kFirehead);
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(HeadlessHost::isShown(icon));
     EXPECT_EQ(icon->getNumberOfRemainingArrows(), 10);
     tapButton(icon);
     EXPECT_EQ(prompt(), BattleTips::tutorialPrompt(6));
-    EXPECT_TRUE(HeadlessHost::isShown(layer->getLockButton()));
+    EXPECT_TRUE(HeadlessHost::isShown(layer->getHud().getLockButton()));
 }
 
 TEST_F(TutorialTest, TheLockLessonPointsAtTheLockAndItsTapSendsTheLastFootman) {
@@ -325,31 +333,31 @@ TEST_F(TutorialTest, TheLockLessonPointsAtTheLockAndItsTapSendsTheLastFootman) {
     ASSERT_TRUE(waitForHold());
     tapLayer(centre(footman()));
     ASSERT_TRUE(shootFootmanDown());
-    tapButton(layer->arrowIconOfKind(kFirehead));
+    tapButton(layer->getHud().arrowIconOfKind(kFirehead));
     ASSERT_TRUE(waitForFootmanOnScreen());
     ASSERT_TRUE(shootFootmanDown());
     ASSERT_TRUE(waitForPrompt(5));
 
     // The Firehead again: now the lock shows, and the pointer moves over to it.
-    tapButton(layer->arrowIconOfKind(kFirehead));
+    tapButton(layer->getHud().arrowIconOfKind(kFirehead));
     EXPECT_EQ(prompt(), BattleTips::tutorialPrompt(6));
-    EXPECT_TRUE(layer->isTutorialWaitingForTap());
-    EXPECT_EQ(layer->getSelectedArrowType(), kFirehead);
-    CustomMenuItemImage* lock = layer->getLockButton();
+    EXPECT_TRUE(layer->getTutorial().isTutorialWaitingForTap());
+    EXPECT_EQ(layer->getState().selectedArrowType, kFirehead);
+    CustomMenuItemImage* lock = layer->getHud().getLockButton();
     ASSERT_NE(lock, nullptr);
     EXPECT_TRUE(HeadlessHost::isShown(lock));
-    engine::Sprite* pointer = layer->getHelpArrow();
+    engine::Sprite* pointer = layer->getTutorial().getHelpArrow();
     EXPECT_TRUE(HeadlessHost::isShown(pointer));
     EXPECT_NEAR(pointer->getPositionX(), 0.3f * w(), 0.06f * w());
-    EXPECT_TRUE(layer->getEnemies()->empty());
+    EXPECT_TRUE(layer->getState().enemies.get()->empty());
 
     tapButton(lock);
-    EXPECT_TRUE(layer->isArrowLocked());
-    EXPECT_FALSE(layer->isTutorialWaitingForTap());
+    EXPECT_TRUE(layer->getShots().isArrowLocked());
+    EXPECT_FALSE(layer->getTutorial().isTutorialWaitingForTap());
     EXPECT_FALSE(HeadlessHost::isShown(pointer));
-    EXPECT_EQ(layer->getLoadingLayer(), nullptr);
-    EXPECT_EQ(layer->getEnemies()->count(), 1u);
-    EXPECT_EQ(layer->getElapsedSeconds(), 1);
+    EXPECT_EQ(layer->getLoading().getLayer(), nullptr);
+    EXPECT_EQ(layer->getState().enemies.get()->count(), 1u);
+    EXPECT_EQ(layer->getState().elapsedSeconds, 1);
 
     // Locked: every shot is a Firehead until the footman falls.
     ASSERT_TRUE(waitForFootmanOnScreen());
@@ -359,15 +367,15 @@ TEST_F(TutorialTest, TheLockLessonPointsAtTheLockAndItsTapSendsTheLastFootman) {
     tapLayer(centre(footman()));
     stepSeconds(0.5);
     EXPECT_EQ(fireheadsOnDisk(), before - 2);
-    EXPECT_EQ(layer->getSelectedArrowType(), kFirehead);
+    EXPECT_EQ(layer->getState().selectedArrowType, kFirehead);
     ASSERT_TRUE(shootFootmanDown());
-    EXPECT_EQ(layer->getTutorialStep(), 4);
+    EXPECT_EQ(layer->getTutorial().getTutorialStep(), 4);
     // The lesson's Fireheads go back; the footer and the battle's touches are gone.
     EXPECT_EQ(fireheadsOnDisk(), 0);
-    EXPECT_FALSE(HeadlessHost::isShown(layer->getArrowIconMenu()));
+    EXPECT_FALSE(HeadlessHost::isShown(layer->getHud().getArrowIconMenu()));
     EXPECT_FALSE(HeadlessHost::isShown(lock));
     EXPECT_FALSE(layer->isTouchEnabled());
-    EXPECT_TRUE(layer->isTutorialPromptShown());
+    EXPECT_TRUE(layer->getTutorial().isTutorialPromptShown());
     ASSERT_TRUE(waitForPrompt(7));
     EXPECT_FALSE(HeadlessHost::isShown(pointer));
 }
@@ -380,7 +388,7 @@ TEST_F(TutorialTest, TheFarewellStartEndsTheTutorialForGoodOnTheHomeScreen) {
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     EXPECT_FALSE(store().getBoolForKey("is_tutorial_show", true));
 
-    tapButton(layer->getLoadingButton());
+    tapButton(layer->getLoading().getButton());
     step();
     EXPECT_EQ(SceneDump::screenClass(host().director()), "HomeLayer");
     EXPECT_FALSE(gameSession().isTutorial);

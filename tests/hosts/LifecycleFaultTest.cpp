@@ -68,8 +68,8 @@ protected:
     // the loot the battle banked (all of it on a win, half the gold on a loss) and the results
     // screen's time bonus.
     static Totals afterBattle(Totals start, GamePlayLayer& battle, const GameSession& game, bool won) {
-        start.gold += won ? battle.getBattleGold() : static_cast<int>(battle.getBattleGold() * 0.5);
-        start.gems += battle.getBattleGems();
+        start.gold += won ? battle.getState().battleGold : static_cast<int>(battle.getState().battleGold * 0.5);
+        start.gems += battle.getState().battleGems;
         if (won && game.currentLevel != 2) {
             start.gold +=
                 static_cast<long long>(std::max(0, game.gameWinTimeRemain)) * GameWinLoseLayer::kGoldPerSecondLeft;
@@ -113,7 +113,7 @@ TEST_F(LifecycleFaultTest, TheBattleStandsStillInTheBackgroundAndPlaysOnAfterIt)
         session.stepBattleFrame();
     }
     GamePlayLayer* battle = session.battle();
-    const int elapsed = battle->getElapsedSeconds();
+    const int elapsed = battle->getState().elapsedSeconds;
     EXPECT_GE(elapsed, 2);
 
     host.enterBackground();
@@ -122,7 +122,7 @@ TEST_F(LifecycleFaultTest, TheBattleStandsStillInTheBackgroundAndPlaysOnAfterIt)
     const uint64_t frames = host.director().getTotalFrames();
     host.stepFrames(600);
     EXPECT_EQ(host.director().getTotalFrames(), frames) << "no frame runs in the background";
-    EXPECT_EQ(battle->getElapsedSeconds(), elapsed);
+    EXPECT_EQ(battle->getState().elapsedSeconds, elapsed);
     // Going to the background twice, or coming back twice, is harmless.
     host.enterBackground();
     host.enterForeground();

@@ -13,6 +13,7 @@
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Sprite.h"
 #include "game/battle/GamePlayLayer.h"
+#include "game/battle/LoadingPanel.h"
 #include "game/screens/DailyTaskLayer.h"
 #include "game/screens/GameWinLoseLayer.h"
 #include "game/screens/HomeLayer.h"
@@ -327,7 +328,7 @@ inline std::vector<ScreenSetUp> everyScreen() {
              run.open("battle");
              run.seconds(3);
              auto* battle = run.find<GamePlayLayer>();
-             run.tap(battle->getLoadingButton(), 4);
+             run.tap(battle->getLoading().getButton(), 4);
          },
          "TavrokLayer"},
         {"results",

@@ -5,6 +5,7 @@
 
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
+#include "game/battle/BattleEnd.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/screens/DailyTaskLayer.h"
 #include "game/screens/GameRewardLayer.h"
@@ -405,13 +406,13 @@ protected:
         session.run();
         GamePlayLayer* battle = session.battle();
         ASSERT_NE(battle, nullptr);
-        EXPECT_GE(battle->getBattleGold(), 0);
-        EXPECT_GE(battle->getBattleGems(), 0);
+        EXPECT_GE(battle->getState().battleGold, 0);
+        EXPECT_GE(battle->getState().battleGems, 0);
         if (afterLaunch) {
             for (const Setting& setting : GetParam().settings) {
                 reliability::writeValue(session.host().profile(), setting.key, setting.value);
             }
-            battle->gameWin();
+            battle->getEnd().gameWin();
             session.host().advanceSeconds(2);
             EXPECT_NE(session.host().director().getRunningScene(), nullptr);
             return;

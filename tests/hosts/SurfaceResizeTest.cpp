@@ -87,10 +87,11 @@ protected:
         Outcome outcome;
         outcome.result = session.result();
         if (battle) {
-            outcome.elapsed = battle->getElapsedSeconds();
-            outcome.killed = battle->getKilledCount();
-            outcome.gold = battle->getBattleGold();
-            outcome.gems = battle->getBattleGems();
+            const BattleSnapshot view = battle->snapshot();
+            outcome.elapsed = view.elapsedSeconds;
+            outcome.killed = view.killed;
+            outcome.gold = view.battleGold;
+            outcome.gems = view.battleGems;
         }
         outcome.totalGold = host.profile().getIntegerForKey("total_gold");
         if (resizeFrame >= 0) {
