@@ -97,8 +97,8 @@ FrameSample measureFrames(int copies, size_t frames, bool drawLists, ProfilePlac
         ++sample.battles;
         while (fight.running() && sample.microseconds.size() < frames) {
             const double us = fight.step();
-            sample.add(us, fight.battle().getState().enemies.get()->count(),
-                       fight.battle().getState().arrows.get()->count(), fight.projectiles());
+            const CrowdBattle::Census on = fight.census();
+            sample.add(us, on.units, on.spears, on.projectiles);
         }
         if (sample.battles > 50) {
             break;
@@ -246,8 +246,8 @@ void BM_BattleFrame(benchmark::State& state) {
         }
         const double us = fight->step();
         state.SetIterationTime(us / 1e6);
-        sample.add(us, fight->battle().getState().enemies.get()->count(),
-                   fight->battle().getState().arrows.get()->count(), fight->projectiles());
+        const CrowdBattle::Census on = fight->census();
+        sample.add(us, on.units, on.spears, on.projectiles);
     }
     state.counters["units"] = sample.unitFrames / std::max(1.0, sample.frames());
     state.counters["arrows"] = sample.arrowFrames / std::max(1.0, sample.frames());

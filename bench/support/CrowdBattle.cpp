@@ -5,9 +5,8 @@
 #include "engine/base/Array.h"
 #include "game/battle/ArcherShots.h"
 #include "game/battle/Arrow.h"
-#include "game/battle/EnemyAttacks.h"
+#include "game/battle/BattleSnapshot.h"
 #include "game/battle/GamePlayLayer.h"
-#include "game/battle/ProjectileKinds.h"
 #include "game/battle/TavrokLayer.h"
 #include "hosts/driver/HeadlessHost.h"
 #include "hosts/headless/BattleSession.h"
@@ -70,13 +69,9 @@ GamePlayLayer& CrowdBattle::battle() {
     return *sessionPtr->battle();
 }
 
-size_t CrowdBattle::projectiles() {
-    GamePlayLayer& b = battle();
-    size_t count = 0;
-    for (const ProjectileKind* kind = ProjectileKinds::begin(); kind != ProjectileKinds::end(); ++kind) {
-        count += b.getAttacks().getProjectiles(kind->number).size();
-    }
-    return count;
+CrowdBattle::Census CrowdBattle::census() {
+    const BattleSnapshot view = battle().snapshot();
+    return Census{view.units.size(), view.spears.size(), view.projectiles.size()};
 }
 
 void CrowdBattle::addSpears(GamePlayLayer& b) {

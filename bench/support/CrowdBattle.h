@@ -39,7 +39,13 @@ public:
 
     GamePlayLayer& battle();
     BattleSession& session() { return *sessionPtr; }
-    size_t projectiles();
+    // Units, spears and enemy projectiles on the field now, as the battle's snapshot lists them.
+    struct Census {
+        size_t units = 0;
+        size_t spears = 0;
+        size_t projectiles = 0;
+    };
+    Census census();
 
 private:
     void addSpears(GamePlayLayer& b);

@@ -47,8 +47,9 @@ BattleSnapshot::Button buttonOf(const engine::MenuItem* item) {
     button.shown = shown(item);
     button.enabled = item->isEnabled();
     if (const auto* custom = dynamic_cast<const CustomMenuItemImage*>(item)) {
-        button.busy = custom->isCallbackPending();
+        button.pending = custom->isCallbackPending();
     }
+    button.moving = item->numberOfRunningActions() != 0;
     return button;
 }
 
@@ -112,6 +113,7 @@ BattleSnapshot BattleSnapshot::of(const GamePlayLayer& battle) {
         for (engine::Ref* object : *state.enemies) {
             auto* unit = static_cast<EnemyLayer*>(object);
             Unit view;
+            view.serial = unit->getSerial();
             view.id = unit;
             view.kind = unit->getEnemyType();
             view.lane = unit->getRowNum();
@@ -183,8 +185,6 @@ BattleSnapshot BattleSnapshot::of(const GamePlayLayer& battle) {
     out.panelUp = loading.getLayer() != nullptr;
     if (CustomMenuItemImage* start = loading.getButton()) {
         out.start = buttonOf(start);
-        // START rises into place a little after the panel appears.
-        out.start.busy = out.start.busy || start->numberOfRunningActions() != 0;
     }
     if (const engine::Label* text = loading.getText()) {
         out.panelText = text->getString();

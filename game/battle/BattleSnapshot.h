@@ -27,7 +27,8 @@ struct BattleSnapshot {
         const engine::Node* node = nullptr; // to tap; null when the battle has none now
         bool shown = false;                 // it and every parent are visible
         bool enabled = false;               // it takes taps
-        bool busy = false;                  // an earlier tap's call is pending, or it is still moving in
+        bool pending = false;               // an earlier tap's call is on its way
+        bool moving = false;                // it has actions running (START rising, an icon's pulse)
         // Shown and enabled: a tap reaches it.
         bool tappable() const { return node && shown && enabled; }
     };
@@ -39,7 +40,9 @@ struct BattleSnapshot {
     };
     // One enemy unit on the field.
     struct Unit {
-        const EnemyLayer* id = nullptr; // tells units apart from frame to frame; compare only
+        int serial = 0;                 // its place in the order units came, from 1: one unit, frame to frame
+                                        // (0 for a unit the battle did not spawn)
+        const EnemyLayer* id = nullptr; // the unit now, to tell apart from the others; compare only
         int kind = 0;                   // EnemyKinds number
         int lane = 0;                   // lane row 0 (bottom) to 4
         engine::Rect box;               // its box

@@ -130,6 +130,10 @@ public:
     void setAttacking(bool value) { attacking = value; }
     bool isKeyCarrier() const { return keyCarrier; }
     void setKeyCarrier(bool value) { keyCarrier = value; }
+    // Its place in the order the battle's units came onto the field, from 1; 0 for a unit the
+    // battle did not spawn. Unlike the unit's address it is never taken again in the battle.
+    int getSerial() const { return serial; }
+    void setSerial(int value) { serial = value; }
     engine::SkeletonNode* getSkeleton() const { return skeleton; }
     CustomProgressTimer* getHealthBar() const { return healthBar; }
 
@@ -178,5 +182,6 @@ protected:
     engine::SkeletonNode* skeleton = nullptr; // child: the unit's picture
     CustomProgressTimer* healthBar = nullptr; // child: bar above the unit
     bool keyCarrier = false;     // drops the life saver key when it dies
+    int serial = 0;              // in the order the battle spawned its units, from 1
     const EnemyKind* kind = nullptr; // its row of the enemy table, when it has one
 };

@@ -78,6 +78,7 @@ void EnemySpawner::createEnemy(int index) {
     state.battlefield->addChild(unit, 5 - row);
     state.enemies->addObject(unit);
     ++state.spawnedCount;
+    unit->setSerial(state.spawnedCount);
 
     // Ranged kinds stop at their share of the field; the others walk up to the wall.
     const float stopX = kind->stopPerField != 0 ? kind->stopPerField * state.battlefield->getContentSize().width

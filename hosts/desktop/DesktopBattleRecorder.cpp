@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/KeyValueStore.h"
+#include "game/battle/BattleSnapshot.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/main/AppEntry.h"
 #include "game/shell/GameSession.h"
@@ -12,6 +13,7 @@
 #include "hosts/driver/AppJavaSide.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -117,9 +119,10 @@ void DesktopBattleRecorder::save(engine::Director& director, engine::KeyValueSto
     const GameSession* session = AppEntry::session();
     const std::string result =
         gone && session ? BattleReport::resultAfter(director.getRunningScene(), *session) : "running";
-    recorder.end(director.getTotalFrames(),
-                 BattleReport::make(recorder.result().level, battle.get(), result,
-                                    BattleReport::profileChanges(before, profile)));
+    const std::optional<BattleSnapshot> view =
+        battle ? std::optional<BattleSnapshot>(battle->snapshot()) : std::nullopt;
+    recorder.end(director.getTotalFrames(), BattleReport::make(recorder.result().level, view ? &*view : nullptr, result,
+                                                               BattleReport::profileChanges(before, profile)));
     std::string error;
     const std::string file = nextPath();
     if (recorder.result().save(file, error)) {

@@ -2,9 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/services/ModifiedUtf8.h"
-#include "game/battle/GamePlayLayer.h"
-#include "game/battle/TavrokLayer.h"
-#include "game/battle/Wall.h"
+#include "game/battle/BattleSnapshot.h"
 #include "game/screens/GameWinLoseLayer.h"
 #include "game/screens/MapLayer.h"
 #include "game/shell/GameSession.h"
@@ -52,11 +50,11 @@ std::string BattleReport::resultAfter(const engine::Scene* running, const GameSe
     return "running";
 }
 
-std::string BattleReport::endedBy(const GamePlayLayer* battle, const std::string& result) {
+std::string BattleReport::endedBy(const BattleSnapshot* battle, const std::string& result) {
     if (!battle || (result != "win" && result != "loss")) {
         return "";
     }
-    switch (battle->getState().outcome) {
+    switch (battle->outcome) {
     case BattleOutcome::WonByTime:
         return "time";
     case BattleOutcome::WonByKills:
@@ -89,21 +87,23 @@ engine::JsonValue BattleReport::profileChanges(const Profile& before, engine::Ke
     return changes;
 }
 
-engine::JsonValue BattleReport::make(int level, const GamePlayLayer* layer, const std::string& result,
+engine::JsonValue BattleReport::make(int level, const BattleSnapshot* battle, const std::string& result,
                                      const engine::JsonValue& profileChanges) {
+    const BattleSnapshot none;
+    const BattleSnapshot& view = battle ? *battle : none;
     engine::JsonValue out = engine::JsonValue::makeObject();
     out.set("level", level);
     out.set("result", result);
-    out.set("endedBy", endedBy(layer, result));
-    out.set("elapsedSeconds", layer ? layer->getState().elapsedSeconds : 0);
-    out.set("gameTime", layer ? layer->getState().gameTime : 0);
-    out.set("spawnEntries", layer ? layer->getState().spawnNames.size() : 0);
-    out.set("spawned", layer ? layer->getState().spawnedCount : 0);
-    out.set("killed", layer ? layer->getState().killedCount : 0);
-    out.set("battleGold", layer ? layer->getState().battleGold : 0);
-    out.set("battleGems", layer ? layer->getState().battleGems : 0);
-    out.set("wallHealth", layer && layer->getState().wall ? layer->getState().wall->getHealth() : 0);
-    out.set("archerHealth", layer && layer->getState().archer ? layer->getState().archer->getHealth() : 0);
+    out.set("endedBy", endedBy(battle, result));
+    out.set("elapsedSeconds", view.elapsedSeconds);
+    out.set("gameTime", view.gameTime);
+    out.set("spawnEntries", view.spawnNames.size());
+    out.set("spawned", view.spawned);
+    out.set("killed", view.killed);
+    out.set("battleGold", view.battleGold);
+    out.set("battleGems", view.battleGems);
+    out.set("wallHealth", view.wallHealth);
+    out.set("archerHealth", view.archerHealth);
     out.set("profileChanges", profileChanges);
     return out;
 }

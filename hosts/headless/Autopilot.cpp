@@ -1,30 +1,13 @@
 #include "hosts/headless/Autopilot.h"
 
-#include "engine/base/Array.h"
 #include "engine/scene/Director.h"
-#include "engine/scheduler/Scheduler.h"
 #include "engine/services/KeyValueStore.h"
-#include "engine/widgets/MenuItem.h"
-#include "game/battle/ArcherShots.h"
-#include "game/battle/ArrowIconMenuItemImage.h"
-#include "game/battle/BattleEnd.h"
 #include "game/battle/BattleGeometry.h"
-#include "game/battle/BattleHeroes.h"
-#include "game/battle/BattleHud.h"
-#include "game/battle/DefenceIconMenuItemImage.h"
-#include "game/battle/EnemyAttacks.h"
 #include "game/battle/EnemyKinds.h"
-#include "game/battle/EnemyLayer.h"
-#include "game/battle/FrostGiantEnemy.h"
 #include "game/battle/GamePlayLayer.h"
-#include "game/battle/HeroLayer.h"
 #include "game/battle/ItemStats.h"
-#include "game/battle/LoadingPanel.h"
 #include "game/battle/ProjectileKinds.h"
-#include "game/battle/SaveMeLayer.h"
 #include "game/battle/SpearKinds.h"
-#include "game/battle/TavrokLayer.h"
-#include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/HitRects.h"
 #include "hosts/driver/HeadlessHost.h"
 
@@ -51,16 +34,12 @@ constexpr float kHeroPressure = 10.0f;
 // Damage per second a unit deals once it attacks, as the enemy table weighs it: blows on the wall,
 // or its projectiles at the wall and the archer (the Frost giant's ice also freezes the archer,
 // weighed as damage); 10 for a unit of no kind.
-float damageRateOf(const EnemyLayer* unit) {
-    const EnemyKind* kind = unit->getKind();
+float damageRateOf(const BattleSnapshot::Unit& unit) {
+    const EnemyKind* kind = EnemyKinds::find(unit.kind);
     return kind ? EnemyKinds::damagePerSecond(*kind) : 10;
 }
 
 bool isBig(int kind) { return kind == EnemyKinds::GIANT || EnemyKinds::isGeneral(kind); }
-
-bool tappable(const engine::MenuItem* item) {
-    return item && HeadlessHost::isShown(item) && item->isEnabled();
-}
 
 // The nearest point of a rectangle's centre line a ray from `from` at `degrees` passes, as the
 // distance along the ray where it crosses the box (negative when it misses).
@@ -106,56 +85,54 @@ double Autopilot::random() {
 
 void Autopilot::beforeFrame(HeadlessHost& host, GamePlayLayer& battle) {
     now += kStep;
-    if (!battle.hasStarted()) {
-        if (!startPressed && pressStart(host, battle)) {
+    const BattleSnapshot view = battle.snapshot();
+    if (!view.started) {
+        if (!startPressed && pressStart(host, view)) {
             startPressed = true;
         }
         return;
     }
-    if (handleLifeSaver(host, battle)) {
+    if (handleLifeSaver(host, view)) {
         return;
     }
-    TavrokLayer* archer = battle.getState().archer;
-    if (!archer || !HeadlessHost::isShown(archer) || !battle.getState().battlefield ||
-        host.director().getScheduler().isTargetPaused(&battle)) {
+    if (!view.fieldReady || view.paused) {
         return;
     }
-    look(battle);
-    drinkIfLow(host, battle);
-    if (handleHero(host, battle)) {
+    look(view);
+    drinkIfLow(host, view);
+    if (handleHero(host, view)) {
         return; // the placement points take this frame's tap
     }
-    if (!battle.getState().canFire || archer->isFrozen() || battle.getLoading().isTipShowing()) {
+    if (!view.canFire || view.archerFrozen || view.tipShowing) {
         return;
     }
     Shot shot;
-    if (!chooseShot(battle, shot)) {
+    if (!chooseShot(view, shot)) {
         return;
     }
-    if (!select(host, battle, shot.kind)) {
+    if (!select(host, battle, view, shot.kind)) {
         return;
     }
     shot.at.x += static_cast<float>((random() * 2 - 1) * kJitter);
     shot.at.y += static_cast<float>((random() * 2 - 1) * kJitter);
     host.tapAt(battle.convertToWorldSpace(shot.at));
-    if (battle.getState().canFire) {
+    if (battle.snapshot().canFire) {
         return; // the tap did not fire (it fell outside what the battle accepts)
     }
     ++counts.shots[shot.kind];
-    if (shot.kind == ItemStats::BOMB_ARROW && shot.unit && shot.unit->getEnemyType() == EnemyKinds::THRACKUS) {
+    if (shot.kind == ItemStats::BOMB_ARROW && shot.target && shot.target->unit.kind == EnemyKinds::THRACKUS) {
         thrackusStunnedUntil =
             now + shot.arrival + ItemStats::bombStunSeconds(std::max(1, levels[shot.kind]));
     }
-    if (shot.unit) {
+    if (shot.target) {
         remember(shot, damageOf(shot.kind));
     } else {
         ++counts.projectileShots;
     }
 }
 
-bool Autopilot::handleLifeSaver(HeadlessHost& host, GamePlayLayer& battle) {
-    SaveMeLayer* offer = battle.getEnd().getSaveMeLayer();
-    if (!offer || !battle.getEnd().isSaveMeShown()) {
+bool Autopilot::handleLifeSaver(HeadlessHost& host, const BattleSnapshot& battle) {
+    if (!battle.lifeSaverOffer) {
         offerAnswered = false;
         return false;
     }
@@ -163,9 +140,9 @@ bool Autopilot::handleLifeSaver(HeadlessHost& host, GamePlayLayer& battle) {
     // purchase with real money, which the autopilot never makes).
     engine::KeyValueStore* store = engine::Director::current()->getUserDefault();
     const bool owned = store && store->getIntegerForKey("life_saver_count") > 0;
-    CustomMenuItemImage* button = owned ? offer->getUseLifeButton() : offer->getCloseButton();
-    if (tappable(button) && !button->isCallbackPending() && !offerAnswered) {
-        host.tapNode(button);
+    const BattleSnapshot::Button& button = owned ? battle.useLifeSaver : battle.closeOffer;
+    if (button.tappable() && !button.pending && !offerAnswered) {
+        host.tapNode(button.node);
         offerAnswered = true;
         if (owned) {
             ++counts.lifeSaversUsed;
@@ -174,10 +151,8 @@ bool Autopilot::handleLifeSaver(HeadlessHost& host, GamePlayLayer& battle) {
     return true;
 }
 
-void Autopilot::drinkIfLow(HeadlessHost& host, GamePlayLayer& battle) {
-    DefenceIconMenuItemImage* potion = battle.getHud().getPotionIcon();
-    TavrokLayer* archer = battle.getState().archer;
-    if (!tappable(potion) || potion->getNumberOfRemainingCount() <= 0 || now < nextPotionAt) {
+void Autopilot::drinkIfLow(HeadlessHost& host, const BattleSnapshot& battle) {
+    if (!battle.potion.tappable() || battle.potions <= 0 || now < nextPotionAt) {
         return;
     }
     // What is flying at him now.
@@ -185,9 +160,9 @@ void Autopilot::drinkIfLow(HeadlessHost& host, GamePlayLayer& battle) {
     for (const Shot& projectile : projectiles) {
         incoming += projectile.damage;
     }
-    const int health = archer->getHealth(), most = archer->getMaxHealth();
+    const int health = battle.archerHealth, most = battle.archerMaxHealth;
     if (health <= most - potionHeal && (2 * health <= most || health <= incoming + 30)) {
-        host.tapNode(potion);
+        host.tapNode(battle.potion.node);
         ++counts.potions;
         nextPotionAt = now + 0.4;
     }
@@ -196,18 +171,17 @@ void Autopilot::drinkIfLow(HeadlessHost& host, GamePlayLayer& battle) {
 float Autopilot::laneWeight(int hero, int row, float heroX) const {
     float weight = 0;
     for (const UnitView& view : units) {
-        if (view.unit->getRowNum() != row || view.health <= 0) {
+        if (view.unit.lane != row || view.health <= 0) {
             continue;
         }
-        const EnemyKind* kind = view.unit->getKind();
+        const EnemyKind* kind = EnemyKinds::find(view.unit.kind);
         const bool melee = kind && kind->attackStyle == EnemyAttackStyle::Blow;
         if (hero == ItemStats::HERCULES) {
             // Hercules holds the melee units that walk into him.
             if (!melee || view.box.getMaxX() < heroX) {
                 continue;
             }
-            const float seconds =
-                std::max(0.0f, view.box.getMinX() - heroX) / std::max(1.0f, view.unit->getSpeed());
+            const float seconds = std::max(0.0f, view.box.getMinX() - heroX) / std::max(1.0f, view.unit.speed);
             weight += view.damageRate * std::exp(-seconds / 8.0f);
         } else {
             // Elena shoots along her lane, also at units out of the archer's reach.
@@ -218,18 +192,18 @@ float Autopilot::laneWeight(int hero, int row, float heroX) const {
     return weight;
 }
 
-bool Autopilot::handleHero(HeadlessHost& host, GamePlayLayer& battle) {
-    const int hero = battle.getHeroes().getSelectedHero();
-    CustomMenuItemImage* icon = battle.getHud().getHeroIcon();
-    if (hero == 0 || !icon) {
+bool Autopilot::handleHero(HeadlessHost& host, const BattleSnapshot& battle) {
+    const int hero = battle.hero;
+    const BattleSnapshot::Button& icon = battle.heroIcon;
+    if (hero == 0 || !icon.node) {
         return false;
     }
     if (heroLane >= 0) {
         // The icon's tap comes 0.1 s later; then the five points take taps.
-        if (battle.getHeroes().isHeroPlacementMode()) {
-            engine::MenuItem* point = battle.getHeroes().getHeroPointButton(heroLane);
-            if (tappable(point)) {
-                host.tapNode(point);
+        if (battle.heroPlacing) {
+            const BattleSnapshot::Button& point = battle.heroPoints[heroLane];
+            if (point.tappable()) {
+                host.tapNode(point.node);
                 ++counts.heroPlacements;
                 heroMovedAt = now;
             }
@@ -241,8 +215,7 @@ bool Autopilot::handleHero(HeadlessHost& host, GamePlayLayer& battle) {
         }
         return true;
     }
-    if (!tappable(icon) || icon->isCallbackPending() || battle.getHeroes().isHeroPlacementMode() ||
-        now - heroMovedAt < 4.0) {
+    if (!icon.tappable() || icon.pending || battle.heroPlacing || now - heroMovedAt < 4.0) {
         return false;
     }
     const float heroX = 0.34f * screenWidth;
@@ -258,39 +231,34 @@ bool Autopilot::handleHero(HeadlessHost& host, GamePlayLayer& battle) {
     if (best < 0) {
         return false;
     }
-    if (battle.getHeroes().isHeroActive()) {
-        HeroLayer* onField = battle.getHeroes().getHero();
+    if (battle.heroActive) {
         // Moved only when its lane has gone quiet, another is busy and nobody is held.
-        if (!onField || onField->getRowNum() == best || battle.getHeroes().getHeroEngagedEnemies()->count() > 0 ||
-            laneWeight(hero, onField->getRowNum(), heroX) > 0.3f * bestWeight || bestWeight < kHeroPressure) {
+        if (battle.heroLane < 0 || battle.heroLane == best || battle.heroFighting > 0 ||
+            laneWeight(hero, battle.heroLane, heroX) > 0.3f * bestWeight || bestWeight < kHeroPressure) {
             return false;
         }
     } else if (bestWeight < kHeroPressure) {
         return false; // saved for a lane under pressure
     }
-    host.tapNode(icon);
+    host.tapNode(icon.node);
     heroLane = best;
     heroAskedAt = now;
     return true;
 }
 
-bool Autopilot::pressStart(HeadlessHost& host, GamePlayLayer& battle) {
-    CustomMenuItemImage* button = battle.getLoading().getButton();
-    if (!button || button->numberOfRunningActions() != 0 || !HeadlessHost::isShown(button) ||
-        !button->isEnabled()) {
+bool Autopilot::pressStart(HeadlessHost& host, const BattleSnapshot& battle) {
+    if (!battle.start.tappable() || battle.start.moving) {
         return false;
     }
-    host.tapNode(button);
+    host.tapNode(battle.start.node);
     return true;
 }
 
-void Autopilot::look(GamePlayLayer& battle) {
-    TavrokLayer* archer = battle.getState().archer;
-    engine::LayerColor* field = battle.getState().battlefield;
-    archerAt = archer->getPosition();
-    readySeconds = archer->readyToFireDuration();
-    screenWidth = battle.getContentSize().width;
-    screenHeight = battle.getContentSize().height;
+void Autopilot::look(const BattleSnapshot& battle) {
+    archerAt = battle.archerPosition;
+    readySeconds = battle.archerReadySeconds;
+    screenWidth = battle.size.width;
+    screenHeight = battle.size.height;
     spearSpeed = kSpearWidthsPerSecond * screenWidth;
 
     if (!levelsRead) {
@@ -303,17 +271,17 @@ void Autopilot::look(GamePlayLayer& battle) {
                 }
             }
         }
-        levels[ItemStats::NORMAL_ARROW] = archer->getArmourLevel();
+        levels[ItemStats::NORMAL_ARROW] = battle.armourLevel;
         potionHeal = ItemStats::potionHeal(std::max(
             1,
             engine::Director::current()->getUserDefault()
                 ? engine::Director::current()->getUserDefault()->getIntegerForKey("defence_upgrade_level_4")
                 : 1));
-        const auto& names = battle.getState().spawnNames;
+        const auto& names = battle.spawnNames;
         for (size_t i = 0; i < names.size(); ++i) {
             const EnemyKind* kind = EnemyKinds::findByScriptName(names[i]);
             if (kind && kind->general) {
-                generals.emplace_back(battle.getState().spawnSeconds[i], names[i]);
+                generals.emplace_back(battle.spawnSeconds[i], names[i]);
             }
         }
     }
@@ -323,7 +291,7 @@ void Autopilot::look(GamePlayLayer& battle) {
     auto fireFor = [fireDamage](int health) { return (health + fireDamage - 1) / fireDamage; };
     fireReserve = 0;
     for (const auto& [second, name] : generals) {
-        if (second > battle.getState().elapsedSeconds && second <= battle.getState().gameTime) {
+        if (second > battle.elapsedSeconds && second <= battle.gameTime) {
             fireReserve += name == "frost_giant" ? fireFor(250) : name == "thrackus" ? fireFor(1000) : 0;
         }
     }
@@ -333,37 +301,31 @@ void Autopilot::look(GamePlayLayer& battle) {
                   pending.end());
 
     units.clear();
-    const float fieldX = field->getPositionX();
-    for (engine::Ref* object : *battle.getState().enemies.get()) {
-        auto* unit = static_cast<EnemyLayer*>(object);
+    for (const BattleSnapshot::Unit& unit : battle.units) {
         UnitView view;
         view.unit = unit;
-        view.box = battle.getBoundingBoxToNodeSpace(field, unit, &battle);
-        view.walking =
-            !unit->isFrozen() && unit->getActionByTag(EnemyLayer::ENEMY_MOVE_ACTION_TAG) != nullptr;
-        view.stopLeft = fieldX + unit->getDestinationX();
-        view.health = unit->getHealth();
-        if (unit->getEnemyType() == EnemyKinds::FROST_GIANT) {
-            view.health += static_cast<FrostGiantEnemy*>(unit)->getShieldHealth();
-        }
+        view.box = unit.box;
+        view.walking = unit.walking;
+        view.stopLeft = unit.stopLeft;
+        view.health = unit.health + unit.shield;
         for (const Pending& p : pending) {
-            if (p.unit == unit) {
+            if (p.unit == unit.serial) {
                 view.health -= p.damage;
             }
         }
         view.damageRate = damageRateOf(unit);
-        switch (unit->getEnemyType()) {
+        switch (unit.kind) {
         case EnemyKinds::FROST_GIANT:
-            fireReserve += fireFor(static_cast<FrostGiantEnemy*>(unit)->getShieldHealth());
+            fireReserve += fireFor(unit.shield);
             break;
         case EnemyKinds::THRACKUS:
-            fireReserve += fireFor(unit->getHealth() / 2);
+            fireReserve += fireFor(unit.health / 2);
             break;
         default:
             break;
         }
-        const float speed = std::max(1.0f, unit->getSpeed());
-        if (unit->isAttacking()) {
+        const float speed = std::max(1.0f, unit.speed);
+        if (unit.attacking) {
             view.secondsToWall = 0;
         } else if (view.walking) {
             view.secondsToWall = std::max(0.0f, (view.box.getMinX() - view.stopLeft) / speed);
@@ -395,18 +357,17 @@ void Autopilot::look(GamePlayLayer& battle) {
     };
     // Worth ten times the damage they would deal (an ice ball's three frozen seconds count as
     // damage too), on the scale of the units' scores, and more as Morvek's health runs low.
-    const TavrokLayer* archerNode = battle.getState().archer;
-    const float low = 1.0f + 2.0f * (1.0f - static_cast<float>(archerNode->getHealth()) /
-                                                static_cast<float>(std::max(1, archerNode->getMaxHealth())));
+    const float low = 1.0f + 2.0f * (1.0f - static_cast<float>(battle.archerHealth) /
+                                                static_cast<float>(std::max(1, battle.archerMaxHealth)));
     const Kind kinds[] = {{ProjectileKinds::AXE, screenWidth, 50, 500 * low},
                           {ProjectileKinds::ICE_BALL, screenWidth, 20, 450 * low},
                           {ProjectileKinds::CROCTUS_BOLT, spearSpeed, 20, 200 * low}};
     for (const Kind& kind : kinds) {
-        for (engine::Node* projectile : battle.getAttacks().getProjectiles(kind.projectile)) {
-            if (kind.projectile == ProjectileKinds::CROCTUS_BOLT && projectile->getTag() != ARROW_FOR_TAVROK_TAG) {
+        for (const BattleSnapshot::Projectile& projectile : battle.projectiles) {
+            if (projectile.kind != kind.projectile || !projectile.atArcher) {
                 continue;
             }
-            const Vec2 at = projectile->getPosition();
+            const Vec2 at = projectile.position;
             const float distance = (at - archerAt).length();
             // The spear leaves after the ready time; the two close at their summed speeds.
             const float meetAfter = readySeconds + std::max(0.0f, distance - kind.speed * readySeconds) /
@@ -431,7 +392,7 @@ void Autopilot::look(GamePlayLayer& battle) {
 Rect Autopilot::boxAfter(const UnitView& view, float seconds) const {
     Rect box = view.box;
     if (view.walking) {
-        const float left = std::max(view.stopLeft, box.getMinX() - view.unit->getSpeed() * seconds);
+        const float left = std::max(view.stopLeft, box.getMinX() - view.unit.speed * seconds);
         box.origin.x = left;
     }
     return box;
@@ -473,7 +434,7 @@ const Autopilot::UnitView* Autopilot::firstHit(float degrees) const {
     return first;
 }
 
-bool Autopilot::chooseShot(GamePlayLayer& battle, Shot& shot) {
+bool Autopilot::chooseShot(const BattleSnapshot& battle, Shot& shot) {
     bool found = false;
     for (const Shot& candidate : projectiles) {
         const float score = candidate.score + static_cast<float>(random()) * 1e-3f;
@@ -484,16 +445,13 @@ bool Autopilot::chooseShot(GamePlayLayer& battle, Shot& shot) {
         }
     }
     const int normalDamage = damageOf(ItemStats::NORMAL_ARROW);
-    const bool shieldBreaker =
-        stockOf(battle, ItemStats::FIRE_ARROW) > 0 || stockOf(battle, ItemStats::BOMB_ARROW) > 0;
+    const bool shieldBreaker = battle.stockOf(ItemStats::FIRE_ARROW) > 0 || battle.stockOf(ItemStats::BOMB_ARROW) > 0;
     for (const UnitView& view : units) {
         if (view.health <= 0) {
             continue; // what is in flight already kills it
         }
-        const int type = view.unit->getEnemyType();
         // Only fire (or a bomb's blast) wears a raised ice shield.
-        if (type == EnemyKinds::FROST_GIANT && static_cast<FrostGiantEnemy*>(view.unit)->hasShield() &&
-            !shieldBreaker) {
+        if (view.unit.kind == EnemyKinds::FROST_GIANT && view.unit.shielded && !shieldBreaker) {
             continue;
         }
         float arrival = 0;
@@ -526,7 +484,7 @@ bool Autopilot::chooseShot(GamePlayLayer& battle, Shot& shot) {
         score += static_cast<float>(random()) * 1e-3f;
         if (!found || score > shot.score) {
             shot.at = *aim;
-            shot.unit = view.unit;
+            shot.target = &view;
             shot.arrival = arrival;
             shot.score = score;
             found = true;
@@ -536,31 +494,26 @@ bool Autopilot::chooseShot(GamePlayLayer& battle, Shot& shot) {
         return false;
     }
     shot.kind = ItemStats::NORMAL_ARROW;
-    if (shot.unit) {
-        for (const UnitView& view : units) {
-            if (view.unit == shot.unit) {
-                shot.kind = chooseKind(battle, view, shot);
-                break;
-            }
-        }
+    if (shot.target) {
+        shot.kind = chooseKind(battle, *shot.target, shot);
     }
     return true;
 }
 
-int Autopilot::chooseKind(GamePlayLayer& battle, const UnitView& view, const Shot& shot) const {
-    const int type = view.unit->getEnemyType();
-    const int fire = stockOf(battle, ItemStats::FIRE_ARROW);
-    const int bombs = stockOf(battle, ItemStats::BOMB_ARROW);
-    const int tridents = stockOf(battle, ItemStats::TRIDENT_ARROW);
-    const int ice = stockOf(battle, ItemStats::ICE_ARROW);
+int Autopilot::chooseKind(const BattleSnapshot& battle, const UnitView& view, const Shot& shot) const {
+    const int type = view.unit.kind;
+    const int fire = battle.stockOf(ItemStats::FIRE_ARROW);
+    const int bombs = battle.stockOf(ItemStats::BOMB_ARROW);
+    const int tridents = battle.stockOf(ItemStats::TRIDENT_ARROW);
+    const int ice = battle.stockOf(ItemStats::ICE_ARROW);
     const bool general = EnemyKinds::isGeneral(type);
-    const bool shielded = type == EnemyKinds::FROST_GIANT && static_cast<FrostGiantEnemy*>(view.unit)->hasShield();
+    const bool shielded = type == EnemyKinds::FROST_GIANT && view.unit.shielded;
 
     if (shielded) {
         return fire > 0 ? ItemStats::FIRE_ARROW : ItemStats::BOMB_ARROW;
     }
     // An attacking Thrackus throws an axe every second; a bomb's stun holds them.
-    if (type == EnemyKinds::THRACKUS && bombs > 0 && view.unit->isAttacking() &&
+    if (type == EnemyKinds::THRACKUS && bombs > 0 && view.unit.attacking &&
         now + shot.arrival >= thrackusStunnedUntil - 0.2) {
         return ItemStats::BOMB_ARROW;
     }
@@ -577,7 +530,7 @@ int Autopilot::chooseKind(GamePlayLayer& battle, const UnitView& view, const Sho
     if (tridents > 0 && fanHits(shot.at, shot.arrival) >= 3) {
         return ItemStats::TRIDENT_ARROW;
     }
-    if (ice > 0 && !general && !view.unit->isFrozen()) {
+    if (ice > 0 && !general && !view.unit.frozen) {
         const float shotsToKill = std::ceil(static_cast<float>(view.health) /
                                             static_cast<float>(damageOf(ItemStats::NORMAL_ARROW)));
         const float killSeconds = shotsToKill * std::max(0.2f, 2 * readySeconds);
@@ -592,9 +545,9 @@ int Autopilot::chooseKind(GamePlayLayer& battle, const UnitView& view, const Sho
 
 int Autopilot::fanHits(const Vec2& at, float arrival) const {
     const float angle = BattleGeometry::angleBetween(archerAt, at);
-    std::vector<const EnemyLayer*> hit;
+    std::vector<const UnitView*> hit;
     for (float offset : {-8.0f, 0.0f, 8.0f}) {
-        const EnemyLayer* first = nullptr;
+        const UnitView* first = nullptr;
         float nearest = 1e9f;
         for (const UnitView& view : units) {
             if (view.health <= 0) {
@@ -603,7 +556,7 @@ int Autopilot::fanHits(const Vec2& at, float arrival) const {
             const float entry = rayEntry(archerAt, angle + offset, boxAfter(view, arrival));
             if (entry >= 0 && entry < nearest) {
                 nearest = entry;
-                first = view.unit;
+                first = &view;
             }
         }
         if (first && std::find(hit.begin(), hit.end(), first) == hit.end()) {
@@ -628,29 +581,26 @@ int Autopilot::blastHits(const Vec2& at, float arrival) const {
     return count;
 }
 
-int Autopilot::stockOf(GamePlayLayer& battle, int kind) {
-    ArrowIconMenuItemImage* icon = battle.getHud().arrowIconOfKind(kind);
-    return tappable(icon) ? icon->getNumberOfRemainingArrows() : 0;
-}
-
-bool Autopilot::select(HeadlessHost& host, GamePlayLayer& battle, int kind) {
-    if (battle.getState().selectedArrowType == kind) {
+bool Autopilot::select(HeadlessHost& host, GamePlayLayer& battle, const BattleSnapshot& view, int kind) {
+    if (view.selectedSpear == kind) {
         return true;
     }
     if (kind == ItemStats::NORMAL_ARROW) {
         // Tapping the selected icon again goes back to normal arrows.
-        if (ArrowIconMenuItemImage* selected = battle.getShots().getSelectedArrowIcon(); tappable(selected)) {
-            host.tapNode(selected);
+        for (const BattleSnapshot::SpearIcon& icon : view.spearIcons) {
+            if (icon.selected && icon.tappable()) {
+                host.tapNode(icon.node);
+            }
         }
-    } else if (ArrowIconMenuItemImage* icon = battle.getHud().arrowIconOfKind(kind); tappable(icon)) {
-        host.tapNode(icon);
+    } else if (const BattleSnapshot::SpearIcon* icon = view.spearIcon(kind); icon && icon->tappable()) {
+        host.tapNode(icon->node);
     }
-    return battle.getState().selectedArrowType == kind;
+    return battle.snapshot().selectedSpear == kind;
 }
 
 void Autopilot::remember(const Shot& shot, int damage) {
     Pending p;
-    p.unit = shot.unit;
+    p.unit = shot.target->unit.serial;
     p.damage = damage;
     p.landsAt = now + shot.arrival;
     pending.push_back(p);

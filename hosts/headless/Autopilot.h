@@ -2,13 +2,13 @@
 
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
+#include "game/battle/BattleSnapshot.h"
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-class EnemyLayer;
 class HeadlessHost;
 class GamePlayLayer;
 
@@ -23,7 +23,9 @@ struct AutopilotStats {
 
 // A player for one battle, given its input through the same taps a player gives: on the START of
 // the loading panel, on the battlefield, on the footer's arrow icons, the hero icon and its points
-// and the potion. Call beforeFrame once before every frame of the battle.
+// and the potion. Call beforeFrame once before every frame of the battle. It sees the battle as a
+// player does, through the battle's snapshot (GamePlayLayer::snapshot()), taken afresh each frame
+// and after a tap whose answer it waits for.
 //
 // How it plays. Every enemy within the archer's aiming window is weighed by how soon it reaches
 // the wall (or already hits it) and how much damage it deals per second there, with a rise for
@@ -56,23 +58,24 @@ public:
 
 private:
     // A shot being planned: where to tap and with which arrow kind.
+    struct UnitView;
     struct Shot {
-        engine::Vec2 at;            // battle-layer point
-        int kind = 5;               // arrow kind
-        EnemyLayer* unit = nullptr; // the enemy aimed at (null: a projectile)
-        float arrival = 0;          // seconds from now until the spear gets there
-        float score = 0;            // how much the shot is worth
-        int damage = 0;             // at a projectile: what it would deal the archer
+        engine::Vec2 at;                  // battle-layer point
+        int kind = 5;                     // arrow kind
+        const UnitView* target = nullptr; // this frame's enemy aimed at (null: a projectile)
+        float arrival = 0;                // seconds from now until the spear gets there
+        float score = 0;                  // how much the shot is worth
+        int damage = 0;                   // at a projectile: what it would deal the archer
     };
     // Damage sent at a unit and not landed yet.
     struct Pending {
-        EnemyLayer* unit = nullptr; // compared only, never dereferenced once gone
+        int unit = 0; // its serial (BattleSnapshot::Unit::serial)
         int damage = 0;
         double landsAt = 0; // battle seconds (frames counted here)
     };
     // One enemy as the autopilot sees it this frame.
     struct UnitView {
-        EnemyLayer* unit = nullptr;
+        BattleSnapshot::Unit unit;   // as the battle shows it this frame
         engine::Rect box;            // battle-layer box now
         bool walking = false;        // its walk runs (not attacking, stunned, frozen or held)
         float stopLeft = 0;          // left edge of its box at its stop point
@@ -84,19 +87,19 @@ private:
 
     // The life saver offer over the fallen wall: a life saver used when one is owned, else the
     // offer closed. True while the offer is up.
-    bool handleLifeSaver(HeadlessHost& host, GamePlayLayer& battle);
+    bool handleLifeSaver(HeadlessHost& host, const BattleSnapshot& battle);
     // A potion when Morvek is low (or about to be, by what flies at him) and one heals in full.
-    void drinkIfLow(HeadlessHost& host, GamePlayLayer& battle);
+    void drinkIfLow(HeadlessHost& host, const BattleSnapshot& battle);
     // The hired hero placed in the busiest lane once a lane is under pressure, moved when its
     // lane has gone quiet; true while its placement takes this frame.
-    bool handleHero(HeadlessHost& host, GamePlayLayer& battle);
+    bool handleHero(HeadlessHost& host, const BattleSnapshot& battle);
     // How much the hero would do in the lane row: for Hercules the melee units walking into him,
     // for Elena every unit of the lane (more for those out of the archer's reach).
     float laneWeight(int hero, int row, float heroX) const;
     // START on the loading panel, once it has risen (true when tapped).
-    bool pressStart(HeadlessHost& host, GamePlayLayer& battle);
+    bool pressStart(HeadlessHost& host, const BattleSnapshot& battle);
     // The enemies of this frame and the projectiles at the archer.
-    void look(GamePlayLayer& battle);
+    void look(const BattleSnapshot& battle);
     // Where a unit's box will be after `seconds` (walking units move left to their stop point).
     engine::Rect boxAfter(const UnitView& view, float seconds) const;
     // The point to tap to hit the unit with a spear leaving after the ready-to-fire time, and the
@@ -106,16 +109,14 @@ private:
     // The unit a spear at the angle meets first, null for none.
     const UnitView* firstHit(float degrees) const;
     // The best shot this frame, if any.
-    bool chooseShot(GamePlayLayer& battle, Shot& shot);
+    bool chooseShot(const BattleSnapshot& battle, Shot& shot);
     // The arrow kind for a shot at the unit, by the stocks and what the unit and its neighbours are.
-    int chooseKind(GamePlayLayer& battle, const UnitView& view, const Shot& shot) const;
+    int chooseKind(const BattleSnapshot& battle, const UnitView& view, const Shot& shot) const;
     // Distinct units the trident fan about the point meets, and the units a bomb there would catch.
     int fanHits(const engine::Vec2& at, float arrival) const;
     int blastHits(const engine::Vec2& at, float arrival) const;
-    // The arrow stock of the kind shown in the footer (0 without an icon).
-    static int stockOf(GamePlayLayer& battle, int kind);
     // Selects the kind by its icon (or back to normal arrows); true when it is selected.
-    bool select(HeadlessHost& host, GamePlayLayer& battle, int kind);
+    bool select(HeadlessHost& host, GamePlayLayer& battle, const BattleSnapshot& view, int kind);
     void remember(const Shot& shot, int damage);
     int damageOf(int kind) const;
     // A fraction in [0, 1) from the autopilot's own sequence.

@@ -6,10 +6,6 @@
 #include "engine/services/ModifiedUtf8.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "game/battle/GamePlayLayer.h"
-#include "game/battle/LoadingPanel.h"
-#include "game/battle/TavrokLayer.h"
-#include "game/battle/Wall.h"
-#include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GameSession.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/TextHelpers.h"
@@ -296,9 +292,8 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
 
     // START rises into place a little after the panel appears; a player taps it once it is there.
     auto startReady = [&] {
-        CustomMenuItemImage* button = layer->getLoading().getButton();
-        return director.getRunningScene() == scene && button && button->numberOfRunningActions() == 0 &&
-               HeadlessHost::isShown(button);
+        const BattleSnapshot::Button start = layer->snapshot().start;
+        return director.getRunningScene() == scene && start.node && !start.moving && start.shown;
     };
     if (!h.runUntil(startReady, kStartWait)) {
         error = "the loading panel's START button never became tappable";
@@ -309,10 +304,11 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
 }
 
 void BattleSession::pressStart() {
-    if (!hostPtr || !battleLayer || !battleLayer->getLoading().getButton() || options.replay) {
+    const BattleSnapshot::Button start = battleLayer ? battleLayer->snapshot().start : BattleSnapshot::Button();
+    if (!hostPtr || !start.node || options.replay) {
         return;
     }
-    hostPtr->tapNode(battleLayer->getLoading().getButton());
+    hostPtr->tapNode(start.node);
     startFrame = hostPtr->director().getTotalFrames();
 }
 
@@ -359,7 +355,7 @@ bool BattleSession::stepBattleFrame() {
         const BattleRecording& replay = *options.replay;
         const uint64_t last = replay.endFrame > 0
                                   ? replay.endFrame
-                                  : static_cast<uint64_t>((battleLayer->getState().gameTime + kTimeLimitMargin) /
+                                  : static_cast<uint64_t>((battleLayer->snapshot().gameTime + kTimeLimitMargin) /
                                                           engine::Director::kFrameStep);
         // A recording that stopped before its battle ended stops there too.
         const bool unfinished = replay.report.isObject() && replay.report["result"].asString() == "running";
@@ -424,7 +420,7 @@ double BattleSession::timeLimit() const {
     if (options.maxSeconds) {
         return *options.maxSeconds;
     }
-    return (battleLayer ? battleLayer->getState().gameTime : 0) + kTimeLimitMargin;
+    return (battleLayer ? battleLayer->snapshot().gameTime : 0) + kTimeLimitMargin;
 }
 
 // --- the report ---
@@ -436,7 +432,17 @@ std::string BattleSession::result() const {
     return BattleReport::resultAfter(hostPtr->director().getRunningScene(), hostPtr->session());
 }
 
-std::string BattleSession::endedBy() const { return BattleReport::endedBy(battleLayer.get(), result()); }
+std::optional<BattleSnapshot> BattleSession::view() const {
+    if (!battleLayer) {
+        return std::nullopt;
+    }
+    return battleLayer->snapshot();
+}
+
+std::string BattleSession::endedBy() const {
+    const std::optional<BattleSnapshot> now = view();
+    return BattleReport::endedBy(now ? &*now : nullptr, result());
+}
 
 engine::JsonValue BattleSession::profileChanges() const {
     if (!hostPtr) {
@@ -446,7 +452,8 @@ engine::JsonValue BattleSession::profileChanges() const {
 }
 
 engine::JsonValue BattleSession::report() const {
-    return BattleReport::make(options.level, battleLayer.get(), result(), profileChanges());
+    const std::optional<BattleSnapshot> now = view();
+    return BattleReport::make(options.level, now ? &*now : nullptr, result(), profileChanges());
 }
 
 bool BattleSession::parseSetting(const std::string& setting, std::string& key, Value& value, std::string& error) {

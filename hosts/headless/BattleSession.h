@@ -3,6 +3,7 @@
 #include "engine/base/Json.h"
 #include "engine/base/RefPtr.h"
 #include "engine/services/KeyValueStore.h"
+#include "game/battle/BattleSnapshot.h"
 #include "hosts/driver/BattleRecording.h"
 #include "hosts/driver/Script.h"
 #include "hosts/driver/ScriptRunner.h"
@@ -109,6 +110,8 @@ public:
     HeadlessHost& host() { return *hostPtr; }
     // The battle layer (kept alive after its scene was replaced, for the report); null before start.
     GamePlayLayer* battle() const { return battleLayer.get(); }
+    // The battle as it stands, as one value (GamePlayLayer::snapshot()); none before start.
+    std::optional<BattleSnapshot> view() const;
 
     // The recording of this battle (with `record`), complete once run() has returned; else null.
     const BattleRecording* recording() const;

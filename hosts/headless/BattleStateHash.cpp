@@ -1,13 +1,9 @@
 #include "hosts/headless/BattleStateHash.h"
 
-#include "engine/base/Array.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
-#include "game/battle/EnemyLayer.h"
-#include "game/battle/FrostGiantEnemy.h"
+#include "game/battle/BattleSnapshot.h"
 #include "game/battle/GamePlayLayer.h"
-#include "game/battle/TavrokLayer.h"
-#include "game/battle/Wall.h"
 
 #include <cstdio>
 #include <cstring>
@@ -66,34 +62,27 @@ void node(const engine::Node* n, Fnv& h) {
 } // namespace
 
 uint64_t BattleStateHash::of(const GamePlayLayer& battle) {
+    const BattleSnapshot view = battle.snapshot();
     Fnv h;
-    h.integer(battle.getState().elapsedSeconds);
-    h.integer(battle.getState().gameTime);
-    h.integer(battle.getState().killedCount);
-    h.integer(battle.getState().spawnedCount);
-    h.integer(battle.getState().battleGold);
-    h.integer(battle.getState().battleGems);
-    h.integer(static_cast<long long>(battle.getState().outcome));
-    h.integer(battle.getState().selectedArrowType);
-    h.integer(battle.getState().canFire ? 1 : 0);
-    if (const Wall* wall = battle.getState().wall) {
-        h.integer(wall->getHealth());
-        h.integer(wall->getMaxHealth());
-    }
-    if (const TavrokLayer* archer = battle.getState().archer) {
-        h.integer(archer->getHealth());
-        h.integer(archer->isFrozen() ? 1 : 0);
-    }
-    for (const engine::Ref* object : *battle.getState().enemies.get()) {
-        const auto* unit = static_cast<const EnemyLayer*>(object);
-        h.integer(unit->getEnemyType());
-        h.integer(unit->getRowNum());
-        h.integer(unit->getHealth());
-        h.integer((unit->isFrozen() ? 1 : 0) | (unit->isAttacking() ? 2 : 0) |
-                  (unit->isKeyCarrier() ? 4 : 0));
-        if (const auto* giant = dynamic_cast<const FrostGiantEnemy*>(unit)) {
-            h.integer(giant->getShieldHealth());
-        }
+    h.integer(view.elapsedSeconds);
+    h.integer(view.gameTime);
+    h.integer(view.killed);
+    h.integer(view.spawned);
+    h.integer(view.battleGold);
+    h.integer(view.battleGems);
+    h.integer(static_cast<long long>(view.outcome));
+    h.integer(view.selectedSpear);
+    h.integer(view.canFire ? 1 : 0);
+    h.integer(view.wallHealth);
+    h.integer(view.wallMaxHealth);
+    h.integer(view.archerHealth);
+    h.integer(view.archerFrozen ? 1 : 0);
+    for (const BattleSnapshot::Unit& unit : view.units) {
+        h.integer(unit.kind);
+        h.integer(unit.lane);
+        h.integer(unit.health);
+        h.integer((unit.frozen ? 1 : 0) | (unit.attacking ? 2 : 0) | (unit.keyCarrier ? 4 : 0));
+        h.integer(unit.shield);
     }
     node(&battle, h);
     return h.value;

@@ -1,26 +1,19 @@
 #include "hosts/headless/CampaignRunner.h"
 
-#include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/SqliteKeyValueStore.h"
-#include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
-#include "game/battle/ArrowIconMenuItemImage.h"
-#include "game/battle/BattleHud.h"
+#include "engine/widgets/Sprite.h"
+#include "game/battle/BattleSnapshot.h"
 #include "game/battle/BattleTips.h"
 #include "game/battle/EnemyKinds.h"
-#include "game/battle/EnemyLayer.h"
-#include "game/battle/FrostGiantEnemy.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/battle/ItemStats.h"
-#include "game/battle/LoadingPanel.h"
 #include "game/battle/SpearKinds.h"
-#include "game/battle/TavrokLayer.h"
-#include "game/battle/Wall.h"
 #include "game/screens/DailyTaskLayer.h"
 #include "game/screens/GameRewardLayer.h"
 #include "game/screens/GameWinLoseLayer.h"
@@ -37,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -71,23 +65,18 @@ std::string endedByOf(BattleOutcome outcome) {
 }
 
 // One second of a battle: the wall, the archer, each unit on the field and the shots so far.
-std::string traceLine(int day, GamePlayLayer& battle, const AutopilotStats& stats) {
+std::string traceLine(int day, const BattleSnapshot& battle, const AutopilotStats& stats) {
     char head[160];
-    std::snprintf(head, sizeof head, "  day %d, %d s: wall %d/%d, archer %d/%d, killed %d;", day,
-                  battle.getState().elapsedSeconds, battle.getState().wall ? battle.getState().wall->getHealth() : 0,
-                  battle.getState().wall ? battle.getState().wall->getMaxHealth() : 0,
-                  battle.getState().archer ? battle.getState().archer->getHealth() : 0,
-                  battle.getState().archer ? battle.getState().archer->getMaxHealth() : 0,
-                  battle.getState().killedCount);
+    std::snprintf(head, sizeof head, "  day %d, %d s: wall %d/%d, archer %d/%d, killed %d;", day, battle.elapsedSeconds,
+                  battle.wallHealth, battle.wallMaxHealth, battle.archerHealth, battle.archerMaxHealth, battle.killed);
     std::string line = head;
-    for (engine::Ref* object : *battle.getState().enemies.get()) {
-        auto* unit = static_cast<EnemyLayer*>(object);
-        line += std::string(" ") + EnemyKinds::scriptName(unit->getEnemyType()) + "@" +
-                std::to_string(unit->getRowNum()) + ":" + std::to_string(unit->getHealth());
-        if (unit->getEnemyType() == EnemyKinds::FROST_GIANT) {
-            line += "+" + std::to_string(static_cast<FrostGiantEnemy*>(unit)->getShieldHealth());
+    for (const BattleSnapshot::Unit& unit : battle.units) {
+        line += std::string(" ") + EnemyKinds::scriptName(unit.kind) + "@" + std::to_string(unit.lane) + ":" +
+                std::to_string(unit.health);
+        if (unit.kind == EnemyKinds::FROST_GIANT) {
+            line += "+" + std::to_string(unit.shield);
         }
-        line += unit->isFrozen() ? "(frozen)" : unit->isAttacking() ? "(attacking)" : "";
+        line += unit.frozen ? "(frozen)" : unit.attacking ? "(attacking)" : "";
     }
     char tail[160];
     std::snprintf(tail, sizeof tail,
@@ -258,30 +247,30 @@ engine::JsonValue CampaignRunner::playTutorial() {
             hostPtr->stepFrame();
             continue;
         }
-        const int prompt = tutorialPrompt(*layer);
+        const BattleSnapshot view = layer->snapshot();
+        const int prompt = tutorialPrompt(view);
         if (prompt >= 0 && (prompts.empty() || prompts.back() != prompt)) {
             prompts.push_back(prompt);
             say("tutorial: prompt " + std::to_string(prompt));
         }
         // What the prompt up asks for; with none, or one that says to fire, the footman is shot.
-        const engine::Node* button = nullptr;
-        CustomMenuItemImage* start = layer->getLoading().getButton();
-        const bool startReady = start && start->numberOfRunningActions() == 0 && HeadlessHost::isShown(start);
+        const BattleSnapshot::Button* button = nullptr;
+        const bool startReady = view.start.node && !view.start.moving && view.start.shown;
         if ((prompt == 0 || prompt == BattleTips::kTutorialPromptCount - 1) && startReady) {
-            button = start;
+            button = &view.start;
         } else if (prompt == 3 || prompt == 5) {
-            button = layer->getHud().arrowIconOfKind(ItemStats::FIRE_ARROW);
-        } else if (prompt == 6) {
-            button = layer->getHud().getLockButton();
+            button = view.spearIcon(ItemStats::FIRE_ARROW);
+        } else if (prompt == 6 && view.lock.node) {
+            button = &view.lock;
         }
         if (button) {
-            if (HeadlessHost::isShown(button)) {
-                hostPtr->tapNode(button);
+            if (button->shown) {
+                hostPtr->tapNode(button->node);
                 ++taps;
                 busyUntil = now + 0.3;
             }
         } else if (prompt != 0 && prompt != BattleTips::kTutorialPromptCount - 1 && now >= nextShot) {
-            if (const std::optional<engine::Vec2> at = footmanInSight(*layer)) {
+            if (const std::optional<engine::Vec2> at = footmanInSight(view)) {
                 hostPtr->tapAt(layer->convertToWorldSpace(*at));
                 ++taps;
                 nextShot = now + 0.5;
@@ -307,27 +296,24 @@ engine::JsonValue CampaignRunner::playTutorial() {
     return out;
 }
 
-int CampaignRunner::tutorialPrompt(GamePlayLayer& layer) {
-    engine::Label* text = layer.getLoading().getText();
-    if (!layer.getLoading().getLayer() || !text) {
+int CampaignRunner::tutorialPrompt(const BattleSnapshot& battle) {
+    if (!battle.panelUp) {
         return -1;
     }
     for (int n = 0; n < BattleTips::kTutorialPromptCount; ++n) {
-        if (text->getString() == BattleTips::tutorialPrompt(n)) {
+        if (battle.panelText == BattleTips::tutorialPrompt(n)) {
             return n;
         }
     }
     return -1;
 }
 
-std::optional<engine::Vec2> CampaignRunner::footmanInSight(GamePlayLayer& layer) {
+std::optional<engine::Vec2> CampaignRunner::footmanInSight(const BattleSnapshot& battle) {
     const float width = hostPtr->director().getVisibleSize().width;
-    for (engine::Ref* object : *layer.getState().enemies.get()) {
-        auto* unit = static_cast<EnemyLayer*>(object);
-        const engine::Rect box = layer.getBoundingBoxToNodeSpace(layer.getState().battlefield, unit, &layer);
+    for (const BattleSnapshot::Unit& unit : battle.units) {
         // One still walking on at the right edge is not in sight yet.
-        if (box.getMaxX() < 0.97f * width && unit->getHealth() > 0) {
-            return engine::Vec2(box.getMidX(), box.getMidY());
+        if (unit.box.getMaxX() < 0.97f * width && unit.health > 0) {
+            return engine::Vec2(unit.box.getMidX(), unit.box.getMidY());
         }
     }
     return std::nullopt;
@@ -459,54 +445,50 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
     // Each attempt plays with choices of its own, so a replayed day is not the same battle again.
     Autopilot pilot(options.seed * 1000003ull + static_cast<uint64_t>(day) * 131ull +
                     static_cast<uint64_t>(attempt));
-    const long frames = static_cast<long>((battle->getState().gameTime + kBattleMargin + 30) / kStep);
-    // Every unit that came onto the field, kept to count its health once.
-    std::vector<engine::RefPtr<EnemyLayer>> arrived;
+    const long frames = static_cast<long>((battle->snapshot().gameTime + kBattleMargin + 30) / kStep);
+    // Every unit that came onto the field, by its serial, to count its health once.
+    std::set<int> arrived;
     int enemyHealth = 0;
     for (long i = 0; i < frames && hostPtr->director().getRunningScene() == scene.get(); ++i) {
         pilot.beforeFrame(*hostPtr, *battle);
         hostPtr->stepFrame();
-        for (engine::Ref* object : *battle->getState().enemies.get()) {
-            auto* unit = static_cast<EnemyLayer*>(object);
-            if (std::none_of(arrived.begin(), arrived.end(),
-                             [unit](const auto& seen) { return seen.get() == unit; })) {
-                arrived.emplace_back(unit);
-                enemyHealth += unit->getMaxHealth();
-                if (auto* giant = dynamic_cast<FrostGiantEnemy*>(unit)) {
-                    enemyHealth += giant->getShieldHealth();
-                }
+        const BattleSnapshot view = battle->snapshot();
+        for (const BattleSnapshot::Unit& unit : view.units) {
+            if (arrived.insert(unit.serial).second) {
+                enemyHealth += unit.maxHealth + unit.shield;
             }
         }
         if (options.trace && i % 60 == 59) {
-            say(traceLine(day, *battle, pilot.stats()));
+            say(traceLine(day, view, pilot.stats()));
         }
     }
     if (!waitForScreen<GameWinLoseLayer>(kScreenWait)) {
         fail("the battle of day " + std::to_string(day) + " did not end on the results screen");
         return out;
     }
+    const BattleSnapshot ended = battle->snapshot();
     out.set("result", resultOf(hostPtr->session().isGameOver));
-    out.set("endedBy", endedByOf(battle->getState().outcome));
-    out.set("elapsedSeconds", battle->getState().elapsedSeconds);
-    out.set("killed", battle->getState().killedCount);
-    out.set("spawnEntries", battle->getState().spawnNames.size());
-    out.set("gameTime", battle->getState().gameTime);
+    out.set("endedBy", endedByOf(ended.outcome));
+    out.set("elapsedSeconds", ended.elapsedSeconds);
+    out.set("killed", ended.killed);
+    out.set("spawnEntries", ended.spawnNames.size());
+    out.set("gameTime", ended.gameTime);
     out.set("enemyHealth", enemyHealth);
     engine::JsonValue kinds = engine::JsonValue::makeArray();
     std::vector<std::string> names;
-    for (const std::string& name : battle->getState().spawnNames) {
+    for (const std::string& name : ended.spawnNames) {
         if (std::find(names.begin(), names.end(), name) == names.end()) {
             names.push_back(name);
             kinds.append(name);
         }
     }
     out.set("kinds", kinds);
-    out.set("battleGold", battle->getState().battleGold);
-    out.set("battleGems", battle->getState().battleGems);
-    out.set("wallHealth", battle->getState().wall ? battle->getState().wall->getHealth() : 0);
-    out.set("wallMaxHealth", battle->getState().wall ? battle->getState().wall->getMaxHealth() : 0);
-    out.set("archerHealth", battle->getState().archer ? battle->getState().archer->getHealth() : 0);
-    out.set("archerMaxHealth", battle->getState().archer ? battle->getState().archer->getMaxHealth() : 0);
+    out.set("battleGold", ended.battleGold);
+    out.set("battleGems", ended.battleGems);
+    out.set("wallHealth", ended.wallHealth);
+    out.set("wallMaxHealth", ended.wallMaxHealth);
+    out.set("archerHealth", ended.archerHealth);
+    out.set("archerMaxHealth", ended.archerMaxHealth);
     return out;
 }
 

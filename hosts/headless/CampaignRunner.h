@@ -11,7 +11,7 @@
 #include <vector>
 
 class HeadlessHost;
-class GamePlayLayer;
+struct BattleSnapshot;
 
 // How a campaign run is set up.
 struct CampaignOptions {
@@ -76,9 +76,9 @@ private:
     // taps on the footman otherwise. A profile that finished it goes home instead (skipped).
     engine::JsonValue playTutorial();
     // The tutorial prompt up now (0 the greeting .. 7 the farewell), or -1 with none.
-    static int tutorialPrompt(GamePlayLayer& layer);
+    static int tutorialPrompt(const BattleSnapshot& battle);
     // The centre of a living footman fully walked on, in the battle layer's space.
-    std::optional<engine::Vec2> footmanInSight(GamePlayLayer& layer);
+    std::optional<engine::Vec2> footmanInSight(const BattleSnapshot& battle);
     // Home: the daily reward when it is offered, then the play signpost to the map.
     bool leaveHome();
     // On the map: the daily tasks when they pop up, then the day's button to the preparation.

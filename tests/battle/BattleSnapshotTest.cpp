@@ -34,6 +34,8 @@ TEST_F(BattleSnapshotTest, ItShowsTheFieldAsItStoodWhenTaken) {
     EXPECT_EQ(before.spawned, 2);
     const BattleSnapshot::Unit* giantView = unitOf(before, giant);
     ASSERT_NE(giantView, nullptr);
+    EXPECT_EQ(giantView->serial, 1) << "the first to come";
+    EXPECT_EQ(before.units[1].serial, 2);
     EXPECT_EQ(giantView->kind, EnemyKinds::GIANT);
     EXPECT_EQ(giantView->lane, 2) << "lane 3 from the top";
     EXPECT_EQ(giantView->health, 500);
