@@ -11,6 +11,7 @@
 #include "game/battle/SpearKinds.h"
 #include "game/shell/TextFit.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -49,8 +50,10 @@ bool ArrowIconMenuItemImage::init(int kind, const std::string& picture) {
         float scale;
         float rotation;
     };
+    // As many spears as a tap throws (a trident's fan of three), drawn fanned on the icon.
     static const Spear spears[] = {{0.25f, -135.0f}, {0.22f, -150.0f}, {0.22f, -120.0f}};
-    const int count = kind == ItemStats::TRIDENT_ARROW ? 3 : 1;
+    const SpearKind* row = SpearKinds::find(kind);
+    const int count = std::min(row ? row->shots : 1, static_cast<int>(sizeof spears / sizeof spears[0]));
     for (int i = 0; i < count; ++i) {
         engine::Sprite* spear = engine::Sprite::create(picture);
         if (!spear) {

@@ -42,7 +42,7 @@ using engine::Size;
 using engine::Vec2;
 
 // The order decides every battle: a recorded battle replays only while it stays as it is.
-const GamePlayLayer::FramePass GamePlayLayer::kFramePasses[] = {
+const GamePlayLayer::FramePass GamePlayLayer::kFramePasses[5] = {
     // A: the tutorial holds the first approaching enemy, or takes back one that came too close.
     {"tutorial", [](GamePlayLayer& b) { b.tutorial->updateTutorialEnemies(); }, false},
     // B: each spear in flight against the enemies, then against the generals' projectiles.
@@ -55,7 +55,6 @@ const GamePlayLayer::FramePass GamePlayLayer::kFramePasses[] = {
     // I: while a hero fights, the enemies of its lane that touch it.
     {"hero contacts", [](GamePlayLayer& b) { b.heroes->updateHeroContacts(); }, true},
 };
-const int GamePlayLayer::kFramePassCount = static_cast<int>(sizeof kFramePasses / sizeof kFramePasses[0]);
 
 // --- building the scene ---
 

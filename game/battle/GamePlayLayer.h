@@ -64,8 +64,7 @@ public:
     };
     // The frame's passes in their order: the tutorial's hold, the spears against units and
     // projectiles, the spent spears, the enemies' projectiles kind by kind, the hero's contacts.
-    static const FramePass kFramePasses[];
-    static const int kFramePassCount;
+    static const FramePass kFramePasses[5];
 
     // --- building the scene ---
     // A scene with the battle layer over the visible area; the map's scene when the level is refused.

@@ -44,12 +44,11 @@ public:
     SpearKinds() = delete;
 
     // The rows, in number order: tridents, fire, ice, bomb, then the normal spear.
-    static const SpearKind* begin() { return kinds; }
-    static const SpearKind* end() { return kinds + kCount; }
-    // The kind of a number, or null.
+    static constexpr const SpearKind* begin() { return kinds; }
+    static constexpr const SpearKind* end() { return kinds + kCount; }
+    // The kind of a number, or null. Numbers count the rows from 1.
     static constexpr const SpearKind* find(int number) {
-        return number >= ItemStats::TRIDENT_ARROW && number <= ItemStats::NORMAL_ARROW ? &kinds[number - 1]
-                                                                                       : nullptr;
+        return number >= 1 && number <= kCount ? &kinds[number - 1] : nullptr;
     }
 
     // The damage and the effect's seconds of a spear of the kind at a level (0 with none).
@@ -90,3 +89,16 @@ private:
     };
     // clang-format on
 };
+
+// find() counts on every row's number being its place in the table, from 1.
+static_assert(
+    [] {
+        int place = 1;
+        for (const SpearKind* kind = SpearKinds::begin(); kind != SpearKinds::end(); ++kind, ++place) {
+            if (kind->number != place) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "spear numbers count the rows from 1");

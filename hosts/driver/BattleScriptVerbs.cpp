@@ -9,6 +9,7 @@
 #include "game/battle/GamePlayLayer.h"
 #include "game/battle/LoadingPanel.h"
 #include "game/battle/SaveMeLayer.h"
+#include "game/battle/SpearKinds.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GenericPopUpLayer.h"
 #include "hosts/driver/HeadlessHost.h"
@@ -55,9 +56,18 @@ std::string checkSpearKind(const std::vector<std::string>& args) {
     if (!error.empty()) {
         return error;
     }
-    const int kind = std::stoi(args[0]);
-    if (kind < 1 || kind > 4) {
-        return "\"" + args[0] + "\" is not a spear kind with an icon (1 to 4)";
+    // The kinds with an icon are the stocked ones, numbered in one run.
+    int first = 0, last = 0;
+    for (const SpearKind* spear = SpearKinds::begin(); spear != SpearKinds::end(); ++spear) {
+        if (spear->stocked) {
+            first = first == 0 ? spear->number : first;
+            last = spear->number;
+        }
+    }
+    const SpearKind* spear = SpearKinds::find(std::stoi(args[0]));
+    if (!spear || !spear->stocked) {
+        return "\"" + args[0] + "\" is not a spear kind with an icon (" + std::to_string(first) + " to " +
+               std::to_string(last) + ")";
     }
     return "";
 }
