@@ -16,6 +16,7 @@
 #include "game/battle/BattleState.h"
 #include "game/battle/BattleTutorial.h"
 #include "game/battle/DefenceIconMenuItemImage.h"
+#include "game/battle/EnemyKinds.h"
 #include "game/battle/EnemyLayer.h"
 #include "game/battle/FrostGiantEnemy.h"
 #include "game/battle/GamePlayLayer.h"
@@ -46,14 +47,23 @@ BattleSnapshot::Button buttonOf(const engine::MenuItem* item) {
     button.node = item;
     button.shown = shown(item);
     button.enabled = item->isEnabled();
-    if (const auto* custom = dynamic_cast<const CustomMenuItemImage*>(item)) {
-        button.pending = custom->isCallbackPending();
-    }
     button.moving = item->numberOfRunningActions() != 0;
     return button;
 }
 
+// A button whose tap calls back a little later.
+BattleSnapshot::Button buttonOf(const CustomMenuItemImage* item) {
+    BattleSnapshot::Button button = buttonOf(static_cast<const engine::MenuItem*>(item));
+    button.pending = item && item->isCallbackPending();
+    return button;
+}
+
 } // namespace
+
+const BattleSnapshot::SpawnTable& BattleSnapshot::spawnTable() const {
+    static const SpawnTable none;
+    return spawns ? *spawns : none;
+}
 
 const BattleSnapshot::SpearIcon* BattleSnapshot::spearIcon(int kind) const {
     for (const SpearIcon& icon : spearIcons) {
@@ -75,9 +85,7 @@ BattleSnapshot BattleSnapshot::of(const GamePlayLayer& battle) {
     out.size = battle.getContentSize();
     out.gameTime = state.gameTime;
     out.elapsedSeconds = state.elapsedSeconds;
-    out.spawnNames = state.spawnNames;
-    out.spawnSeconds = state.spawnSeconds;
-    out.spawnRows = state.spawnRows;
+    out.spawns = battle.spawnTable();
     out.spawned = state.spawnedCount;
     out.killed = state.killedCount;
     out.battleGold = state.battleGold;
@@ -122,7 +130,8 @@ BattleSnapshot BattleSnapshot::of(const GamePlayLayer& battle) {
             view.speed = unit->getSpeed();
             view.health = unit->getHealth();
             view.maxHealth = unit->getMaxHealth();
-            if (const auto* giant = dynamic_cast<const FrostGiantEnemy*>(unit)) {
+            if (const auto* giant =
+                    view.kind == EnemyKinds::FROST_GIANT ? dynamic_cast<const FrostGiantEnemy*>(unit) : nullptr) {
                 view.shield = giant->getShieldHealth();
                 view.shielded = giant->hasShield();
             }

@@ -5,6 +5,7 @@
 #include "engine/base/Vec2.h"
 #include "game/battle/BattleOutcome.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,13 @@ struct BattleSnapshot {
         engine::Rect box;      // its bounding box
         bool atArcher = false; // flying at the archer (else at the wall)
     };
+    // The level's spawn table, in parallel lists; the same for a whole battle, so every snapshot
+    // of the battle shares one.
+    struct SpawnTable {
+        std::vector<std::string> names; // the kind of each entry
+        std::vector<int> seconds;       // its battle second
+        std::vector<int> rows;          // its lane row
+    };
     // One of the archer's spears in flight.
     struct Spear {
         int kind = 0;
@@ -78,9 +86,6 @@ struct BattleSnapshot {
     engine::Size size;                   // the battle layer's size
     int gameTime = 0;                    // seconds
     int elapsedSeconds = 0;
-    std::vector<std::string> spawnNames; // the spawn table: kind, second and lane of each entry
-    std::vector<int> spawnSeconds;
-    std::vector<int> spawnRows;
     int spawned = 0;
     int killed = 0;
     int battleGold = 0;
@@ -137,6 +142,8 @@ struct BattleSnapshot {
     Button surrender;
     bool quitPopup = false;
 
+    // The spawn table (empty without a battle).
+    const SpawnTable& spawnTable() const;
     // The icon of the spear kind in the footer, or null.
     const SpearIcon* spearIcon(int kind) const;
     // Spears of the kind a tap can take now: its icon's count while the icon is tappable, else 0.
@@ -144,4 +151,6 @@ struct BattleSnapshot {
 
     // The battle as it stands.
     static BattleSnapshot of(const GamePlayLayer& battle);
+
+    std::shared_ptr<const SpawnTable> spawns; // null without a battle
 };

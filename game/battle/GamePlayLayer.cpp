@@ -348,6 +348,14 @@ void GamePlayLayer::removeNodeFromParent(engine::Node* node) {
 
 // --- the battle as hosts and tests see it ---
 
+std::shared_ptr<const BattleSnapshot::SpawnTable> GamePlayLayer::spawnTable() const {
+    if (!sharedSpawns) {
+        sharedSpawns = std::make_shared<const BattleSnapshot::SpawnTable>(
+            BattleSnapshot::SpawnTable{state.spawnNames, state.spawnSeconds, state.spawnRows});
+    }
+    return sharedSpawns;
+}
+
 BattleSnapshot GamePlayLayer::snapshot() const {
     BattleSnapshot out = BattleSnapshot::of(*this);
     out.level = state.level;

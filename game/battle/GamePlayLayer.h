@@ -118,6 +118,9 @@ public:
     // --- the battle as hosts and tests see it ---
     // Everything a player could see and a host could ask, as one value.
     BattleSnapshot snapshot() const;
+    // The level's spawn table as the snapshots share it, made at the first ask (the table is read
+    // when the battle is built and never changes).
+    std::shared_ptr<const BattleSnapshot::SpawnTable> spawnTable() const;
     BattleState& getState() { return state; }
     const BattleState& getState() const { return state; }
     LoadingPanel& getLoading() const { return *loading; }
@@ -167,4 +170,5 @@ private:
     std::unique_ptr<BattleEnd> end;           // the win, the loss, the life saver offer, quitting
     std::unique_ptr<BattleTutorial> tutorial; // the first-run lessons
     ErrorMessageLayer* errorMessages = nullptr; // messages stacked over the battle (a child)
+    mutable std::shared_ptr<const BattleSnapshot::SpawnTable> sharedSpawns; // spawnTable(), once made
 };

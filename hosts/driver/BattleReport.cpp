@@ -97,7 +97,7 @@ engine::JsonValue BattleReport::make(int level, const BattleSnapshot* battle, co
     out.set("endedBy", endedBy(battle, result));
     out.set("elapsedSeconds", view.elapsedSeconds);
     out.set("gameTime", view.gameTime);
-    out.set("spawnEntries", view.spawnNames.size());
+    out.set("spawnEntries", view.spawnTable().names.size());
     out.set("spawned", view.spawned);
     out.set("killed", view.killed);
     out.set("battleGold", view.battleGold);

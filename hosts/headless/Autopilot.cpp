@@ -83,9 +83,10 @@ double Autopilot::random() {
     return static_cast<double>(z >> 11) / 9007199254740992.0;
 }
 
-void Autopilot::beforeFrame(HeadlessHost& host, GamePlayLayer& battle) {
+void Autopilot::beforeFrame(HeadlessHost& host, GamePlayLayer& battle) { beforeFrame(host, battle, battle.snapshot()); }
+
+void Autopilot::beforeFrame(HeadlessHost& host, GamePlayLayer& battle, const BattleSnapshot& view) {
     now += kStep;
-    const BattleSnapshot view = battle.snapshot();
     if (!view.started) {
         if (!startPressed && pressStart(host, view)) {
             startPressed = true;
@@ -277,11 +278,11 @@ void Autopilot::look(const BattleSnapshot& battle) {
             engine::Director::current()->getUserDefault()
                 ? engine::Director::current()->getUserDefault()->getIntegerForKey("defence_upgrade_level_4")
                 : 1));
-        const auto& names = battle.spawnNames;
+        const auto& names = battle.spawnTable().names;
         for (size_t i = 0; i < names.size(); ++i) {
             const EnemyKind* kind = EnemyKinds::findByScriptName(names[i]);
             if (kind && kind->general) {
-                generals.emplace_back(battle.spawnSeconds[i], names[i]);
+                generals.emplace_back(battle.spawnTable().seconds[i], names[i]);
             }
         }
     }

@@ -48,6 +48,9 @@ public:
     // Looks at the battle and taps what a player would tap before the next frame (START when the
     // panel offers it, then the icons and the battlefield).
     void beforeFrame(HeadlessHost& host, GamePlayLayer& battle);
+    // The same, with the battle's snapshot taken since its last frame (a caller that reads the
+    // battle after each frame need not take it twice).
+    void beforeFrame(HeadlessHost& host, GamePlayLayer& battle, const BattleSnapshot& view);
 
     const AutopilotStats& stats() const { return counts; }
 

@@ -445,14 +445,15 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
     // Each attempt plays with choices of its own, so a replayed day is not the same battle again.
     Autopilot pilot(options.seed * 1000003ull + static_cast<uint64_t>(day) * 131ull +
                     static_cast<uint64_t>(attempt));
-    const long frames = static_cast<long>((battle->snapshot().gameTime + kBattleMargin + 30) / kStep);
+    BattleSnapshot view = battle->snapshot();
+    const long frames = static_cast<long>((view.gameTime + kBattleMargin + 30) / kStep);
     // Every unit that came onto the field, by its serial, to count its health once.
     std::set<int> arrived;
     int enemyHealth = 0;
     for (long i = 0; i < frames && hostPtr->director().getRunningScene() == scene.get(); ++i) {
-        pilot.beforeFrame(*hostPtr, *battle);
+        pilot.beforeFrame(*hostPtr, *battle, view);
         hostPtr->stepFrame();
-        const BattleSnapshot view = battle->snapshot();
+        view = battle->snapshot();
         for (const BattleSnapshot::Unit& unit : view.units) {
             if (arrived.insert(unit.serial).second) {
                 enemyHealth += unit.maxHealth + unit.shield;
@@ -471,12 +472,12 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
     out.set("endedBy", endedByOf(ended.outcome));
     out.set("elapsedSeconds", ended.elapsedSeconds);
     out.set("killed", ended.killed);
-    out.set("spawnEntries", ended.spawnNames.size());
+    out.set("spawnEntries", ended.spawnTable().names.size());
     out.set("gameTime", ended.gameTime);
     out.set("enemyHealth", enemyHealth);
     engine::JsonValue kinds = engine::JsonValue::makeArray();
     std::vector<std::string> names;
-    for (const std::string& name : ended.spawnNames) {
+    for (const std::string& name : ended.spawnTable().names) {
         if (std::find(names.begin(), names.end(), name) == names.end()) {
             names.push_back(name);
             kinds.append(name);
