@@ -4,6 +4,7 @@
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "game/battle/BattleOutcome.h"
+#include "game/battle/ItemStats.h"
 
 #include <memory>
 #include <string>
@@ -107,7 +108,7 @@ struct BattleSnapshot {
     float archerReadySeconds = 0; // from a tap to the spear leaving
     int armourLevel = 1;
     bool canFire = false;         // a tap may fire now (the archer's rate allows it)
-    int selectedSpear = 5;        // the kind a tap fires
+    int selectedSpear = ItemStats::NORMAL_ARROW; // the kind a tap fires
     bool spearLocked = false;
 
     // --- what is on the field ---

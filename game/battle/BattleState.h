@@ -4,6 +4,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "game/battle/BattleOutcome.h"
+#include "game/battle/ItemStats.h"
 
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ struct BattleState {
     std::vector<Projectile> projectiles;   // every enemy projectile in flight, in the order they left
 
     // --- the archer's aim ---
-    int selectedArrowType = 5; // spear kind a tap fires; 5 (normal) with no icon selected
+    int selectedArrowType = ItemStats::NORMAL_ARROW; // spear kind a tap fires; normal with no icon selected
     bool canFire = true;       // cleared by a shot until the archer is ready again
 
     engine::KeyValueStore* profile = nullptr; // the player profile, taken when the battle is built

@@ -3,6 +3,7 @@
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
 #include "game/battle/BattleSnapshot.h"
+#include "game/battle/ItemStats.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +15,7 @@ class GamePlayLayer;
 
 // What the autopilot did in one battle.
 struct AutopilotStats {
-    int shots[6] = {};       // taps that fired, by arrow kind 1 (tridents) .. 5 (normal)
+    int shots[ItemStats::NORMAL_ARROW + 1] = {}; // taps that fired, by spear kind (SpearKinds)
     int projectileShots = 0; // of those, aimed at a projectile flying at the archer
     int potions = 0;         // potions drunk
     int heroPlacements = 0;  // taps on a hero point (the first places the hero, later ones move it)
@@ -64,7 +65,7 @@ private:
     struct UnitView;
     struct Shot {
         engine::Vec2 at;                  // battle-layer point
-        int kind = 5;                     // arrow kind
+        int kind = ItemStats::NORMAL_ARROW; // spear kind
         const UnitView* target = nullptr; // this frame's enemy aimed at (null: a projectile)
         float arrival = 0;                // seconds from now until the spear gets there
         float score = 0;                  // how much the shot is worth
@@ -137,7 +138,7 @@ private:
     float spearSpeed = 0;          // points per second
     float screenWidth = 0;         // the battle layer's size
     float screenHeight = 0;
-    int levels[6] = {};      // upgrade level of each arrow kind (normal: the armour level)
+    int levels[ItemStats::NORMAL_ARROW + 1] = {}; // upgrade level of each spear kind (normal: the armour level)
     bool levelsRead = false; // levels and the generals' spawn seconds are known
     std::vector<std::pair<int, std::string>> generals; // the level's generals: second and kind name
     int fireReserve = 0;                               // fire arrows kept for the generals alive and to come

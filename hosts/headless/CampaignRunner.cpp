@@ -80,8 +80,10 @@ std::string traceLine(int day, const BattleSnapshot& battle, const AutopilotStat
     }
     char tail[160];
     std::snprintf(tail, sizeof tail,
-                  "; shots tridents %d fire %d ice %d bombs %d normal %d (%d at projectiles)", stats.shots[1],
-                  stats.shots[2], stats.shots[3], stats.shots[4], stats.shots[5], stats.projectileShots);
+                  "; shots tridents %d fire %d ice %d bombs %d normal %d (%d at projectiles)",
+                  stats.shots[ItemStats::TRIDENT_ARROW], stats.shots[ItemStats::FIRE_ARROW],
+                  stats.shots[ItemStats::ICE_ARROW], stats.shots[ItemStats::BOMB_ARROW],
+                  stats.shots[ItemStats::NORMAL_ARROW], stats.projectileShots);
     return line + tail;
 }
 
