@@ -4,32 +4,15 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "game/battle/Arrow.h"
+#include "game/battle/EnemyKinds.h"
 #include "game/battle/ItemStats.h"
+#include "game/battle/ProjectileKinds.h"
+#include "game/battle/SpearKinds.h"
 #include "game/screens/ItemCatalogue.h"
 
 #include <algorithm>
 
 namespace {
-
-// A unit kind's skeleton pair and the picture of what it throws ("" for nothing).
-struct KindPictures {
-    const char* kind;
-    const char* skeleton; // "<base>.json" and "<base>.atlas"
-    const char* shot;
-};
-
-constexpr KindPictures kKinds[] = {
-    {"footman", "skeleton_footman", ""},
-    {"knight", "skeleton_horseman", ""},
-    {"giant", "skeleton_giant", ""},
-    {"mace", "skeleton_mace", ""},
-    {"cannon", "skeleton_cannon", "cannon_bomb.png"},
-    {"wizard", "skeleton_wizard", "wizard_ball.png"},
-    {"croctus", "skeleton_croctus", "croctus_bomb.png"},
-    {"frost_giant", "skeleton_frost_giant", "frostgiant_iceball.png"},
-    {"thrackus", "skeleton_thrakus", "thrakus_axe.png"},
-};
 
 // Shown by every battle that is played: the HUD, the footer and its icons, the marks of hits and
 // deaths, the hero places and timers, and the life saver offer.
@@ -88,21 +71,28 @@ void BattlePictures::preload(const std::vector<std::string>& kinds) {
     for (const char* base : kSkeletons) {
         preloadSkeleton(base);
     }
-    for (const KindPictures& kind : kKinds) {
-        if (std::find(kinds.begin(), kinds.end(), kind.kind) == kinds.end()) {
+    // The day's unit kinds: each one's skeleton and the picture of what it throws.
+    for (const EnemyKind* kind = EnemyKinds::begin(); kind != EnemyKinds::end(); ++kind) {
+        if (std::find(kinds.begin(), kinds.end(), kind->scriptName) == kinds.end()) {
             continue;
         }
-        preloadSkeleton(kind.skeleton);
-        if (*kind.shot) {
-            textures.preload(kind.shot);
+        preloadSkeleton(kind->skeleton);
+        if (const ProjectileKind* shot = ProjectileKinds::find(kind->projectile)) {
+            textures.preload(shot->picture);
         }
     }
     // Spears, the icons of heroes and defences, and the wall's repair badge at every level: which
     // level shows depends on the loadout, and each picture is small.
-    textures.preload(Arrow::pictureName(ItemStats::NORMAL_ARROW, 1));
-    for (int level = 1; level <= 5; ++level) {
-        for (int spear = ItemStats::TRIDENT_ARROW; spear <= ItemStats::BOMB_ARROW; ++spear) {
-            textures.preload(Arrow::pictureName(spear, level));
+    for (const SpearKind* spear = SpearKinds::begin(); spear != SpearKinds::end(); ++spear) {
+        if (!spear->stocked) {
+            textures.preload(SpearKinds::pictureName(*spear, 1));
+        }
+    }
+    for (int level = 1; level <= ItemStats::MAX_LEVEL; ++level) {
+        for (const SpearKind* spear = SpearKinds::begin(); spear != SpearKinds::end(); ++spear) {
+            if (spear->stocked) {
+                textures.preload(SpearKinds::pictureName(*spear, level));
+            }
         }
         for (int hero = ItemStats::HERCULES; hero <= ItemStats::ELENA; ++hero) {
             textures.preload(engine::format("%s_icon_%d.png",
