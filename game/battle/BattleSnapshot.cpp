@@ -118,6 +118,7 @@ BattleSnapshot BattleSnapshot::of(const GamePlayLayer& battle) {
     if (engine::LayerColor* field = state.battlefield) {
         out.fieldX = field->getPositionX();
         auto* layer = const_cast<GamePlayLayer*>(&battle);
+        out.units.reserve(state.enemies->count());
         for (engine::Ref* object : *state.enemies) {
             auto* unit = static_cast<EnemyLayer*>(object);
             Unit view;
@@ -143,6 +144,7 @@ BattleSnapshot BattleSnapshot::of(const GamePlayLayer& battle) {
             out.units.push_back(view);
         }
     }
+    out.projectiles.reserve(state.projectiles.size());
     for (const ::Projectile& flying : state.projectiles) {
         Projectile view;
         view.kind = flying.kind->number;
@@ -153,6 +155,7 @@ BattleSnapshot BattleSnapshot::of(const GamePlayLayer& battle) {
             (flying.kind->target == ProjectileTarget::ArcherOrWall && flying.node->getTag() == ARROW_FOR_TAVROK_TAG);
         out.projectiles.push_back(view);
     }
+    out.spears.reserve(state.arrows->count());
     for (engine::Ref* object : *state.arrows) {
         auto* arrow = static_cast<Arrow*>(object);
         out.spears.push_back(Spear{arrow->getType(), arrow->getPosition(), arrow->getRotation()});
@@ -160,6 +163,7 @@ BattleSnapshot BattleSnapshot::of(const GamePlayLayer& battle) {
 
     // --- the footer ---
     const BattleHud& hud = battle.getHud();
+    out.spearIcons.reserve(hud.getArrowIcons()->count());
     for (engine::Ref* object : *hud.getArrowIcons()) {
         auto* icon = static_cast<ArrowIconMenuItemImage*>(object);
         SpearIcon view;
