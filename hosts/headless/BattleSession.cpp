@@ -10,6 +10,7 @@
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/TextHelpers.h"
 #include "hosts/driver/BattleRecorder.h"
+#include "hosts/driver/BattleReplay.h"
 #include "hosts/driver/BattleReport.h"
 #include "hosts/driver/CommandArgs.h"
 #include "hosts/driver/HeadlessHost.h"
@@ -20,13 +21,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 using Type = engine::KeyValueStore::ValueType;
 using Value = engine::KeyValueStore::Value;
@@ -37,8 +31,6 @@ namespace {
 constexpr double kTimeLimitMargin = 30;
 // Seconds the loading panel may take to show its START button.
 constexpr double kStartWait = 10;
-// Frames a replay runs beyond the recorded end before it gives up.
-constexpr uint64_t kReplayMarginFrames = 600;
 
 BattleRecording::Input::Kind recordedKind(HeadlessHost::Input input) {
     using Kind = BattleRecording::Input::Kind;
@@ -50,55 +42,6 @@ BattleRecording::Input::Kind recordedKind(HeadlessHost::Input input) {
     case HeadlessHost::Input::Back: return Kind::Back;
     }
     return Kind::Back;
-}
-
-// A levels.txt holding the line at its level's index (the lines before it are empty levels), so a
-// replay plays the recorded line whatever the installed script says.
-std::string levelScriptFor(int level, const std::string& line) {
-    std::string text;
-    for (int i = 0; i < level; ++i) {
-        text += "Level " + std::to_string(i) + "#game_time@0\n";
-    }
-    return text + line + "\n";
-}
-
-// The script as a file that lives only in this process's memory: nothing is left on disk however
-// the process ends (a signal, a kill). -1 where the system has no such files.
-int memoryFileWith(const std::string& text) {
-#ifdef __linux__
-    const int fd = memfd_create("morvek-replay-levels", MFD_CLOEXEC);
-    if (fd < 0) {
-        return -1;
-    }
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            close(fd);
-            return -1;
-        }
-        written += static_cast<size_t>(n);
-    }
-    // Its name in /proc must lead to it for the asset lookup.
-    if (!std::filesystem::is_regular_file("/proc/self/fd/" + std::to_string(fd))) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-#else
-    (void)text;
-    return -1;
-#endif
-}
-
-// Elsewhere: a folder holding the script, removed when the session ends.
-std::string writeLevelFolder(const std::string& text) {
-    char pattern[] = "/tmp/morvek-replay-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        return "";
-    }
-    std::ofstream(std::filesystem::path(pattern) / "levels.txt") << text;
-    return pattern;
 }
 
 void write(engine::KeyValueStore& store, const std::string& key, const Value& value) {
@@ -140,15 +83,9 @@ BattleSession::BattleSession(BattleOptions settings) : options(std::move(setting
         options.frameHeight = options.replay->frameHeight;
         options.clockSeconds = options.replay->clockSeconds;
         options.profileSets.clear();
-        if (!options.replay->levelLine.empty()) {
-            const std::string levels = levelScriptFor(options.level, options.replay->levelLine);
-            replayLevelFile = memoryFileWith(levels);
-            if (replayLevelFile < 0) {
-                replayAssets = writeLevelFolder(levels);
-            }
-            if (!replayAssets.empty()) {
-                options.extraAssetDirs.insert(options.extraAssetDirs.begin(), replayAssets);
-            }
+        replayer = std::make_unique<BattleReplay>(*options.replay);
+        if (!replayer->levelFolder().empty()) {
+            options.extraAssetDirs.insert(options.extraAssetDirs.begin(), replayer->levelFolder());
         }
     }
     if (options.autopilot) {
@@ -169,14 +106,8 @@ BattleSession::~BattleSession() {
     scriptRunner.reset();
     battleLayer.reset();
     battleScene.reset();
+    replayer.reset();
     hostPtr.reset();
-    if (!replayAssets.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(replayAssets, ignored);
-    }
-    if (replayLevelFile >= 0) {
-        close(replayLevelFile);
-    }
 }
 
 // --- script ---
@@ -226,8 +157,8 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
     hostOptions.bridgeLogPath = options.bridgeLogPath;
     hostPtr = std::make_unique<HeadlessHost>(hostOptions);
     HeadlessHost& h = *hostPtr;
-    if (replayLevelFile >= 0) {
-        h.fileUtils().mapFile("levels.txt", "/proc/self/fd/" + std::to_string(replayLevelFile));
+    if (replayer) {
+        replayer->mapLevelScript(h.fileUtils());
     }
     if (h.profile().isHeldElsewhere()) {
         error = h.profile().lastError() + "; the battle was not started";
@@ -236,12 +167,9 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
     scriptRunner = std::make_unique<ScriptRunner>(h, std::move(script), options.scriptOptions);
     h.launchGame();
     h.stepFrame();
-    if (options.replay) {
+    if (replayer) {
         // The profile and the clock exactly as they were when the recorded battle was built.
-        for (const auto& [key, value] : options.replay->profile) {
-            write(h.profile(), key, value);
-        }
-        h.javaSide().setClock(options.replay->clockSeconds);
+        replayer->restore(h.profile(), h.javaSide());
     }
     for (const auto& [key, value] : settings) {
         write(h.profile(), key, value);
@@ -259,6 +187,21 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
     }
 
     GameSession& session = h.session();
+    if (replayer) {
+        GamePlayLayer* layer = replayer->build(director, session, error);
+        if (!layer) {
+            return StartResult::LevelRefused;
+        }
+        battleScene = replayer->scene();
+        battleLayer = layer;
+        if (recorder) {
+            h.setInputObserver([this](HeadlessHost::Input input, int id, const engine::Vec2& world) {
+                recorder->input(recordedKind(input), id, world, hostPtr->director().getTotalFrames());
+            });
+        }
+        // The recording says when START was pressed; the battle counts as shown once it runs.
+        return StartResult::Started;
+    }
     session.currentLevel = options.level;
     session.isTutorial = tutorial;
     engine::Scene* scene = GamePlayLayer::createScene(session);
@@ -269,25 +212,11 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
     }
     battleScene = scene;
     battleLayer = layer;
-    buildFrame = director.getTotalFrames();
-    if (options.replay) {
-        // A host that opened the battle with START already pressed did so before its first frame.
-        while (nextReplayInput < options.replay->inputs.size() &&
-               options.replay->inputs[nextReplayInput].frame == 0 &&
-               options.replay->inputs[nextReplayInput].kind == BattleRecording::Input::Kind::Start) {
-            layer->loadingScreenContinueClicked(nullptr);
-            ++nextReplayInput;
-        }
-    }
     director.replaceScene(scene);
     if (recorder) {
         h.setInputObserver([this](HeadlessHost::Input input, int id, const engine::Vec2& world) {
             recorder->input(recordedKind(input), id, world, hostPtr->director().getTotalFrames());
         });
-    }
-    if (options.replay) {
-        // The recording says when START was pressed; the battle counts as shown once it runs.
-        return StartResult::Started;
     }
 
     // START rises into place a little after the panel appears; a player taps it once it is there.
@@ -350,33 +279,12 @@ bool BattleSession::stepBattleFrame() {
     if (!battleShown && director.getRunningScene() == battleScene.get()) {
         battleShown = true;
     }
-    const uint64_t frame = director.getTotalFrames() - buildFrame;
-    if (options.replay) {
-        const BattleRecording& replay = *options.replay;
-        const uint64_t last = replay.endFrame > 0
-                                  ? replay.endFrame
-                                  : static_cast<uint64_t>((battleLayer->snapshot().gameTime + kTimeLimitMargin) /
-                                                          engine::Director::kFrameStep);
-        // A recording that stopped before its battle ended stops there too.
-        const bool unfinished = replay.report.isObject() && replay.report["result"].asString() == "running";
-        if (frame > last + (unfinished ? 0 : kReplayMarginFrames)) {
+    if (replayer) {
+        const bool going = replayer->beforeFrame([this](HeadlessHost::Input input, int id, const engine::Vec2& at) {
+            hostPtr->give(input, id, at);
+        });
+        if (!going) {
             return false;
-        }
-        while (nextReplayInput < replay.inputs.size() && replay.inputs[nextReplayInput].frame <= frame) {
-            const BattleRecording::Input& input = replay.inputs[nextReplayInput++];
-            using Kind = BattleRecording::Input::Kind;
-            switch (input.kind) {
-            case Kind::Began: hostPtr->give(HeadlessHost::Input::Began, input.id, input.at); break;
-            case Kind::Moved: hostPtr->give(HeadlessHost::Input::Moved, input.id, input.at); break;
-            case Kind::Ended: hostPtr->give(HeadlessHost::Input::Ended, input.id, input.at); break;
-            case Kind::Cancelled: hostPtr->give(HeadlessHost::Input::Cancelled, input.id, input.at); break;
-            case Kind::Back: hostPtr->give(HeadlessHost::Input::Back, 0, input.at); break;
-            case Kind::Start:
-                if (battleLayer && !battleLayer->hasStarted()) {
-                    battleLayer->loadingScreenContinueClicked(nullptr);
-                }
-                break;
-            }
         }
         // A replay's battle seconds count from the frame its recorded START took effect.
         if (startFrame == 0 && battleLayer->hasStarted()) {

@@ -21,6 +21,7 @@ class Scene;
 
 class Autopilot;
 class BattleRecorder;
+class BattleReplay;
 class HeadlessHost;
 class GamePlayLayer;
 
@@ -156,9 +157,6 @@ private:
     std::map<std::string, engine::KeyValueStore::Value> profileBefore; // when the battle was built
     std::unique_ptr<Autopilot> pilot;             // with `autopilot`
     std::unique_ptr<BattleRecorder> recorder;     // with `record`
-    uint64_t buildFrame = 0;                      // director frame when the battle's scene was built
-    size_t nextReplayInput = 0;                   // with `replay`: the first input not given yet
-    int replayLevelFile = -1;                     // with `replay`: its level script in memory, or -1
-    std::string replayAssets;                     // with `replay`, where there are no memory files: a folder holding it
+    std::unique_ptr<BattleReplay> replayer;       // with `replay`: plays its input
     std::vector<double> frameMicros;              // with `frameTimes`: each battle frame's step
 };
