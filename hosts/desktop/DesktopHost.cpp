@@ -5,19 +5,26 @@
 #include "engine/input/TextInputDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
+#include "engine/base/Json.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/JsonLinesAnalytics.h"
+#include "engine/services/ManualClock.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "engine/services/StandInJavaBridge.h"
 #include "engine/services/SystemClock.h"
+#include "game/battle/GamePlayLayer.h"
 #include "game/main/AppEntry.h"
 #include "hosts/desktop/DesktopBattleRecorder.h"
 #include "hosts/desktop/DesktopDemo.h"
+#include "hosts/desktop/DesktopKeys.h"
 #include "hosts/desktop/ScreenOpener.h"
 #include "hosts/desktop/SdlAudioEngine.h"
 #include "hosts/desktop/SdlInputRouter.h"
 #include "hosts/desktop/SdlRenderer.h"
 #include "hosts/desktop/TextReport.h"
 #include "hosts/driver/AppJavaSide.h"
+#include "hosts/driver/BattleReplay.h"
 #include "hosts/driver/BridgeLog.h"
 #include "hosts/driver/CommandHelp.h"
 #include "hosts/driver/HeadlessHost.h"
@@ -63,6 +70,21 @@ std::string openGlOnTheCpu(SDL_Renderer* renderer) {
     return "";
 }
 
+// A window whose top-left corner region lies on one of the displays, so it can be reached.
+bool onSomeDisplay(int x, int y, int width, int height) {
+    // Enough of the window to take hold of it: a title bar's worth.
+    constexpr int kReachable = 64;
+    const SDL_Rect window{x, y, width, std::min(height, kReachable)};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds, meet;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&bounds, &window, &meet) &&
+            meet.w >= std::min(width, kReachable) && meet.h >= std::min(height, kReachable) / 2) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The design resolution the game picks for a frame, for the demo (the game picks its own).
 engine::Size designSizeFor(const engine::Size& frame) {
     const double ratio = static_cast<double>(frame.width / frame.height);
@@ -85,6 +107,9 @@ std::string DesktopHost::userDataDir() {
 }
 
 std::string DesktopHost::profileFileFor(const DesktopOptions& options) {
+    if (options.replay) {
+        return ""; // a replay plays on the recorded profile, never on the player's
+    }
     if (!options.profilePath.empty() || options.offscreen) {
         return options.profilePath;
     }
@@ -92,10 +117,30 @@ std::string DesktopHost::profileFileFor(const DesktopOptions& options) {
     return dir.empty() ? "" : (std::filesystem::path(dir) / "profile.sqlite").string();
 }
 
-DesktopHost::DesktopHost(const DesktopOptions& options)
-    : offscreen(options.offscreen), runSeconds(options.runSeconds), demo(options.demo),
-      textReportFile(options.textReportPath) {
+DesktopHost::DesktopHost(const DesktopOptions& given)
+    : offscreen(given.offscreen), runSeconds(given.runSeconds), demo(given.demo),
+      textReportFile(given.textReportPath), pickedSpeed(FramePacer::isSpeed(given.speed) ? given.speed : 1) {
+    DesktopOptions options = given;
+    if (!offscreen && !options.replay) {
+        settingsFile = options.settingsPath;
+        settings = WindowSettings::load(settingsFile);
+        if (!options.sizeGiven && settings.width && settings.height) {
+            options.width = *settings.width;
+            options.height = *settings.height;
+        }
+        if (!options.speedGiven && settings.speed) {
+            pickedSpeed = *settings.speed;
+        }
+    }
+    overlayLayer = std::make_unique<DesktopOverlay>();
     files = std::make_unique<engine::FileUtils>();
+    if (options.replay) {
+        replayer = std::make_unique<BattleReplay>(*options.replay);
+        if (!replayer->levelFolder().empty()) {
+            files->addResourceRoot(replayer->levelFolder());
+        }
+        replayer->mapLevelScript(*files);
+    }
     for (const auto& dir : options.extraAssetDirs) {
         files->addResourceRoot(dir);
     }
@@ -117,11 +162,18 @@ DesktopHost::DesktopHost(const DesktopOptions& options)
                                          : std::make_unique<engine::JsonLinesAnalytics>(analyticsFile);
     audioEngine = std::make_unique<SdlAudioEngine>(files.get(), !offscreen);
     javaBridge = std::make_unique<engine::StandInJavaBridge>();
-    offscreenClock = realSeconds();
-    appSide = std::make_unique<AppJavaSide>(*javaBridge, offscreenClock);
+    // A replay's clocks start where the recorded battle's host started them, as `morvek replay`'s do.
+    javaClock = options.replay ? options.replay->clockSeconds : realSeconds();
+    appSide = std::make_unique<AppJavaSide>(*javaBridge, javaClock);
     // The store's callback, as the app's purchase manager would make it.
     appSide->setPurchaseCompletedHandler([](int pack) { AppEntry::purchaseCompleted(pack); });
-    timeOfDayClock = std::make_unique<engine::SystemClock>();
+    if (options.replay) {
+        auto manual = std::make_unique<engine::ManualClock>(javaClock);
+        replayTimeOfDay = manual.get();
+        timeOfDayClock = std::move(manual);
+    } else {
+        timeOfDayClock = std::make_unique<engine::SystemClock>();
+    }
 
     previousDirector = engine::Director::current();
     directorPtr = std::make_unique<engine::Director>();
@@ -154,6 +206,10 @@ DesktopHost::DesktopHost(const DesktopOptions& options)
     }
     sdlRenderer = std::make_unique<SdlRenderer>(sdlRendererHandle, *directorPtr);
     router = std::make_unique<SdlInputRouter>(*directorPtr);
+    // Keys a battle verb cannot act on (no battle, no such icon) do nothing; the log says why.
+    ScriptRunner::Options keyOptions;
+    keyOptions.lenient = true;
+    keyRunner = std::make_unique<ScriptRunner>(*this, Script(), keyOptions);
     if (!options.recordPath.empty()) {
         recorder = std::make_unique<DesktopBattleRecorder>(options.recordPath);
         router->setObserver([this](HeadlessHost::Input input, int id, const engine::Vec2& world) {
@@ -180,9 +236,12 @@ DesktopHost::~DesktopHost() {
     if (directorPtr) {
         directorPtr->getTextInputDispatcher().setFocusListener(nullptr);
     }
+    keyRunner.reset();
+    replayer.reset();
     router.reset();
     sdlRenderer.reset();
     bridgeCalls.reset();
+    overlayLayer.reset(); // its labels go before the director whose fonts they use
     directorPtr.reset();
     engine::AutoreleasePool::current().drain();
     engine::Director::setCurrent(previousDirector);
@@ -253,13 +312,35 @@ bool DesktopHost::createWindow(const DesktopOptions& options) {
 }
 
 bool DesktopHost::openWindow(const DesktopOptions& options) {
-    window = SDL_CreateWindow("Morvek", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Where the window was last, unless that is no longer on any display (one was unplugged).
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (settings.x && settings.y && onSomeDisplay(*settings.x, *settings.y, options.width, options.height)) {
+        x = *settings.x;
+        y = *settings.y;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else if (settings.maximized) {
+        flags |= SDL_WINDOW_MAXIMIZED;
+    }
+    window = SDL_CreateWindow("Morvek", x, y, options.width, options.height, flags);
     if (!window) {
         problem = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    // The place to restore is the one it has when neither fullscreen nor maximised.
+    settings.width = options.width;
+    settings.height = options.height;
+    if (x != SDL_WINDOWPOS_CENTERED) {
+        settings.x = x;
+        settings.y = y;
+    } else {
+        settings.x.reset();
+        settings.y.reset();
+    }
+    rememberWindowPlace();
     return true;
 }
 
@@ -310,6 +391,10 @@ void DesktopHost::launch() {
         return;
     }
     launched = true;
+    if (replayer) {
+        launchReplay();
+        return;
+    }
     int pixelWidth = 0, pixelHeight = 0;
     SDL_GetRendererOutputSize(sdlRendererHandle, &pixelWidth, &pixelHeight);
     updateJavaClock();
@@ -330,6 +415,24 @@ void DesktopHost::launch() {
         recorder->setLaunchFrame(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
         recorder->watch(*directorPtr, *store, *appSide);
     }
+}
+
+void DesktopHost::launchReplay() {
+    const BattleRecording& recording = replayer->recording();
+    // The battle is laid out for the recorded frame, as it was; the window shows it whole in its
+    // own size afterwards (a kept layout, with bars where the shapes differ).
+    updateJavaClock();
+    AppEntry::rendererInit(static_cast<int>(recording.frameWidth), static_cast<int>(recording.frameHeight));
+    stepFrame(); // the launch's first frame, as `morvek replay` steps it
+    replayer->restore(*store, *appSide);
+    javaClock = appSide->getClock();
+    std::string why;
+    if (!replayer->build(*directorPtr, *AppEntry::session(), why)) {
+        problem = why;
+        replayOver = true;
+        return;
+    }
+    syncFrameSize();
 }
 
 bool DesktopHost::openStart(ScreenOpener& opener, const std::string& start, std::optional<int> level,
@@ -359,6 +462,18 @@ void DesktopHost::give(Input input, int id, const engine::Vec2& world) {
     router->touch(input, id, pixel.x, pixel.y);
 }
 
+void DesktopHost::giveRecorded(Input input, int id, const engine::Vec2& world) {
+    // At the very world point recorded: a trip through frame pixels could move it a little.
+    engine::TouchDispatcher& touches = directorPtr->getTouchDispatcher();
+    switch (input) {
+    case Input::Began: touches.touchBegan(id, world); break;
+    case Input::Moved: touches.touchMoved(id, world); break;
+    case Input::Ended: touches.touchEnded(id, world); break;
+    case Input::Cancelled: touches.touchCancelled(id, world); break;
+    case Input::Back: directorPtr->handleBackKey(); break;
+    }
+}
+
 bool DesktopHost::scriptFailed() const {
     if (!scriptRunner || !scriptRunner->failed()) {
         return false;
@@ -368,36 +483,53 @@ bool DesktopHost::scriptFailed() const {
 }
 
 void DesktopHost::updateJavaClock() {
-    // Offscreen, and while battles are recorded, the clock moves with the frames.
-    if (offscreen || recorder) {
-        appSide->setClock(offscreenClock + clockOffset);
-    } else {
-        appSide->setClock(realSeconds() + clockOffset);
-    }
+    appSide->setClock(javaClock + clockOffset);
 }
 
 void DesktopHost::stepFrame() {
+    const double now = static_cast<double>(framesSinceLaunch) * kStep;
     if (scriptRunner) {
-        scriptRunner->beforeFrame(static_cast<double>(framesSinceLaunch) * kStep);
+        scriptRunner->beforeFrame(now);
         if (scriptRunner->failed()) {
             return; // the run stops at the failed line
         }
     }
+    if (replayer && !replayOver && replayer->scene()) {
+        const bool going =
+            replayer->beforeFrame([this](Input input, int id, const engine::Vec2& at) { giveRecorded(input, id, at); });
+        if (!going) {
+            // Run past the recorded end without the battle ending: what would follow is not recorded.
+            replayStoppedShort = true;
+            endReplay();
+            return;
+        }
+    }
+    if (replayStoppedShort) {
+        return;
+    }
+    keyRunner->beforeFrame(now);
     updateJavaClock();
     directorPtr->mainLoop();
     if (directorPtr->isAnimating()) {
         ++framesSinceLaunch;
-        offscreenClock += kStep;
+        javaClock += kStep;
+        if (replayTimeOfDay) {
+            replayTimeOfDay->advance(kStep);
+        }
     }
     updateJavaClock();
     if (recorder) {
         recorder->watch(*directorPtr, *store, *appSide);
+    }
+    if (replayer && !replayOver && replayer->hasEnded()) {
+        endReplay();
     }
 }
 
 void DesktopHost::renderFrame() {
     if (sdlRenderer) {
         sdlRenderer->renderFrame();
+        drawOverlay();
     }
 }
 
@@ -494,7 +626,15 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
         return;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: syncFrameSize(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            syncFrameSize();
+            rememberWindowPlace();
+            if (!gameSteps()) {
+                // Nothing steps to draw the screen anew in the new size: draw the moment again.
+                directorPtr->redrawScene();
+            }
+            break;
+        case SDL_WINDOWEVENT_MOVED: rememberWindowPlace(); break;
         case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: enterForeground(); break;
@@ -503,21 +643,356 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
         }
         return;
     case SDL_KEYDOWN:
-        if (!event.key.repeat) {
-            switch (event.key.keysym.sym) {
-            case SDLK_F5: advanceClockOneDay(); return;
-            case SDLK_F6: completePendingPurchase(); return;
-            case SDLK_F12: writeDeveloperScreenshot(); return;
-            default: break;
-            }
+        if (!event.key.repeat && handleWindowKey(event.key.keysym.sym)) {
+            return;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        if (handleOverlayPointer(event)) {
+            return;
         }
         break;
     default:
         break;
     }
-    if (!inBackground) {
+    if (!inBackground && gameTakesInput()) {
         router->handleEvent(event);
     }
+}
+
+bool DesktopHost::handleWindowKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_F1: setHelpShown(!helpShown); return true;
+    case SDLK_F11: toggleFullscreen(); return true;
+    case SDLK_F12: writeDeveloperScreenshot(); return true;
+    case SDLK_F5:
+    case SDLK_F6:
+        if (replayer) {
+            // A replay's clock and purchases are the recording's.
+            engine::logAt(engine::LogLevel::Info, "DesktopHost: a replay plays as it was recorded; the key does nothing");
+        } else if (key == SDLK_F5) {
+            advanceClockOneDay();
+        } else {
+            completePendingPurchase();
+        }
+        return true;
+    default: break;
+    }
+    // Typing goes to the edit box that has the focus, letters, digits and blanks alike.
+    if (directorPtr->getTextInputDispatcher().getFocused()) {
+        return false;
+    }
+    switch (key) {
+    case SDLK_SPACE: setPaused(!paused); return true;
+    case SDLK_f: cycleSpeed(); return true;
+    case SDLK_ESCAPE:
+        if (helpShown) {
+            setHelpShown(false);
+            return true;
+        }
+        if (replayer) {
+            quitRequested = true; // nothing of a replay takes the back key: it closes the window
+            return true;
+        }
+        return false;
+    default: break;
+    }
+    if (DesktopKeys::playKeyFor(key)) {
+        if (gameTakesInput() && !inBackground) {
+            playKey(key);
+        }
+        return true;
+    }
+    return false;
+}
+
+void DesktopHost::playKey(SDL_Keycode key) {
+    const DesktopKeys::PlayKey* playKey = DesktopKeys::playKeyFor(key);
+    Script::Line line;
+    line.seconds = static_cast<double>(framesSinceLaunch) * kStep;
+    line.verb = playKey->verb;
+    if (*playKey->argument) {
+        line.args.push_back(playKey->argument);
+    }
+    const std::string why = keyRunner->act(line);
+    if (!why.empty()) {
+        engine::logAt(engine::LogLevel::Info, "DesktopHost: the key %s does nothing: %s", SDL_GetKeyName(key),
+                      why.c_str());
+    }
+}
+
+bool DesktopHost::handleOverlayPointer(const SDL_Event& event) {
+    engine::GLView& view = directorPtr->getOpenGLView();
+    auto targetAt = [&](float frameX, float frameY) {
+        return overlayLayer->targetAt(view.convertFramePointToWorld(engine::Vec2(frameX, frameY)));
+    };
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN: {
+        // A touch screen's first finger comes as the mouse too; its finger events speak for it.
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+            return false;
+        }
+        int pixelWidth = 0, pixelHeight = 0, unitsWide = 0, unitsHigh = 0;
+        SDL_GetRendererOutputSize(sdlRendererHandle, &pixelWidth, &pixelHeight);
+        if (window) {
+            SDL_GetWindowSize(window, &unitsWide, &unitsHigh);
+        }
+        const float perUnitX = unitsWide > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(unitsWide) : 1;
+        const float perUnitY = unitsHigh > 0 ? static_cast<float>(pixelHeight) / static_cast<float>(unitsHigh) : 1;
+        const DesktopOverlay::Target target = targetAt(static_cast<float>(event.button.x) * perUnitX,
+                                                       static_cast<float>(event.button.y) * perUnitY);
+        if (target == DesktopOverlay::Target::None) {
+            return false;
+        }
+        mouseOnOverlay = true;
+        pressOverlay(target);
+        return true;
+    }
+    case SDL_MOUSEBUTTONUP:
+        if (mouseOnOverlay && event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+            mouseOnOverlay = false;
+            return true;
+        }
+        return false;
+    case SDL_MOUSEMOTION:
+        return mouseOnOverlay && event.motion.which != SDL_TOUCH_MOUSEID;
+    case SDL_FINGERDOWN: {
+        const engine::Size& frame = view.getFrameSize();
+        const DesktopOverlay::Target target = targetAt(event.tfinger.x * frame.width, event.tfinger.y * frame.height);
+        if (target == DesktopOverlay::Target::None) {
+            return false;
+        }
+        fingersOnOverlay.insert(event.tfinger.fingerId);
+        pressOverlay(target);
+        return true;
+    }
+    case SDL_FINGERMOTION:
+        return fingersOnOverlay.count(event.tfinger.fingerId) > 0;
+    case SDL_FINGERUP:
+        return fingersOnOverlay.erase(event.tfinger.fingerId) > 0;
+    default:
+        return false;
+    }
+}
+
+void DesktopHost::pressOverlay(DesktopOverlay::Target target) {
+    switch (target) {
+    case DesktopOverlay::Target::HelpButton: setHelpShown(!helpShown); break;
+    case DesktopOverlay::Target::PauseButton: setPaused(!paused); break;
+    case DesktopOverlay::Target::SpeedButton: cycleSpeed(); break;
+    case DesktopOverlay::Target::HelpPanel: setHelpShown(false); break;
+    case DesktopOverlay::Target::None: break;
+    }
+}
+
+bool DesktopHost::gameTakesInput() const {
+    return !paused && !helpShown && !replayer;
+}
+
+bool DesktopHost::gameSteps() const {
+    return !paused && !helpShown && !replayStoppedShort;
+}
+
+// --- speed and pause ---
+
+bool DesktopHost::battleOnScreen() const {
+    const engine::Scene* scene = directorPtr->getRunningScene();
+    if (!scene) {
+        return false;
+    }
+    for (engine::Node* child : scene->getChildren()) {
+        if (dynamic_cast<GamePlayLayer*>(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int DesktopHost::currentSpeed() const {
+    return battleOnScreen() ? pickedSpeed : 1;
+}
+
+void DesktopHost::setSpeed(int speed) {
+    if (!FramePacer::isSpeed(speed) || speed == pickedSpeed) {
+        return;
+    }
+    pickedSpeed = speed;
+    engine::logAt(engine::LogLevel::Info, "DesktopHost: battles play at %dx", speed);
+    if (!battleOnScreen()) {
+        // The control that shows the speed is a battle's; elsewhere a line says it.
+        showNotice("Battles play at " + std::to_string(speed) + "x", kNoticeSeconds);
+    }
+}
+
+void DesktopHost::cycleSpeed() {
+    setSpeed(FramePacer::nextSpeed(pickedSpeed));
+}
+
+void DesktopHost::setPaused(bool pause) {
+    if (pause == paused) {
+        return;
+    }
+    paused = pause;
+    engine::logAt(engine::LogLevel::Info, "DesktopHost: %s", paused ? "paused" : "playing on");
+    if (paused && router) {
+        router->cancelTouches();
+    }
+    pacer.reset();
+}
+
+void DesktopHost::setHelpShown(bool show) {
+    if (show == helpShown) {
+        return;
+    }
+    helpShown = show;
+    if (helpShown && router) {
+        router->cancelTouches();
+    }
+    pacer.reset();
+}
+
+void DesktopHost::showNotice(const std::string& text, double seconds) {
+    notice = text;
+    noticeSecondsLeft = seconds;
+}
+
+DesktopOverlay::View DesktopHost::overlayView() const {
+    DesktopOverlay::View view;
+    view.speed = pickedSpeed;
+    view.paused = paused;
+    view.battleOnScreen = battleOnScreen();
+    view.helpShown = helpShown;
+    view.notice = notice;
+    return view;
+}
+
+void DesktopHost::drawOverlay() {
+    if (demo) {
+        return;
+    }
+    const engine::DrawList& list = overlayLayer->compose(*directorPtr, overlayView());
+    if (!list.getCommands().empty()) {
+        sdlRenderer->render(list);
+    }
+}
+
+// --- a replay ---
+
+void DesktopHost::setReplayEndedHandler(std::function<void(const engine::JsonValue& report)> handler) {
+    replayEnded = std::move(handler);
+}
+
+void DesktopHost::endReplay() {
+    if (!replayer || replayOver) {
+        return;
+    }
+    replayOver = true;
+    const GameSession* session = AppEntry::session();
+    const engine::JsonValue report =
+        session ? replayer->report(*store, *session) : engine::JsonValue::makeObject();
+    engine::logAt(engine::LogLevel::Info, "DesktopHost: the replay is over: %s", report["result"].asString().c_str());
+    if (window) {
+        showNotice("The replay is over: Escape closes the window", 0);
+    }
+    if (replayEnded) {
+        replayEnded(report);
+    }
+}
+
+// --- the window ---
+
+void DesktopHost::toggleFullscreen() {
+    if (!window) {
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        engine::logWarning("DesktopHost: the window cannot go %s: %s", full ? "back from fullscreen" : "fullscreen",
+                           SDL_GetError());
+    }
+}
+
+void DesktopHost::rememberWindowPlace() {
+    if (!window) {
+        return;
+    }
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+        return; // the place to come back to is the one it had before
+    }
+    int width = 0, height = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetWindowPosition(window, &x, &y);
+    if (width > 0 && height > 0) {
+        settings.width = width;
+        settings.height = height;
+    }
+    settings.x = x;
+    settings.y = y;
+}
+
+void DesktopHost::saveSettings() {
+    if (!window || settingsFile.empty()) {
+        return;
+    }
+    rememberWindowPlace();
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    settings.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    settings.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    settings.speed = pickedSpeed;
+    if (settings.save(settingsFile)) {
+        engine::logAt(engine::LogLevel::Info, "DesktopHost: the window's settings are kept in %s",
+                      settingsFile.c_str());
+    }
+}
+
+bool DesktopHost::showNextFrame(double realSeconds) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        handleEvent(event);
+    }
+    if (quitRequested || directorPtr->hasEnded() || (scriptRunner && scriptRunner->failed())) {
+        return false;
+    }
+    if (noticeSecondsLeft > 0) {
+        noticeSecondsLeft -= realSeconds;
+        if (noticeSecondsLeft <= 0) {
+            notice.clear();
+            noticeSecondsLeft = 0;
+        }
+    }
+    if (inBackground) {
+        // Time passes while the app is away, as on the phone, except for a battle recorded or
+        // replayed, whose clock is its frames'.
+        if (!recorder && !replayer) {
+            javaClock += realSeconds;
+            updateJavaClock();
+        }
+        pacer.reset();
+        return true;
+    }
+    if (gameSteps()) {
+        const int frames = pacer.framesDue(realSeconds, currentSpeed());
+        for (int i = 0; i < frames && !directorPtr->hasEnded() && gameSteps(); ++i) {
+            stepFrame();
+        }
+    } else {
+        pacer.reset();
+    }
+    // While a new screen's pictures finish decoding, the window keeps showing the last frame.
+    const std::chrono::steady_clock::time_point drawing = std::chrono::steady_clock::now();
+    if (sdlRenderer->renderFrameWhenReady()) {
+        const size_t gameCalls = sdlRenderer->lastFrame().drawCalls;
+        drawOverlay();
+        SDL_RenderPresent(sdlRendererHandle);
+        windowRun.shown(std::chrono::steady_clock::now(), drawing, gameCalls);
+    }
+    return !quitRequested && !directorPtr->hasEnded();
 }
 
 int DesktopHost::runWindow() {
@@ -526,61 +1001,39 @@ int DesktopHost::runWindow() {
         return 1;
     }
     launch();
+    if (!ok()) {
+        engine::logError("DesktopHost: %s", problem.c_str());
+        quit();
+        return 1;
+    }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
-    double due = 0; // real seconds not yet stepped
-    WindowRun run;  // what the window showed, for --run-for
-    while (!quitRequested && !directorPtr->hasEnded()) {
-        if (scriptRunner && scriptRunner->failed()) {
+    while (runSeconds <= 0 || std::chrono::duration<double>(Clock::now() - start).count() < runSeconds) {
+        const Clock::time_point now = Clock::now();
+        const double real = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (!showNextFrame(real)) {
             break;
         }
-        if (runSeconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= runSeconds) {
-            break;
-        }
-        SDL_Event event;
         if (inBackground) {
             // Nothing runs in the background; wait for the window to come back.
-            if (SDL_WaitEventTimeout(&event, 250)) {
-                handleEvent(event);
+            SDL_WaitEventTimeout(nullptr, 250);
+        } else if (!gameSteps()) {
+            // Paused: a few frames a second, or at once when something happens.
+            SDL_WaitEventTimeout(nullptr, kHeldRedrawMilliseconds);
+        } else {
+            // Presenting waits for the display when vsync works; when it does not (or the
+            // display runs faster than 60 Hz), sleep until the next step is due.
+            const double elapsed = std::chrono::duration<double>(Clock::now() - last).count();
+            const double wait = pacer.secondsUntilNextFrame(currentSpeed()) - elapsed;
+            if (wait > 0.001) {
+                SDL_Delay(static_cast<Uint32>(wait * 1000));
             }
-            last = Clock::now();
-            due = 0;
-            continue;
-        }
-        while (SDL_PollEvent(&event)) {
-            handleEvent(event);
-        }
-        const Clock::time_point now = Clock::now();
-        due += std::chrono::duration<double>(now - last).count();
-        last = now;
-        // A display refresh a little shorter than the step still steps once (vsync jitter).
-        const double tolerance = 0.002;
-        int frames = 0;
-        while (due >= kStep - tolerance && frames < kMaxFramesPerDisplay && !directorPtr->hasEnded()) {
-            stepFrame();
-            due -= kStep;
-            ++frames;
-        }
-        if (due >= kStep) {
-            due = 0; // fallen behind: drop the backlog rather than race to catch up
-        }
-        // While a new screen's pictures finish decoding, the window keeps showing the last frame.
-        const Clock::time_point drawing = Clock::now();
-        if (sdlRenderer->renderFrameWhenReady()) {
-            SDL_RenderPresent(sdlRendererHandle);
-            run.shown(Clock::now(), drawing, sdlRenderer->lastFrame().drawCalls);
-        }
-        // Presenting waits for the display when vsync works; when it does not (or the display
-        // runs faster than 60 Hz), sleep until the next step is due.
-        const double elapsed = std::chrono::duration<double>(Clock::now() - last).count();
-        const double wait = kStep - due - elapsed;
-        if (wait > 0.001) {
-            SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
     }
     if (runSeconds > 0) {
-        logWindowRun(std::chrono::duration<double>(Clock::now() - start).count(), run);
+        logWindowRun(std::chrono::duration<double>(Clock::now() - start).count(), windowRun);
     }
     quit();
     return scriptFailed() ? CommandHelp::kScriptFailed : CommandHelp::kOk;
@@ -619,6 +1072,11 @@ int DesktopHost::runScreenshot(double seconds, const std::string& pngPath) {
         return 1;
     }
     launch();
+    if (!ok()) {
+        engine::logError("DesktopHost: %s", problem.c_str());
+        quit();
+        return 1;
+    }
     const long frames = std::lround(seconds / kStep);
     for (long i = 0; i < frames && !directorPtr->hasEnded() && !(scriptRunner && scriptRunner->failed());
          ++i) {
@@ -669,6 +1127,9 @@ void DesktopHost::quit() {
     if (!launched) {
         return;
     }
+    // A replay cut short by the window closing (or the screenshot taken) reports how far it went.
+    endReplay();
+    saveSettings();
     if (recorder) {
         recorder->finish(*directorPtr, *store);
     }

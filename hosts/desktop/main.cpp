@@ -1,6 +1,11 @@
 // `morvek-desktop`: the game in an SDL2 window, or one frame of it written as a PNG with no display.
+#include "engine/base/Json.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/DesktopKeys.h"
+#include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/GameScreenOpener.h"
+#include "hosts/desktop/WindowSettings.h"
+#include "hosts/driver/BattleRecording.h"
 #include "hosts/driver/BridgeLog.h"
 #include "hosts/driver/CommandArgs.h"
 #include "hosts/driver/CommandHelp.h"
@@ -21,11 +26,26 @@ const CommandHelp& desktopHelp() {
     static const CommandHelp help(
         "morvek-desktop",
         "The game in a resizable SDL2 window: the mouse and touch screens are fingers; Escape, Android Back "
-        "and Backspace are the back key. Without a display, --screenshot-at writes one frame as a PNG.",
+        "and Backspace are the back key; the keys below play and pause. The window keeps its size, place, "
+        "fullscreen state and battle speed for the next start, in a file beside the profile "
+        "(profile.desktop.json). Without a display, --screenshot-at writes one frame as a PNG.",
         "",
         {
             {"frame", Kind::Value, "WxH",
-             "The window size (default 1136x640); with --screenshot-at, the frame in pixels."},
+             "The window size (default 1136x640, or the size it had when it last closed); with "
+             "--screenshot-at, the frame in pixels."},
+            {"speed", Kind::Value, "1|2|4",
+             "Battles start at this speed (default the one picked when the window last closed, else 1): "
+             "2 and 4 run that many fixed 1/60 s frames of game time for each one of real time, so play "
+             "is the same at every speed. F and the battle's speed button change it."},
+            {"replay", Kind::Value, "FILE",
+             "Plays a recording of morvek battle --record or morvek-desktop --record in the window, on "
+             "its own profile, level line, frame and clock, with pause and speed (from 1x unless --speed "
+             "says), and prints the battle's report as morvek replay --json does once it is over (or "
+             "the window closes first). Escape closes the window."},
+            {"check", Kind::Flag, "",
+             "With --replay: compares the report with the one the recording kept; status 1 when they "
+             "differ."},
             {"start", Kind::Value, "battle|map|prepare|home",
              "Opens that screen directly after the launch (a battle with START already pressed)."},
             {"level", Kind::Value, "N", "The campaign day of --start battle or prepare (0 to 15)."},
@@ -61,8 +81,7 @@ const CommandHelp& desktopHelp() {
              "morvek.log.old; none for a profile in memory)."},
             CommandHelp::bridgeLog(),
         },
-        "keys: Escape or Backspace = back, F5 = clock +24 h, F6 = complete a purchase, F12 = screenshot "
-        "beside the profile.\n");
+        "keys:\n" + DesktopKeys::helpText());
     return help;
 }
 
@@ -93,6 +112,7 @@ int main(int argc, char** argv) {
     const auto level = args.intValue("level");
     const auto seconds = args.doubleValue("screenshot-at");
     const auto runFor = args.doubleValue("run-for");
+    const auto speed = args.intValue("speed");
     auto fail = [](const std::string& why) {
         std::fprintf(stderr, "morvek-desktop: %s\n", why.c_str());
         return CommandHelp::kUsageError;
@@ -118,6 +138,28 @@ int main(int argc, char** argv) {
     }
     if (level && (*level < 0 || *level > 15)) {
         return fail("--level needs a day from 0 (the tutorial) to 15");
+    }
+    if (speed && !FramePacer::isSpeed(*speed)) {
+        return fail("--speed takes 1, 2 or 4");
+    }
+    const std::optional<std::string> replayFile = args.value("replay");
+    if (replayFile) {
+        // A replay plays the recorded battle only, on its own profile.
+        for (const char* other : {"start", "level", "script", "profile", "record", "demo"}) {
+            if (args.has(other)) {
+                return fail(std::string("--replay plays the recorded battle; --") + other + " does not go with it");
+            }
+        }
+    } else if (args.has("check")) {
+        return fail("--check goes with --replay");
+    }
+    BattleRecording recording;
+    if (replayFile) {
+        std::string why;
+        if (!BattleRecording::load(*replayFile, recording, why)) {
+            std::fprintf(stderr, "morvek-desktop: %s\n", why.c_str());
+            return CommandHelp::kFailure;
+        }
     }
     ScriptRunner::Options runOptions;
     runOptions.lenient = args.has("lenient");
@@ -147,8 +189,17 @@ int main(int argc, char** argv) {
         return fail("--renderer takes auto, software or gpu");
     }
 
+    options.replay = replayFile ? &recording : nullptr;
+    if (options.replay && !args.has("frame")) {
+        // The recorded frame, shown as it was.
+        width = recording.frameWidth;
+        height = recording.frameHeight;
+    }
     options.width = static_cast<int>(width);
     options.height = static_cast<int>(height);
+    options.sizeGiven = args.has("frame");
+    options.speed = speed.value_or(1);
+    options.speedGiven = speed.has_value();
     options.offscreen = seconds.has_value();
     options.profilePath = args.value("profile").value_or("");
     options.extraAssetDirs = args.values("assets");
@@ -159,6 +210,10 @@ int main(int argc, char** argv) {
                                                   : DesktopRenderer::Auto;
     options.recordPath = args.value("record").value_or("");
     options.bridgeLogPath = args.value("bridge-log").value_or("");
+
+    if (!options.offscreen && !options.replay) {
+        options.settingsPath = WindowSettings::pathBeside(DesktopHost::profileFileFor(options));
+    }
 
     LogRouter::Options logOptions = LogRouter::fromArgs(args);
     if (logOptions.filePath.empty()) {
@@ -181,6 +236,31 @@ int main(int argc, char** argv) {
         return CommandHelp::kFailure;
     }
 
+    // The replay's report, printed as `morvek replay --json` prints it when the replay is over.
+    bool replayDiffers = false;
+    if (options.replay) {
+        const bool check = args.has("check");
+        host.setReplayEndedHandler([&recording, &replayDiffers, check, file = *replayFile](const engine::JsonValue& report) {
+            std::printf("%s\n", report.dump().c_str());
+            std::fflush(stdout);
+            if (!check) {
+                return;
+            }
+            if (recording.report.isNull()) {
+                std::fprintf(stderr, "morvek-desktop: %s kept no report to check against\n", file.c_str());
+                replayDiffers = true;
+            } else if (report != recording.report) {
+                std::fprintf(stderr,
+                             "morvek-desktop: the replay differs from the recorded battle\n  recorded: %s\n  "
+                             "replayed: %s\n",
+                             recording.report.dump().c_str(), report.dump().c_str());
+                replayDiffers = true;
+            } else {
+                std::fprintf(stderr, "morvek-desktop: the replay matches the recorded battle\n");
+            }
+        });
+    }
+
     std::unique_ptr<ScriptRunner> runner;
     if (args.has("script")) {
         runOptions.dumpOut = stdout;
@@ -189,6 +269,10 @@ int main(int argc, char** argv) {
     }
 
     host.launch();
+    if (!host.ok()) {
+        std::fprintf(stderr, "morvek-desktop: %s\n", host.error().c_str());
+        return CommandHelp::kFailure;
+    }
     if (!start.empty()) {
         if (!host.openStart(opener, start, level, why)) {
             return fail(why);
@@ -196,5 +280,5 @@ int main(int argc, char** argv) {
     }
     const int status = seconds ? host.runScreenshot(*seconds, *args.value("out")) : host.runWindow();
     host.setScript(nullptr);
-    return status;
+    return status == CommandHelp::kOk && replayDiffers ? CommandHelp::kFailure : status;
 }

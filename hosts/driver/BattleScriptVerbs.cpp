@@ -2,6 +2,7 @@
 
 #include "engine/widgets/MenuItem.h"
 #include "game/battle/ArrowIconMenuItemImage.h"
+#include "game/battle/ArcherShots.h"
 #include "game/battle/BattleEnd.h"
 #include "game/battle/BattleHeroes.h"
 #include "game/battle/BattleHud.h"
@@ -29,6 +30,8 @@ constexpr double kStartWait = 10.0;
 constexpr double kBattleMargin = 30.0;
 
 const char* const kNoBattle = "no battle is on screen";
+// The spear kind thrown while no footer icon is picked.
+constexpr int kNormalSpear = 5;
 
 // A button a player can tap: on screen and enabled.
 bool tappable(const engine::MenuItem* item) {
@@ -77,13 +80,29 @@ std::string checkHero(const std::vector<std::string>& args) {
     if (!error.empty()) {
         return error;
     }
-    const int heroNumber = std::stoi(args[0]);
-    if (heroNumber < 1 || heroNumber > 2) {
-        return "\"" + args[0] + "\" is not a hero (1 Hercules, 2 Elena)";
+    if (!args.empty()) {
+        const int heroNumber = std::stoi(args[0]);
+        if (heroNumber < 1 || heroNumber > 2) {
+            return "\"" + args[0] + "\" is not a hero (1 Hercules, 2 Elena)";
+        }
     }
-    const int lane = std::stoi(args[1]);
-    if (lane < 0 || lane > 4) {
-        return "\"" + args[1] + "\" is not a lane (0 to 4)";
+    if (args.size() > 1) {
+        const int lane = std::stoi(args[1]);
+        if (lane < 0 || lane > 4) {
+            return "\"" + args[1] + "\" is not a lane (0 to 4)";
+        }
+    }
+    return "";
+}
+
+std::string checkPickedKind(const std::vector<std::string>& args) {
+    const std::string error = Script::checkInts(args);
+    if (!error.empty()) {
+        return error;
+    }
+    const int kind = std::stoi(args[0]);
+    if (kind < 1 || kind > kNormalSpear) {
+        return "\"" + args[0] + "\" is not a spear kind (1 to 4, 5 the normal spear)";
     }
     return "";
 }
@@ -110,6 +129,30 @@ std::string spear(ScriptRunner& runner, const Script::Line& line) {
         return "no icon of spear kind " + std::to_string(kind) + " in the footer";
     }
     runner.tapNode(icon);
+    return "";
+}
+
+std::string pick(ScriptRunner& runner, const Script::Line& line) {
+    GamePlayLayer* battle = runner.battle();
+    if (!battle) {
+        return kNoBattle;
+    }
+    const int kind = std::stoi(line.args[0]);
+    ArrowIconMenuItemImage* picked = battle->getShots().getSelectedArrowIcon();
+    if (kind == kNormalSpear) {
+        // Tapping the picked icon again lets it go; with none picked the normal spear is thrown already.
+        if (picked && tappable(picked)) {
+            runner.tapNode(picked);
+        }
+        return "";
+    }
+    ArrowIconMenuItemImage* icon = battle->getHud().arrowIconOfKind(kind);
+    if (!tappable(icon)) {
+        return "no icon of spear kind " + std::to_string(kind) + " in the footer";
+    }
+    if (icon != picked) {
+        runner.tapNode(icon);
+    }
     return "";
 }
 
@@ -145,6 +188,11 @@ std::vector<ScriptVerb> BattleScriptVerbs::rows() {
          "icon shows when the kind is unlocked and in stock).",
          "1.5 spear 2", &spear});
     rows.push_back({"arrow", 1, 1, &checkSpearKind, "N", "The same as spear N.", "1.5 arrow 2", &spear});
+    rows.push_back({"pick", 1, 1, &checkPickedKind, "N",
+                    "Makes spear kind N the one taps throw: 1 to 4 tap its footer icon unless it is picked "
+                    "already; 5, the normal spear, taps the picked icon to let it go (nothing to do when "
+                    "none is picked). The desktop window's keys 1 to 5.",
+                    "3 pick 4", &pick});
     rows.push_back({"lock", 0, 0, nullptr, "",
                     "Taps the lock button, which keeps the selected spear kind for every shot.", "1.6 lock",
                     [](ScriptRunner& runner, const Script::Line&) -> std::string {
@@ -160,21 +208,33 @@ std::vector<ScriptVerb> BattleScriptVerbs::rows() {
                         return "";
                     }});
     rows.push_back(
-        {"hero", 2, 2, &checkHero, "N LANE",
+        {"hero", 0, 2, &checkHero, "[N [LANE]]",
          "Taps the footer icon of hero N (1 Hercules, 2 Elena: the hero hired for the battle), then "
-         "the placement point of lane LANE (0 the bottom lane to 4 the top) once the points show.",
+         "the placement point of lane LANE (0 the bottom lane to 4 the top) once the points show. "
+         "Without LANE only the icon is tapped (the points then wait for a tap of their own), and "
+         "without N it is the icon of whichever hero is hired.",
          "2 hero 2 3", [](ScriptRunner& runner, const Script::Line& line) -> std::string {
              GamePlayLayer* battle = runner.battle();
              if (!battle) {
                  return kNoBattle;
              }
-             const int heroNumber = std::stoi(line.args[0]);
-             const int lane = std::stoi(line.args[1]);
              CustomMenuItemImage* icon = battle->getHud().getHeroIcon();
+             if (line.args.empty()) {
+                 if (!tappable(icon)) {
+                     return "no hero icon in the footer";
+                 }
+                 runner.tapNode(icon);
+                 return "";
+             }
+             const int heroNumber = std::stoi(line.args[0]);
              if (!tappable(icon) || battle->getHeroes().getSelectedHero() != heroNumber) {
                  return "no icon of hero " + std::to_string(heroNumber) + " in the footer";
              }
              runner.tapNode(icon);
+             if (line.args.size() < 2) {
+                 return "";
+             }
+             const int lane = std::stoi(line.args[1]);
              runner.waitForTap(
                  line, runner.now() + kSecondTapWait, "the hero's placement point " + std::to_string(lane),
                  [lane](GamePlayLayer& b) {

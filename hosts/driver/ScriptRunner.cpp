@@ -89,9 +89,13 @@ void ScriptRunner::finish(const std::string& why) {
                        lines.c_str());
 }
 
-void ScriptRunner::runLine(const Script::Line& line) {
+std::string ScriptRunner::act(const Script::Line& line) {
     const ScriptVerb* verb = ScriptVerbs::find(line.verb);
-    const std::string why = verb ? verb->run(*this, line) : "unknown verb \"" + line.verb + "\"";
+    return verb ? verb->run(*this, line) : "unknown verb \"" + line.verb + "\"";
+}
+
+void ScriptRunner::runLine(const Script::Line& line) {
+    const std::string why = act(line);
     if (!why.empty()) {
         cannotAct(line, why);
     }

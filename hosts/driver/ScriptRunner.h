@@ -60,6 +60,9 @@ public:
     bool failed() const { return !problem.empty(); }
     // "script line 4 (2.5 hero 1 2): no icon of hero 1 in the footer".
     const std::string& failure() const { return problem; }
+    // Runs one line at once, as if its time had come (a key a player pressed stands for it): ""
+    // when it acted (or waits to act), else why it could not, which does not fail the run.
+    std::string act(const Script::Line& line);
     // The run ends (`why`: "the battle ended"): a tap still waiting could not act; lines whose
     // time never came are named in a warning (they could not have acted: the run was over).
     void finish(const std::string& why);

@@ -7,7 +7,7 @@
 
 // The verbs of the script language, one table for every host that runs scripts: the verbs that
 // work on any screen (tap, drag, back, clock, purchase, text, dump) and those of a battle on
-// screen (BattleScriptVerbs: start, spear, lock, hero, potion, saveme, quit).
+// screen (BattleScriptVerbs: start, spear, pick, lock, hero, potion, saveme, quit).
 class ScriptVerbs {
 public:
     ScriptVerbs() = delete;
