@@ -1,6 +1,8 @@
 #include "tests/hosts/CommandRunner.h"
 
 #include "engine/services/SqliteKeyValueStore.h"
+#include "hosts/driver/Script.h"
+#include "hosts/driver/ScriptRunner.h"
 #include "hosts/headless/BattleCommand.h"
 #include "hosts/headless/PlayCommand.h"
 #include "hosts/headless/ProfileCommand.h"
@@ -100,6 +102,8 @@ TEST_F(ScriptLanguageTest, ABattleScriptDumpsAndFailsWhereALineCannotAct) {
     const Case cases[] = {
         {"0 start\n", "script line 1 (0 start): START has been pressed already"},
         {"1 hero 1 2\n", "script line 1 (1 hero 1 2): no icon of hero 1 in the footer"},
+        {"1 hero\n", "script line 1 (1 hero): no hero icon in the footer"},
+        {"1 pick 2\n", "script line 1 (1 pick 2): no icon of spear kind 2 in the footer"},
         {"1 potion\n", "script line 1 (1 potion): no health potion icon in the footer"},
         {"# the wall does not fall\n1 saveme use\n",
          "script line 2 (1 saveme use): the life saver offer's use never took a tap: the battle ended"},
@@ -112,6 +116,31 @@ TEST_F(ScriptLanguageTest, ABattleScriptDumpsAndFailsWhereALineCannotAct) {
         const CommandResult lenient = battle(c.script, {"--lenient"});
         EXPECT_EQ(lenient.code, 0) << c.script;
         EXPECT_NE(lenient.err.find(std::string("warning: ") + c.failure), std::string::npos) << lenient.err;
+    }
+}
+
+// `pick` takes the four kinds with icons and 5, the normal spear (which has none: picking it with
+// nothing picked acts, doing nothing); `hero` a hero and a lane, both optional.
+TEST_F(ScriptLanguageTest, PickAndHeroTakeWhatThereIs) {
+    const CommandResult normal = battle("1 pick 5\n");
+    EXPECT_EQ(normal.code, 0) << normal.err;
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"1 pick 6\n", "\"6\" is not a spear kind (1 to 4, 5 the normal spear)"},
+        {"1 pick 0\n", "\"0\" is not a spear kind"},
+        {"1 pick\n", "\"pick\" takes 1 argument(s), not 0"},
+        {"1 hero 3\n", "\"3\" is not a hero"},
+        {"1 hero 1 5\n", "\"5\" is not a lane"},
+        {"1 hero 1 2 3\n", "\"hero\" takes 0 to 2 argument(s), not 3"},
+    };
+    for (const Case& c : cases) {
+        Script script;
+        std::string error;
+        EXPECT_FALSE(Script::parse(c.script, ScriptRunner::verbTable(), script, error)) << c.script;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.script << error;
     }
 }
 

@@ -2,9 +2,18 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "hosts/desktop/DesktopOverlay.h"
+#include "hosts/driver/BattleRecording.h"
+#include "hosts/headless/BattleSession.h"
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #ifndef MORVEK_DESKTOP_PROGRAM
@@ -103,6 +112,10 @@ TEST_F(ScreenshotModeTest, RefusesUnknownStartsAndBadOptions) {
         {"--level 99 --start map --screenshot-at 1 --out x.png", "--level"},
         {"--script /no/such/script.txt --screenshot-at 1 --out x.png", "cannot read the script"},
         {"--text-report texts.json", "--text-report goes with --screenshot-at"},
+        {"--speed 3 --screenshot-at 1 --out x.png", "--speed takes 1, 2 or 4"},
+        {"--check --screenshot-at 1 --out x.png", "--check goes with --replay"},
+        {"--replay r.json --start battle --screenshot-at 1 --out x.png", "--start does not go with it"},
+        {"--replay r.json --profile p.sqlite --screenshot-at 1 --out x.png", "--profile does not go with it"},
     };
     for (const Case& c : cases) {
         ProgramRun run = runProgram(c.arguments, dir / "log.txt");
@@ -160,5 +173,85 @@ TEST_F(ScreenshotModeTest, AScriptSpeaksThePlayLanguageAndTheLogIsKeptBesideTheP
         ASSERT_NE(std::fgets(first, sizeof first, log), nullptr) << name;
         std::fclose(log);
         EXPECT_EQ(std::string(first).rfind("[frame ", 0), 0u) << first;
+    }
+}
+
+// The battle's control is in the picture the screenshot mode writes, its speed button bright at
+// --speed 4; `--replay FILE --check` plays a recording and prints the report `morvek replay
+// --json` prints, the recorded one; --help names the new options and the keys.
+TEST_F(ScreenshotModeTest, ShowsTheControlPlaysAReplayAndListsTheKeys) {
+    // The speed button's plate, left of its label, in the picture's pixels (y down).
+    auto speedPlate = [&](int speed) {
+        const std::filesystem::path png = dir / ("speed" + std::to_string(speed) + ".png");
+        const ProgramRun run = runProgram("--frame 1136x640 --start battle --level 1 --speed " +
+                                              std::to_string(speed) + " --screenshot-at 3 --out \"" +
+                                              png.string() + "\"",
+                                          dir / "log.txt");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        SDL_Surface* loaded = IMG_Load(png.string().c_str());
+        EXPECT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Color colour{};
+        if (loaded) {
+            SDL_Surface* frame = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            const engine::Rect area = DesktopOverlay::controlArea(engine::Vec2(0, 0), engine::Size(1136, 640));
+            const float unit = area.size.height;
+            const int x = static_cast<int>(area.origin.x + 2.45f * unit);
+            const int y = static_cast<int>(640 - area.getMidY());
+            colour = reinterpret_cast<const SDL_Color*>(static_cast<const Uint8*>(frame->pixels) + y * frame->pitch)[x];
+            SDL_FreeSurface(frame);
+            SDL_FreeSurface(loaded);
+        }
+        return colour;
+    };
+    const SDL_Color normal = speedPlate(1), fast = speedPlate(4);
+    EXPECT_GT(normal.r, normal.b) << "a wooden plate";
+    EXPECT_GT(fast.r - fast.g, normal.r - normal.g + 40) << "4x shows bright";
+
+    // A battle of its own, recorded headless.
+    const std::filesystem::path levels = dir / "levels";
+    std::filesystem::create_directories(levels);
+    std::ofstream((levels / "levels.txt").string()) << "Tutorial#game_time@60#footman@3:1\n"
+                                                    << "Day 1#game_time@15#footman@1:2,2:1,4:3\n";
+    const std::filesystem::path file = dir / "battle.json";
+    BattleRecording recording;
+    {
+        const engine::LogSink previous = engine::setLogSink([](const std::string&) {});
+        engine::AutoreleasePool pool;
+        BattleOptions options;
+        options.level = 1;
+        options.extraAssetDirs = {levels.string()};
+        options.clockSeconds = 1.7e9;
+        options.autofire = true;
+        options.record = true;
+        BattleSession session(options);
+        std::string error;
+        ASSERT_EQ(session.start(error), BattleSession::StartResult::Started) << error;
+        session.run();
+        ASSERT_NE(session.recording(), nullptr);
+        ASSERT_TRUE(session.recording()->save(file.string(), error)) << error;
+        recording = *session.recording();
+        engine::setLogSink(previous);
+    }
+    ASSERT_GT(recording.report["killed"].asNumber(), 0) << recording.report.dump();
+    const ProgramRun replay = runProgram("--replay \"" + file.string() + "\" --check --speed 4 --screenshot-at 30 --out \"" +
+                                             (dir / "replay.png").string() + "\"",
+                                         dir / "log.txt");
+    EXPECT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_NE(replay.output.find("the replay matches the recorded battle"), std::string::npos) << replay.output;
+    std::istringstream lines(replay.output);
+    int reports = 0;
+    for (std::string line; std::getline(lines, line);) {
+        engine::JsonValue report;
+        if (!line.empty() && line[0] == '{' && engine::JsonValue::parse(line, report)) {
+            EXPECT_EQ(report, recording.report) << line;
+            ++reports;
+        }
+    }
+    EXPECT_EQ(reports, 1) << replay.output;
+
+    const ProgramRun help = runProgram("--help", dir / "log.txt");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* named : {"--speed 1|2|4", "--replay FILE", "--check", "Space", "1 2 3 4", "F11", "F1"}) {
+        EXPECT_NE(help.output.find(named), std::string::npos) << named << "\n" << help.output;
     }
 }
