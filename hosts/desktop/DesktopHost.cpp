@@ -147,7 +147,7 @@ DesktopHost::DesktopHost(const DesktopOptions& given)
     files->addResourceRoot(HeadlessHost::defaultAssetDir());
 
     profileFile = profileFileFor(options);
-    if (profileFile.empty() && !offscreen) {
+    if (profileFile.empty() && !offscreen && !options.replay) {
         engine::logWarning("DesktopHost: no user data directory (%s); the profile stays in memory",
                            SDL_GetError());
     }
@@ -867,6 +867,7 @@ DesktopOverlay::View DesktopHost::overlayView() const {
     view.paused = paused;
     view.battleOnScreen = battleOnScreen();
     view.helpShown = helpShown;
+    view.replayOver = replayOver && window != nullptr;
     view.notice = notice;
     return view;
 }
@@ -896,9 +897,6 @@ void DesktopHost::endReplay() {
     const engine::JsonValue report =
         session ? replayer->report(*store, *session) : engine::JsonValue::makeObject();
     engine::logAt(engine::LogLevel::Info, "DesktopHost: the replay is over: %s", report["result"].asString().c_str());
-    if (window) {
-        showNotice("The replay is over: Escape closes the window", 0);
-    }
     if (replayEnded) {
         replayEnded(report);
     }
@@ -911,9 +909,20 @@ void DesktopHost::toggleFullscreen() {
         return;
     }
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    // The size and place to come back to: SDL may report the fullscreen size as the window's
+    // once it is back (an X server without a window manager does), so they are set again.
+    const WindowSettings before = settings;
     if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         engine::logWarning("DesktopHost: the window cannot go %s: %s", full ? "back from fullscreen" : "fullscreen",
                            SDL_GetError());
+        return;
+    }
+    if (full && before.width && before.height) {
+        SDL_SetWindowSize(window, *before.width, *before.height);
+        if (before.x && before.y) {
+            SDL_SetWindowPosition(window, *before.x, *before.y);
+        }
+        settings = before;
     }
 }
 
@@ -1026,7 +1035,7 @@ int DesktopHost::runWindow() {
             // Presenting waits for the display when vsync works; when it does not (or the
             // display runs faster than 60 Hz), sleep until the next step is due.
             const double elapsed = std::chrono::duration<double>(Clock::now() - last).count();
-            const double wait = pacer.secondsUntilNextFrame(currentSpeed()) - elapsed;
+            const double wait = pacer.secondsUntilNextShownFrame(currentSpeed()) - elapsed;
             if (wait > 0.001) {
                 SDL_Delay(static_cast<Uint32>(wait * 1000));
             }

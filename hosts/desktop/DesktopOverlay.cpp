@@ -100,8 +100,10 @@ const engine::DrawList& DesktopOverlay::compose(const engine::Director& director
     if (visible.width <= 0 || visible.height <= 0) {
         return list;
     }
-    if (view.paused && !view.helpShown) {
-        composePaused(view);
+    if (view.replayOver && !view.helpShown) {
+        composeBanner("Replay over", "Escape closes the window");
+    } else if (view.paused && !view.helpShown) {
+        composeBanner("Paused", view.battleOnScreen ? "Space or the play button plays on" : "Space plays on");
     }
     if (view.battleOnScreen) {
         composeControl(view);
@@ -196,15 +198,14 @@ void DesktopOverlay::composeControl(const View& view) {
     hits.push_back({speed, Target::SpeedButton});
 }
 
-void DesktopOverlay::composePaused(const View& view) {
+void DesktopOverlay::composeBanner(const std::string& titleText, const std::string& hintText) {
     dim(90);
     const float h = visible.height;
     const Vec2 centre = origin + Vec2(visible.width / 2, 0.55f * h);
-    engine::Label& title = makeLabel(pausedTitle);
-    placeLabel(title, "Paused", fontSize(h, 0.9f), centre + Vec2(0, 0.035f * h), true);
-    engine::Label& hint = makeLabel(pausedHint);
-    placeLabel(hint, view.battleOnScreen ? "Space or the play button plays on" : "Space plays on",
-               fontSize(h, 0.35f), centre - Vec2(0, 0.06f * h), false);
+    engine::Label& title = makeLabel(bannerTitle);
+    placeLabel(title, titleText, fontSize(h, 0.9f), centre + Vec2(0, 0.035f * h), true);
+    engine::Label& hint = makeLabel(bannerHint);
+    placeLabel(hint, hintText, fontSize(h, 0.35f), centre - Vec2(0, 0.06f * h), false);
     const float width = std::max(title.getContentSize().width, hint.getContentSize().width) + 0.08f * h;
     plate(Rect(centre.x - width / 2, centre.y - 0.11f * h, width, 0.22f * h), false);
     drawLabel(title);

@@ -15,9 +15,9 @@ class Label;
 } // namespace engine
 
 // What the desktop window draws over the game's frame, none of it part of the game's scenes: the
-// play control of a battle (help, pause and speed buttons), the notice of a paused game, a line of
-// news (a speed picked away from a battle, a replay that is over) and the help of the window's
-// keys. It is laid out in world points over the game's visible area, as fractions of it, so it
+// play control of a battle (help, pause and speed buttons), the notice of a paused game or of a
+// replay that is over (over the game, dimmed), a passing line of news (a speed picked away from a
+// battle) and the help of the window's keys. It is laid out in world points over the game's visible area, as fractions of it, so it
 // sits on the same spot of the game's picture at every frame size and between the bars of a kept
 // layout; the host draws its list over the game's and asks it what a click lands on.
 class DesktopOverlay {
@@ -28,6 +28,7 @@ public:
         bool paused = false;         // the game is paused
         bool battleOnScreen = false; // a battle is on screen: its control shows
         bool helpShown = false;      // the help of the keys shows
+        bool replayOver = false;     // a replay has played to its end
         std::string notice;          // a line of news, "" for none
     };
     // What a point of the overlay is.
@@ -67,7 +68,8 @@ private:
     };
 
     void composeControl(const View& view);
-    void composePaused(const View& view);
+    // A title and a line under it, centred on the game dimmed.
+    void composeBanner(const std::string& titleText, const std::string& hintText);
     void composeNotice(const std::string& notice);
     void composeHelp();
     // A plate with a golden rim; `bright` for a button that is on.
@@ -83,6 +85,6 @@ private:
     std::vector<Hit> hits;          // what takes clicks in it, topmost last
     engine::Vec2 origin;            // the visible area it was laid out on
     engine::Size visible;
-    engine::RefPtr<engine::Label> speedLabel, helpButtonLabel, pausedTitle, pausedHint, noticeLabel, helpTitle;
+    engine::RefPtr<engine::Label> speedLabel, helpButtonLabel, bannerTitle, bannerHint, noticeLabel, helpTitle;
     std::vector<HelpLine> helpLines; // one a row of the keys' help
 };

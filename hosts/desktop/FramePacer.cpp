@@ -28,8 +28,9 @@ int FramePacer::framesDue(double realSeconds, int speed) {
     return frames;
 }
 
-double FramePacer::secondsUntilNextFrame(int speed) const {
-    return std::max(kStep - due, 0.0) / std::max(speed, 1);
+double FramePacer::secondsUntilNextShownFrame(int speed) const {
+    // What is due, in real time, counts towards the next shown frame's 1/60 s.
+    return std::max(kStep - due / std::max(speed, 1), 0.0);
 }
 
 int FramePacer::nextSpeed(int speed) {

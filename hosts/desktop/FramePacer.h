@@ -15,8 +15,9 @@ public:
     // The frames due after `realSeconds` more of real time at `speed` frames of game time a frame
     // of real time.
     int framesDue(double realSeconds, int speed);
-    // Real seconds from now until the next frame is due at `speed`.
-    double secondsUntilNextFrame(int speed) const;
+    // Real seconds from now until the next shown frame is due at `speed`: shown frames keep to
+    // 60 a second at every speed (a faster speed steps more frames in each, it shows no more).
+    double secondsUntilNextShownFrame(int speed) const;
     // Forgets the time not stepped yet (after a pause or the background: nothing is made up for).
     void reset() { due = 0; }
 

@@ -45,8 +45,10 @@ TEST(FramePacerTest, ShortShownFramesAddUpAndAResetForgetsThem) {
     }
     EXPECT_EQ(frames, 60);
     EXPECT_EQ(pacer.framesDue(kStep / 2, 1), 0);
-    EXPECT_NEAR(pacer.secondsUntilNextFrame(1), kStep / 2, 1e-9);
-    EXPECT_NEAR(pacer.secondsUntilNextFrame(4), kStep / 8, 1e-9);
+    // Half a step of game time is due: at 1x the next shown frame comes in half a step of real
+    // time; at 4x it is an eighth of a shown frame's worth, and shown frames keep to 60 a second.
+    EXPECT_NEAR(pacer.secondsUntilNextShownFrame(1), kStep / 2, 1e-9);
+    EXPECT_NEAR(pacer.secondsUntilNextShownFrame(4), kStep * 7 / 8, 1e-9);
     pacer.reset();
     EXPECT_EQ(pacer.framesDue(kStep / 2, 1), 0);
     EXPECT_EQ(FramePacer::nextSpeed(1), 2);
