@@ -34,7 +34,7 @@ const std::vector<DesktopKeys::HelpRow>& DesktopKeys::helpRows() {
         {"F", "battle speed: 1x, 2x, 4x"},
         {"Esc", "back (the quit popup in a battle)"},
         {"F11", "fullscreen, and back"},
-        {"F1", "this help (Esc or a click closes it)"},
+        {"F1", "these keys, over the game (Esc or a click closes them)"},
         {"F5 F6 F12", "clock +24 h, finish a purchase, screenshot"},
     };
     return rows;

@@ -245,11 +245,11 @@ TEST_F(DesktopHostPlayTest, KeysPickLockDrinkAndCallTheHero) {
     auto play = [&](std::initializer_list<SDL_Keycode> keys, int clicks) {
         for (SDL_Keycode key : keys) {
             press(key);
-            show(host, 20);
+            show(host, 10); // a footer button acts 0.1 s after its tap
         }
         for (int i = 0; i < clicks; ++i) {
             click(host, battlefield(host));
-            show(host, 90);
+            show(host, 45); // the archer is ready again in half his throw's time
         }
     };
     struct Case {
