@@ -65,7 +65,7 @@ void BattleHud::addTopBar() {
         surrenderButton->setPosition(0.6f * surrenderButton->boundingBox().size.width, 0.95f * h);
         surrenderMenu = engine::Menu::create({surrenderButton});
         surrenderMenu->setPosition(0, 0);
-        layer.addChild(surrenderMenu);
+        layer.addChild(surrenderMenu, BattleLayout::kHudZOrder);
     }
 
     waveProgressBar = CustomProgressTimer::create("loader.png", "loaderFill.png", 11, 89);
@@ -79,7 +79,7 @@ void BattleHud::addTopBar() {
         if (barWidth > 0) {
             waveProgressBar->setScale(0.25f * w / barWidth);
         }
-        layer.addChild(waveProgressBar);
+        layer.addChild(waveProgressBar, BattleLayout::kHudZOrder);
 
         // The bar and its flag run once over the level's spawn time; nothing re-synchronises them
         // with the battle timer.
@@ -103,7 +103,7 @@ void BattleHud::addTopBar() {
                                         Vec2(0.4f * content.width, 0.89f * content.height), 1.0f,
                                         Color3B(255, 255, 255), Color3B(0, 0, 0), false);
     if (timerLabel) {
-        layer.addChild(timerLabel);
+        layer.addChild(timerLabel, BattleLayout::kHudZOrder);
     }
 
     if (engine::Sprite* footer = engine::Sprite::create("gameplay_footer.png")) {
@@ -112,7 +112,7 @@ void BattleHud::addTopBar() {
                          picture.height > 0 ? 0.1f * h / picture.height : 1.0f);
         footer->setAnchorPoint(Vec2(0, 0));
         footer->setPosition(0, 0);
-        layer.addChild(footer);
+        layer.addChild(footer, BattleLayout::kHudZOrder);
     }
 
     // The tutorial battle has no surrender, no clock and no waves to show.
@@ -256,7 +256,7 @@ void BattleHud::addStatistics() {
     const float h = visible.height;
     engine::LayerColor* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), 0.4f * w, 0.1f * h);
     panel->setPosition(w - panel->getContentSize().width, h - panel->getContentSize().height);
-    layer.addChild(panel);
+    layer.addChild(panel, BattleLayout::kHudZOrder);
     statisticsPanel = panel;
     const Size panelSize = panel->getContentSize();
 

@@ -137,6 +137,17 @@ void EnemyLayer::addComponents() {
     }
 }
 
+void EnemyLayer::keepHealthBarBelow(float worldTop) {
+    if (!healthBar) {
+        return;
+    }
+    const float localTop = convertToNodeSpace(Vec2(0, worldTop)).y;
+    const float barHeight = healthBar->getContentSize().height * healthBar->getScaleY();
+    if (healthBar->getPositionY() + barHeight > localTop) {
+        healthBar->setPositionY(localTop - barHeight);
+    }
+}
+
 void EnemyLayer::pause() {
     pauseSchedulerAndActions();
     paused = true;

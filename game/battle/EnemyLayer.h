@@ -136,6 +136,9 @@ public:
     void setSerial(int value) { serial = value; }
     engine::SkeletonNode* getSkeleton() const { return skeleton; }
     CustomProgressTimer* getHealthBar() const { return healthBar; }
+    // Lowers the health bar, if it reaches higher, so that its top stays at or below `worldTop`
+    // (the units of the top lane would otherwise carry their bars into the HUD's band).
+    void keepHealthBarBelow(float worldTop);
 
 protected:
     EnemyLayer() = default;

@@ -76,6 +76,7 @@ void EnemySpawner::createEnemy(int index) {
     }
     // Lower lanes are drawn in front.
     state.battlefield->addChild(unit, 5 - row);
+    unit->keepHealthBarBelow(layer.convertToWorldSpace(Vec2(0, BattleLayout::hudBandBottom())).y);
     state.enemies->addObject(unit);
     ++state.spawnedCount;
     unit->setSerial(state.spawnedCount);

@@ -1,6 +1,9 @@
 #include "game/battle/SaveMeLayer.h"
 
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/actions/ProgressFromTo.h"
+#include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
 #include "engine/input/TouchDispatcher.h"
@@ -11,8 +14,12 @@
 #include "engine/widgets/ProgressTimer.h"
 #include "engine/widgets/Sprite.h"
 #include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/Labels.h"
 
 #include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
 
 SaveMeLayer* SaveMeLayer::create(engine::Ref* target, std::function<void(engine::Node*)> callback) {
     auto* layer = new SaveMeLayer();
@@ -97,12 +104,65 @@ bool SaveMeLayer::alignComponents(engine::Ref* target, std::function<void(engine
     closeButton->setTag(CLOSE_TAG);
     closeButton->setPosition(0.85f * own.width, 0.76f * own.height);
 
+    addWords(background, lifeSavers);
+
     engine::Menu* menu = engine::Menu::create({useLifeButton, buyMoreButton, closeButton});
     menu->setTouchEnabled(true);
     menu->setTouchPriority(INT_MIN);
     menu->setPosition(0, 0);
     addChild(menu, 7);
     return true;
+}
+
+void SaveMeLayer::addWords(engine::Node* panel, int lifeSavers) {
+    engine::Director* director = engine::Director::current();
+    const float h = director ? director->getVisibleSize().height : getContentSize().height;
+    const engine::Rect box = panel->boundingBox();
+    const engine::Color3B ink(91, 24, 0);
+
+    // What happened, on the panel's red title bar.
+    titleLabel = Labels::makeWithStroke("The wall has fallen!", kFont, 0.045f * h,
+                                        engine::Vec2(box.getMidX(), box.getMinY() + 0.885f * box.size.height), 1.0f,
+                                        engine::Color3B(255, 255, 255), engine::Color3B(91, 24, 0), false);
+    if (titleLabel) {
+        addChild(titleLabel, 8);
+    }
+
+    // What each button does, under it.
+    auto caption = [&](CustomMenuItemImage* button, const std::string& text) {
+        engine::Label* label = engine::Label::create(text, kFont, 0.035f * h);
+        if (label) {
+            label->setColor(ink);
+            label->setPosition(button->getPositionX(),
+                               button->getPositionY() - 0.5f * button->boundingBox().size.height - 0.025f * h);
+            addChild(label, 8);
+        }
+        return label;
+    };
+    useLifeLabel = caption(useLifeButton, engine::format("Use a life saver (%d left)", lifeSavers));
+    buyMoreLabel = caption(buyMoreButton, "Buy 10 more");
+
+    // The seconds left to choose, counting down under the countdown picture as it goes round.
+    const int seconds = static_cast<int>(std::ceil(TIMER_PICTURE_SECONDS));
+    const engine::Rect timerBox = timerPicture->boundingBox();
+    const engine::Vec2 timerBottom =
+        convertToNodeSpace(panel->convertToWorldSpace(engine::Vec2(timerBox.getMidX(), timerBox.getMinY())));
+    countdownLabel = Labels::makeWithStroke(engine::format("%d s", seconds), kFont, 0.05f * h,
+                                            engine::Vec2(timerBottom.x, timerBottom.y - 0.035f * h), 1.0f,
+                                            engine::Color3B(255, 255, 255), engine::Color3B(91, 24, 0), false);
+    if (countdownLabel) {
+        addChild(countdownLabel, 8);
+        std::vector<engine::FiniteTimeAction*> steps;
+        for (int left = seconds - 1; left >= 0; --left) {
+            steps.push_back(engine::DelayTime::create(TIMER_PICTURE_SECONDS / static_cast<float>(seconds)));
+            steps.push_back(engine::CallFunc::create(this, [this, left] {
+                if (countdownLabel) {
+                    countdownLabel->setString(engine::format("%d s", left));
+                }
+            }));
+        }
+        countdownLabel->runAction(engine::Sequence::create(steps));
+    }
 }
 
 void SaveMeLayer::registerWithTouchDispatcher() {

@@ -13,8 +13,9 @@ class ProgressTimer;
 
 class CustomMenuItemImage;
 
-// The life saver offer shown over the paused battle when the wall falls: a panel with a radial
-// countdown picture, the number of life savers owned, and three buttons (use a life saver, buy
+// The life saver offer shown over the paused battle when the wall falls: a panel titled with what
+// happened, a radial countdown picture with the seconds left under it, the number of life savers
+// owned, and three buttons (each but the close button captioned with what it does) (use a life saver, buy
 // more, close) that all call one callback with the button tapped (tags USE_LIFE_TAG,
 // BUY_MORE_TAG, CLOSE_TAG). It decides nothing itself; the battle layer's callback does.
 //
@@ -53,15 +54,29 @@ public:
     // The life saver count shown on the badge.
     engine::Label* getCountLabel() const { return countLabel; }
     engine::ProgressTimer* getTimerPicture() const { return timerPicture; }
+    engine::Label* getTitleLabel() const { return titleLabel; }
+    engine::Label* getUseLifeLabel() const { return useLifeLabel; }
+    engine::Label* getBuyMoreLabel() const { return buyMoreLabel; }
+    // The whole seconds left of the countdown picture's round.
+    engine::Label* getCountdownLabel() const { return countdownLabel; }
 
 protected:
     SaveMeLayer() = default;
 
 private:
+    static constexpr const char* kFont = "GROBOLD.ttf";
+
+    // The title on the panel's bar, the buttons' captions and the running seconds.
+    void addWords(engine::Node* panel, int lifeSavers);
+
     engine::KeyValueStore* store = nullptr;        // the player profile
     CustomMenuItemImage* useLifeButton = nullptr;  // tag USE_LIFE_TAG
     CustomMenuItemImage* buyMoreButton = nullptr;  // tag BUY_MORE_TAG
     CustomMenuItemImage* closeButton = nullptr;    // tag CLOSE_TAG
     engine::Label* countLabel = nullptr;           // life savers owned
     engine::ProgressTimer* timerPicture = nullptr; // the radial countdown
+    engine::Label* titleLabel = nullptr;           // "The wall has fallen!"
+    engine::Label* useLifeLabel = nullptr;         // under the use button
+    engine::Label* buyMoreLabel = nullptr;         // under the buy button
+    engine::Label* countdownLabel = nullptr;       // "3 s" down to "0 s"
 };

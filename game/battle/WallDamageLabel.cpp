@@ -7,8 +7,10 @@
 #include "engine/actions/Sequence.h"
 #include "engine/scene/Director.h"
 #include "engine/widgets/Label.h"
+#include "game/battle/BattleLayout.h"
 #include "game/shell/NodeAnimations.h"
 
+#include <algorithm>
 #include <string>
 
 using engine::Vec2;
@@ -24,10 +26,14 @@ void WallDamageLabel::show(const Vec2& at, engine::Node* parent, int damage) {
         return;
     }
     label->setColor(engine::Color3B(255, 0, 0));
-    label->setPosition(at);
+    // A blow high on the wall would carry the number into the HUD's band, onto the wall's badge
+    // and the counters: it starts low enough that it ends its rise below the band.
+    const float rise = 0.05f * visibleHeight;
+    const float highest = BattleLayout::kHudBandBottom * visibleHeight - rise - 0.5f * label->getContentSize().height;
+    label->setPosition(at.x, std::min(at.y, highest));
     label->enableShadow(engine::Size(1, -5), 1.0f, 1.0f, true);
     parent->addChild(label, 200);
     label->runAction(engine::Sequence::create(
-        {engine::MoveBy::create(0.5f, Vec2(0, 0.05f * visibleHeight)), engine::DelayTime::create(0.2f),
+        {engine::MoveBy::create(0.5f, Vec2(0, rise)), engine::DelayTime::create(0.2f),
          engine::FadeOut::create(0.25f), engine::CallFuncN::create(&NodeAnimations::removeNodeFromParentWithCleanUp)}));
 }
