@@ -16,6 +16,7 @@
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleEvents.h"
 #include "game/battle/BattleGeometry.h"
+#include "game/battle/BattleHeroes.h"
 #include "game/battle/BattleHud.h"
 #include "game/battle/BattleLayout.h"
 #include "game/battle/BattleState.h"
@@ -191,6 +192,9 @@ bool ArcherShots::tapBattlefield(const Vec2& p) {
     // The window's edges count as inside; the tolerance only absorbs the rounding of a touch
     // converted into the layer.
     if (angle < kLowestAim - kAimTolerance || angle > kHighestAim + kAimTolerance) {
+        return false;
+    }
+    if (battle.heroes && battle.heroes->placementPointTakes(p)) {
         return false;
     }
     if (lessons.mayShoot && !lessons.mayShoot(p)) {

@@ -6,6 +6,7 @@
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
@@ -30,6 +31,7 @@
 #include "game/battle/ItemStats.h"
 #include "game/battle/LadyArcherLayer.h"
 #include "game/battle/MoustacheLayer.h"
+#include "game/battle/TextPlate.h"
 #include "game/screens/ItemCatalogue.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/CustomProgressTimer.h"
@@ -119,6 +121,22 @@ void BattleHeroes::addPlacementPoints() {
     heroPlacementMenu = engine::Menu::create(points);
     heroPlacementMenu->setPosition(0, 0);
     heroPlacementZone->addChild(heroPlacementMenu);
+    // The points show only while a placement is asked for (the hero's icon tapped).
+    heroPlacementZone->setVisible(false);
+}
+
+bool BattleHeroes::placementPointTakes(const Vec2& point) const {
+    if (!heroPlacementMode || !heroPlacementMenu || !heroPlacementZone || !heroPlacementZone->isVisible()) {
+        return false;
+    }
+    for (engine::Node* child : heroPlacementMenu->getChildren()) {
+        const Vec2 local = child->convertToNodeSpace(layer.convertToWorldSpace(point));
+        const Size size = child->getContentSize();
+        if (Rect(0, 0, size.width, size.height).containsPoint(local)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 engine::MenuItem* BattleHeroes::getHeroPointButton(int lane) const {
@@ -137,15 +155,19 @@ void BattleHeroes::heroIconClicked(CustomMenuItemImage*) {
         static_cast<engine::MenuItem*>(point)->setEnabled(true);
     }
     heroPlacementMode = true;
+    heroPlacementZone->setVisible(true);
     const Size visible = BattleLayout::visibleSize();
-    heroInstructionLabel =
-        engine::Label::create("Tap any given points to place hero", BattleLayout::kFont, 0.05f * visible.height);
+    // The hint stands on a plate below the HUD's band, clear of the clock, and breathes in size
+    // (a fade would leave it unreadable half of the time).
+    heroInstructionLabel = Labels::makeWithStroke("Tap any given points to place hero", BattleLayout::kFont,
+                                                  0.045f * visible.height,
+                                                  Vec2(0.62f * visible.width, 0.8f * visible.height), 1.0f,
+                                                  Color3B(255, 255, 255), Color3B(0, 0, 0), false);
     if (heroInstructionLabel) {
-        heroInstructionLabel->setColor(Color3B(0, 0, 0));
-        heroInstructionLabel->setPosition(0.6f * visible.width, 0.85f * visible.height);
+        TextPlate::addBehind(heroInstructionLabel, 0.01f * visible.height);
         layer.addChild(heroInstructionLabel, 9999);
-        heroInstructionLabel->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::FadeIn::create(2.0f), engine::FadeOut::create(2.0f)})));
+        heroInstructionLabel->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::ScaleTo::create(0.8f, 1.04f), engine::ScaleTo::create(0.8f, 1.0f)})));
     }
     if (battle.hud->getHeroIcon()) {
         battle.hud->getHeroIcon()->setSelected(true);
@@ -195,19 +217,32 @@ void BattleHeroes::placeHero(engine::Node* button) {
         const Size visible = BattleLayout::visibleSize();
         heroTimeLeft = heroTime;
         heroTimerIcon = engine::Sprite::create("hero_timer_icon.png");
-        heroTimerIcon->setPosition(0.24f * visible.width, 0.9f * visible.height);
-        layer.addChild(heroTimerIcon);
+        // In the HUD's band between the wall and the wave bar, clear of both and of the hero below.
+        const Size badge = heroTimerIcon->getContentSize();
+        const float waveBarLeft = 0.47f * visible.width - 0.125f * visible.width;
+        const float room = waveBarLeft - 0.01f * visible.width - 0.18f * visible.width;
+        float badgeScale = badge.height > 0 ? 0.085f * visible.height / badge.height : 1.0f;
+        if (badge.width * badgeScale > room && badge.width > 0) {
+            badgeScale = room / badge.width;
+        }
+        heroTimerIcon->setScale(badgeScale);
+        heroTimerIcon->setPosition(waveBarLeft - 0.01f * visible.width - 0.5f * badge.width * badgeScale,
+                                   0.99f * visible.height - 0.5f * badge.height * badgeScale);
+        layer.addChild(heroTimerIcon, BattleLayout::kHudZOrder);
+        const engine::Rect badgeBox = heroTimerIcon->boundingBox();
         const int level = hero->getLevel();
         engine::Sprite* portrait =
             engine::Sprite::create(BattleLayout::itemIcon(ItemCatalogue::HEROES, selectedHero, level));
         const Size iconSize = heroTimerIcon->getContentSize();
         portrait->setPosition(0.3f * iconSize.width, 0.6f * iconSize.height);
         heroTimerIcon->addChild(portrait);
-        heroTimerLabel = Labels::makeWithStroke(engine::format("%d s", heroTimeLeft), BattleLayout::kFont, 0.05f * visible.height,
-                                                Vec2(0.3f * visible.width, 0.9f * visible.height), 1.0f,
-                                                Color3B(255, 255, 255), Color3B(0, 0, 0), false);
+        heroTimerLabel = Labels::makeWithStroke(
+            engine::format("%d s", heroTimeLeft), BattleLayout::kFont, 0.045f * visible.height,
+            Vec2(badgeBox.getMinX() + 0.72f * badgeBox.size.width, badgeBox.getMidY()), 1.0f, Color3B(255, 255, 255),
+            Color3B(0, 0, 0), false);
         if (heroTimerLabel) {
-            layer.addChild(heroTimerLabel);
+            TextPlate::addBehind(heroTimerLabel, 0.004f * visible.height);
+            layer.addChild(heroTimerLabel, BattleLayout::kHudZOrder);
         }
         heroTimerBar = CustomProgressTimer::create("health_bar_bg.png", "health_bar_yellow.png", 0, 100);
         if (heroTimerBar) {
@@ -234,6 +269,7 @@ void BattleHeroes::placeHero(engine::Node* button) {
         hero->setRowNum(row);
     }
     heroActive = true;
+    heroPlacementZone->setVisible(false);
     if (heroPlacementMenu) {
         for (engine::Node* point : heroPlacementMenu->getChildren()) {
             static_cast<engine::MenuItem*>(point)->setEnabled(false);

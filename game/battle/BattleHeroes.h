@@ -75,6 +75,9 @@ public:
     engine::MenuItem* getHeroPointButton(int lane) const;
     engine::Label* getHeroInstructionLabel() const { return heroInstructionLabel; }
     bool isHeroPlacementMode() const { return heroPlacementMode; }
+    // Whether a tap at the layer's point lands on a placement point that takes it (placement mode,
+    // the points on screen): such a tap places the hero and throws no spear.
+    bool placementPointTakes(const engine::Vec2& point) const;
     bool isHeroActive() const { return heroActive; }
     // The hero on the field, or null.
     HeroLayer* getHero() const { return hero; }

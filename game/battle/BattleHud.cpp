@@ -28,6 +28,7 @@
 #include "game/battle/GamePlayLayer.h"
 #include "game/battle/ItemStats.h"
 #include "game/battle/SpearKinds.h"
+#include "game/battle/TextPlate.h"
 #include "game/battle/WallDamageLabel.h"
 #include "game/screens/ItemCatalogue.h"
 #include "game/shell/CustomMenuItemImage.h"
@@ -103,6 +104,7 @@ void BattleHud::addTopBar() {
                                         Vec2(0.4f * content.width, 0.89f * content.height), 1.0f,
                                         Color3B(255, 255, 255), Color3B(0, 0, 0), false);
     if (timerLabel) {
+        TextPlate::addBehind(timerLabel, 0.008f * h);
         layer.addChild(timerLabel, BattleLayout::kHudZOrder);
     }
 
@@ -207,7 +209,8 @@ void BattleHud::addArrowIcons() {
                 battle.shots->arrowLockBtnClicked(static_cast<CustomMenuItemImage*>(button));
             });
         const Size size = lockButton->getContentSize();
-        lockButton->setPosition(0.5f * size.width + iconCursorX, 0.45f * size.height);
+        // Whole above the screen's bottom edge, at every frame size.
+        lockButton->setPosition(0.5f * size.width + iconCursorX, 0.5f * size.height + 0.01f * h);
         arrowIconMenu->addChild(lockButton);
         lockButton->setVisible(false);
         iconCursorX += 1.15f * size.width;

@@ -6,8 +6,10 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/widgets/Label.h"
 #include "game/battle/BattleLayout.h"
+#include "game/battle/TextPlate.h"
 #include "game/shell/NodeAnimations.h"
 
 #include <algorithm>
@@ -25,7 +27,8 @@ void WallDamageLabel::show(const Vec2& at, engine::Node* parent, int damage) {
     if (!label) {
         return;
     }
-    label->setColor(engine::Color3B(255, 0, 0));
+    // Bright red on a dark plate reads on the grass and on the wall's stones alike.
+    label->setColor(engine::Color3B(255, 96, 72));
     // A blow high on the wall would carry the number into the HUD's band, onto the wall's badge
     // and the counters: it starts low enough that it ends its rise below the band.
     const float rise = 0.05f * visibleHeight;
@@ -33,6 +36,10 @@ void WallDamageLabel::show(const Vec2& at, engine::Node* parent, int damage) {
     label->setPosition(at.x, std::min(at.y, highest));
     label->enableShadow(engine::Size(1, -5), 1.0f, 1.0f, true);
     parent->addChild(label, 200);
+    if (engine::LayerColor* plate = TextPlate::addBehind(label, 0.004f * visibleHeight)) {
+        plate->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.7f), engine::FadeOut::create(0.25f)}));
+    }
     label->runAction(engine::Sequence::create(
         {engine::MoveBy::create(0.5f, Vec2(0, rise)), engine::DelayTime::create(0.2f),
          engine::FadeOut::create(0.25f), engine::CallFuncN::create(&NodeAnimations::removeNodeFromParentWithCleanUp)}));

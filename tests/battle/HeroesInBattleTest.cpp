@@ -250,3 +250,39 @@ TEST_F(HeroesInBattleTest, AFrozenUnitIsNotHeldAndTheContactPassTakesItAgainWhen
 }
 
 } // namespace
+
+namespace {
+
+// The points are on the field only while a placement is asked for, and a tap on one places the
+// hero without throwing a spear.
+TEST_F(HeroesInBattleTest, ThePointsShowOnlyWhilePlacingAndTheirTapThrowsNoSpear) {
+    ASSERT_NE(startWithHero("#footman@3:1", 1, 1), nullptr);
+    auto pointsShown = [&] {
+        engine::MenuItem* point = layer->getHeroes().getHeroPointButton(2);
+        for (engine::Node* n = point; n; n = n->getParent()) {
+            if (!n->isVisible()) return false;
+        }
+        return point != nullptr;
+    };
+    EXPECT_FALSE(pointsShown()) << "before the hero's icon is tapped";
+    tap(layer->getHud().getHeroIcon());
+    ASSERT_TRUE(stepUntil([&] { return layer->getHeroes().isHeroPlacementMode(); }, 1));
+    EXPECT_TRUE(pointsShown());
+    const size_t throwsBefore = log.count("ANGLE TO ROTATE FOR TAVROK");
+    tap(layer->getHeroes().getHeroPointButton(2));
+    step(30);
+    ASSERT_NE(layer->getHeroes().getHero(), nullptr);
+    EXPECT_EQ(log.count("ANGLE TO ROTATE FOR TAVROK"), throwsBefore) << "the point's tap threw a spear";
+    EXPECT_FALSE(pointsShown()) << "after the placement";
+    // The shots' own question, asked of the point's place while placing again: the point takes it.
+    tap(layer->getHud().getHeroIcon());
+    ASSERT_TRUE(stepUntil([&] { return layer->getHeroes().isHeroPlacementMode(); }, 1));
+    engine::MenuItem* point = layer->getHeroes().getHeroPointButton(4);
+    const engine::Vec2 centre = layer->convertToNodeSpace(point->convertToWorldSpace(
+        engine::Vec2(0.5f * point->getContentSize().width, 0.5f * point->getContentSize().height)));
+    EXPECT_TRUE(layer->getHeroes().placementPointTakes(centre));
+    EXPECT_FALSE(layer->getShots().tapBattlefield(centre));
+    EXPECT_EQ(log.count("ANGLE TO ROTATE FOR TAVROK"), throwsBefore);
+}
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "game/battle/BattleLayout.h"
 #include "game/battle/WallDamageLabel.h"
 #include "tests/battle/CombatFixture.h"
 
@@ -89,13 +90,25 @@ TEST_F(WallTest, DamageLabelRisesFadesAndRemovesItself) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "-25");
     EXPECT_EQ(label->getZOrder(), 200);
-    EXPECT_EQ(label->getColor(), engine::Color3B(255, 0, 0));
+    EXPECT_EQ(label->getColor(), engine::Color3B(255, 96, 72));
     step(30);
     EXPECT_NEAR(label->getPositionY(), 300 + 0.05f * visible().height, 0.01f);
     step(24);
     EXPECT_EQ(screen->getChildrenCount(), 1u) << "still fading";
     step(4);
     EXPECT_EQ(screen->getChildrenCount(), 0u);
+}
+
+// A blow high on the wall (the top lane's) would carry its number onto the wall's badge and the
+// counters: it rises to below the HUD's band instead, and one low on the wall starts where it was.
+TEST_F(WallTest, DamageLabelEndsItsRiseBelowTheHudBand) {
+    const float h = visible().height;
+    WallDamageLabel::show(engine::Vec2(200, 0.97f * h), screen, 25);
+    auto* label = dynamic_cast<engine::Label*>(screen->getChildren()[0]);
+    ASSERT_NE(label, nullptr);
+    step(30);
+    EXPECT_LE(label->boundingBox().getMaxY(), BattleLayout::kHudBandBottom * h + 0.5f);
+    EXPECT_GT(label->boundingBox().getMaxY(), 0.8f * h) << "lowered only as far as it must";
 }
 
 } // namespace

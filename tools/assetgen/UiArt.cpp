@@ -112,12 +112,14 @@ void UiArt::addStyles(PictureStyles& s) {
         if (selected) {
             p.glow(w / 2, h / 2, w * 0.55, Rgb::hex(0xffe27a, 0.9));
         }
-        p.shape(Painter::roundRect(4, 4, w - 8, h - 8, w * 0.16), selected ? Rgb::hex(0xd08a3e) : palette::wood,
+        // The spear in hand must stand out from the row at a glance: a bright gold body, a warm
+        // lit well and a thick pale-gold rim, where the others are dark wood with a thin rim.
+        p.shape(Painter::roundRect(4, 4, w - 8, h - 8, w * 0.16), selected ? Rgb::hex(0xf2b630) : palette::wood,
                 line);
         p.shape(Painter::roundRect(w * 0.13, h * 0.13, w * 0.74, h * 0.74, w * 0.1),
-                selected ? Rgb::hex(0x5c4a2a) : Rgb::hex(0x3b2c1e), Rgb::hex(0x2a1f15), line * 0.6, 0.08);
+                selected ? Rgb::hex(0x8a5a1c) : Rgb::hex(0x3b2c1e), Rgb::hex(0x2a1f15), line * 0.6, 0.08);
         p.stroke(Painter::roundRect(6 + line, 6 + line, w - 12 - 2 * line, h - 12 - 2 * line, w * 0.13),
-                 selected ? Rgb::hex(0xfff0a0) : palette::gold, line * (selected ? 1.3 : 0.8));
+                 selected ? Rgb::hex(0xfff6c8) : palette::gold, line * (selected ? 2.6 : 0.8));
     });
 
     s.add("badge", [](Painter& p, double w, double h, const Params& params) {
