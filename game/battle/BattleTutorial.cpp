@@ -1,6 +1,8 @@
 #include "game/battle/BattleTutorial.h"
 
 #include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/ScaleTo.h"
@@ -30,6 +32,7 @@
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GameAnalytics.h"
 #include "game/shell/GameSession.h"
+#include "game/shell/CustomProgressTimer.h"
 
 #include <string>
 
@@ -44,7 +47,7 @@ void BattleTutorial::addHelpArrow() {
     const Size visible = BattleLayout::visibleSize();
     helpArrow = engine::Sprite::create("help_arrow.png");
     if (helpArrow) {
-        helpArrow->setPosition(0.68f * visible.width, 0.92f * visible.height);
+        helpArrow->setPosition(0.77f * visible.width, 0.76f * visible.height);
         helpArrow->setScale(0.9f);
         helpArrow->setRotation(45);
         helpArrow->setVisible(false);
@@ -123,6 +126,10 @@ bool BattleTutorial::tutorialAllowsTap(const Vec2& p) {
     const Size visible = BattleLayout::visibleSize();
     const Rect aimZone(0.65f * visible.width, 0.5f * visible.height, 0.35f * visible.width, 0.35f * visible.height);
     engine::log("IS enemy PAsuse::%d,,,%d", tutorialMayFire ? 1 : 0, tutorialWaitingForTap ? 1 : 0);
+    // A prompt still sliding in has not been read yet: the tap neither dismisses it nor fires.
+    if (battle.loading->getLayer() && !battle.loading->hasSettled()) {
+        return false;
+    }
     if (tutorialWaitingForTap) {
         if (!aimZone.containsPoint(p) || state.enemies->empty()) {
             return false;
@@ -262,7 +269,7 @@ void BattleTutorial::holdForFirstShot(EnemyLayer* unit) {
     const Size visible = BattleLayout::visibleSize();
     if (helpArrow) {
         helpArrow->stopAllActions();
-        helpArrow->setPosition(0.68f * visible.width, 0.92f * visible.height);
+        helpArrow->setPosition(0.77f * visible.width, 0.76f * visible.height);
         helpArrow->setScale(0.9f);
         helpArrow->setRotation(45);
     }
@@ -275,20 +282,46 @@ void BattleTutorial::holdForFirstShot(EnemyLayer* unit) {
 void BattleTutorial::takeBackTooCloseEnemy(EnemyLayer* unit) {
     if (tutorialPromptShown) {
         battle.loading->remove();
+        tutorialPromptShown = false;
     }
-    battle.loading->show(2);
-    tutorialPromptShown = true;
-    // Not a kill: the unit just leaves, and the spawns of second 1 come again.
+    // Not a kill: the unit leaves the fight at once (no spear or blow reaches it any more), fades
+    // off where it stands so the player sees it go, and only then the "too slow" prompt says why.
+    // The spawns of second 1 come again.
     engine::RefPtr<EnemyLayer> keep(unit);
     unit->stopAllActions();
     state.enemies->removeObject(unit);
     battle.heroes->removeEnemyFromHeroHitArray(unit);
-    unit->removeFromParentAndCleanup(true);
+    const int step = tutorialStep;
+    fadeOff(unit, [this, step] {
+        if (tutorialStep == step && !state.battleEnded) {
+            battle.loading->show(2);
+            tutorialPromptShown = true;
+        }
+    });
     state.elapsedSeconds = 0;
     layer.incrementTimerValue();
     if (tutorialStep == 1) {
         tutorialMayFire = false;
     }
+}
+
+void BattleTutorial::fadeOff(EnemyLayer* unit, std::function<void()> then) {
+    auto fade = [](engine::Node* node) { node->runAction(engine::FadeOut::create(kFadeOffSeconds)); };
+    fade(unit);
+    if (engine::SkeletonNode* skeleton = unit->getSkeleton()) {
+        skeleton->pauseSchedulerAndActions();
+        fade(skeleton);
+    }
+    if (unit->getHealthBar()) {
+        unit->getHealthBar()->setVisible(false);
+    }
+    unit->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kFadeOffSeconds),
+         engine::CallFunc::create(&layer, [unit, then = std::move(then)] {
+             engine::RefPtr<EnemyLayer> gone(unit);
+             unit->removeFromParentAndCleanup(true);
+             then();
+         })}));
 }
 
 void BattleTutorial::pointHelpArrow(float x, float rotation, int direction) {

@@ -3,6 +3,8 @@
 #include "engine/base/Vec2.h"
 #include "game/battle/BattleEvents.h"
 
+#include <functional>
+
 namespace engine {
 class Sprite;
 } // namespace engine
@@ -60,6 +62,8 @@ public:
     engine::Sprite* getHelpArrow() const { return helpArrow; }
 
 private:
+    static constexpr float kFadeOffSeconds = 0.6f;
+
     // A tap in the tutorial battle: true when it may go on to fire.
     bool tutorialAllowsTap(const engine::Vec2& point);
     // An arrow icon was tapped in the tutorial.
@@ -74,6 +78,8 @@ private:
     // A unit that came too close leaves without being killed, the "too slow" prompt shows and the
     // spawns of second 1 come again.
     void takeBackTooCloseEnemy(EnemyLayer* unit);
+    // The unit taken back fades off where it stands, then goes; `then` runs once it is gone.
+    void fadeOff(EnemyLayer* unit, std::function<void()> then);
     // The pointer, its bobbing restarted, at x on the footer's height with the rotation.
     void pointHelpArrow(float x, float rotation, int direction);
     // The pointer bobs: to the left for a non-zero direction, else to the lower right.

@@ -2,6 +2,7 @@
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/scene/LayerColor.h"
@@ -66,7 +67,12 @@ void LoadingPanel::show(int n) {
     chatBox->setScale(chatSize.width > 0 ? 0.7f * w / chatSize.width : 1.0f);
     chatBox->setAnchorPoint(Vec2(1, 0));
     const float chatHeight = chatSize.height * chatBox->getScaleY();
-    chatBox->setPosition(w - hammer->getContentSize().width * hammer->getScaleX() * 0.8f, -chatHeight);
+    float chatRight = w - hammer->getContentSize().width * hammer->getScaleX() * 0.8f;
+    // A lesson's prompt keeps left of the footman it is about, who is held from 0.8 of the width.
+    if (session.isTutorial && n >= 1) {
+        chatRight = std::min(chatRight, 0.78f * w);
+    }
+    chatBox->setPosition(chatRight, -chatHeight);
     panel->addChild(chatBox);
 
     std::string words;
@@ -116,8 +122,16 @@ void LoadingPanel::show(int n) {
     panel->addChild(menu, 1);
 
     hammer->runAction(engine::MoveBy::create(0.12f, Vec2(0, hammerHeight)));
+    settled = false;
     chatBox->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.0f), engine::MoveBy::create(0.15f, Vec2(0, chatHeight + 0.5f * hammerHeight))}));
+        {engine::DelayTime::create(1.0f), engine::MoveBy::create(0.15f, Vec2(0, chatHeight + 0.5f * hammerHeight)),
+         engine::CallFunc::create(&layer, [this] { settled = true; })}));
+    // In the tutorial the guide speaks in the bubble: the loading text is gone before it rises.
+    if (loading && session.isTutorial) {
+        loading->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.75f), engine::FadeOut::create(0.2f),
+             engine::CallFuncN::create([](engine::Node* label) { label->setVisible(false); })}));
+    }
     button->runAction(engine::Sequence::create(
         {engine::DelayTime::create(2.0f), engine::MoveBy::create(0.11f, Vec2(0, 2 * buttonRise))}));
 
@@ -138,4 +152,5 @@ void LoadingPanel::remove() {
     button = nullptr;
     loading = nullptr;
     text = nullptr;
+    settled = false;
 }

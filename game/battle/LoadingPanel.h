@@ -17,7 +17,8 @@ struct GameSession;
 // replaces the one still up. START is the battle layer's (loadingScreenContinueClicked).
 //
 // Panel numbers: -1 (or 0) the battle's start, with "Loading..." on a dimmed screen and a tip in a
-// normal battle or the guide's greeting in the tutorial; 1 to 7 the tutorial's prompts on a clear
+// normal battle or the guide's greeting in the tutorial (where "Loading..." fades away before the
+// guide's bubble rises); 1 to 7 the tutorial's prompts on a clear
 // screen, 1 to 6 without START.
 class LoadingPanel {
 public:
@@ -44,6 +45,9 @@ public:
     engine::Label* getText() const { return text; }
     // A tip panel is up (or was, until START): taps do not fire.
     bool isTipShowing() const { return tipShowing; }
+    // The panel's chat box has slid all the way in (its words can be read); false while it is
+    // still coming and when no panel is up.
+    bool hasSettled() const { return settled; }
 
 private:
     GamePlayLayer& layer;                  // the panel's parent and START's target
@@ -55,4 +59,5 @@ private:
     engine::Label* loading = nullptr;      // "Loading..."
     engine::Label* text = nullptr;         // the tip or prompt in the chat box
     bool tipShowing = false;               // a tip panel is up: taps do not fire
+    bool settled = false;                  // the chat box has finished sliding in
 };

@@ -16,6 +16,7 @@
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/Labels.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -129,12 +130,14 @@ void SaveMeLayer::addWords(engine::Node* panel, int lifeSavers) {
     }
 
     // What each button does, under it.
+    // The use button's caption sits midway between it and the buy button, the buy button's as far
+    // below that one.
+    const float gap = useLifeButton->boundingBox().getMinY() - buyMoreButton->boundingBox().getMaxY();
     auto caption = [&](CustomMenuItemImage* button, const std::string& text) {
-        engine::Label* label = engine::Label::create(text, kFont, 0.035f * h);
+        engine::Label* label = engine::Label::create(text, kFont, std::min(0.032f * h, 0.8f * gap));
         if (label) {
             label->setColor(ink);
-            label->setPosition(button->getPositionX(),
-                               button->getPositionY() - 0.5f * button->boundingBox().size.height - 0.025f * h);
+            label->setPosition(button->getPositionX(), button->boundingBox().getMinY() - 0.5f * gap);
             addChild(label, 8);
         }
         return label;
@@ -147,9 +150,8 @@ void SaveMeLayer::addWords(engine::Node* panel, int lifeSavers) {
     const engine::Rect timerBox = timerPicture->boundingBox();
     const engine::Vec2 timerBottom =
         convertToNodeSpace(panel->convertToWorldSpace(engine::Vec2(timerBox.getMidX(), timerBox.getMinY())));
-    countdownLabel = Labels::makeWithStroke(engine::format("%d s", seconds), kFont, 0.05f * h,
-                                            engine::Vec2(timerBottom.x, timerBottom.y - 0.035f * h), 1.0f,
-                                            engine::Color3B(255, 255, 255), engine::Color3B(91, 24, 0), false);
+    countdownLabel = Labels::make(engine::format("%d s", seconds), kFont, 0.05f * h,
+                                  engine::Vec2(timerBottom.x, timerBottom.y - 0.035f * h), ink, false);
     if (countdownLabel) {
         addChild(countdownLabel, 8);
         std::vector<engine::FiniteTimeAction*> steps;

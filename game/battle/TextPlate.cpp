@@ -8,7 +8,7 @@ engine::LayerColor* TextPlate::addBehind(engine::Label* label, float padding) {
         return nullptr;
     }
     const engine::Size text = label->getContentSize();
-    engine::LayerColor* plate = engine::LayerColor::create(engine::Color4B(36, 20, 10, 185),
+    engine::LayerColor* plate = engine::LayerColor::create(engine::Color4B(36, 20, 10, 225),
                                                            text.width + 2 * padding, text.height + 2 * padding);
     if (plate) {
         plate->setPosition(-padding, -padding);

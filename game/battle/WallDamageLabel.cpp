@@ -28,7 +28,7 @@ void WallDamageLabel::show(const Vec2& at, engine::Node* parent, int damage) {
         return;
     }
     // Bright red on a dark plate reads on the grass and on the wall's stones alike.
-    label->setColor(engine::Color3B(255, 96, 72));
+    label->setColor(engine::Color3B(255, 128, 108));
     // A blow high on the wall would carry the number into the HUD's band, onto the wall's badge
     // and the counters: it starts low enough that it ends its rise below the band.
     const float rise = 0.05f * visibleHeight;

@@ -90,7 +90,7 @@ TEST_F(WallTest, DamageLabelRisesFadesAndRemovesItself) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "-25");
     EXPECT_EQ(label->getZOrder(), 200);
-    EXPECT_EQ(label->getColor(), engine::Color3B(255, 96, 72));
+    EXPECT_EQ(label->getColor(), engine::Color3B(255, 128, 108));
     step(30);
     EXPECT_NEAR(label->getPositionY(), 300 + 0.05f * visible().height, 0.01f);
     step(24);

@@ -345,8 +345,9 @@ void BackgroundArt::addStyles(PictureStyles& s) {
     s.add("life_saver_panel", [](Painter& p, double w, double h, const Params&) {
         sheetWithFrame(p, w, h, 1701);
         double frame = std::min(w, h) * 0.06;
-        // A red band along the top and a soft heart glow where the timer sits.
-        p.fill(Painter::roundRect(frame * 1.5, frame * 1.3, w - frame * 3, h * 0.1, 8), Rgb::hex(0xb8322a, 0.75));
+        // A deep red band along the top, under the title's white letters, and a soft heart glow
+        // where the timer sits.
+        p.fill(Painter::roundRect(frame * 1.5, frame * 1.3, w - frame * 3, h * 0.1, 8), Rgb::hex(0x9a2620));
         p.glow(w * 0.21, h * 0.5, h * 0.32, Rgb::hex(0xff9a8a, 0.45));
     });
 

@@ -27,7 +27,6 @@
 #include <iterator>
 #include <map>
 #include <mutex>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -46,14 +45,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kFrames[] = {"1024x768", "960x640", "1136x640", "1280x720", "1400x1000", "2560x1600"};
-
-// Texts whose reading is not held to the check yet: the battle HUD's and the life saver offer's
-// numbers (the battle timer, a hero's and the offer's countdowns, the wall's damage numbers), which
-// the battle's own work on its HUD takes up. Their faults are printed, not failed.
-bool notYetChecked(const std::string& caseName, const std::string& fault) {
-    static const std::regex hudNumber(R"(^"-?[0-9]+( s)?"[ :])");
-    return caseName.rfind("battle-", 0) == 0 && std::regex_search(fault, hudNumber);
-}
 
 // One line of cases.txt.
 struct SweepCase {
@@ -355,7 +346,6 @@ TEST_F(VisualSweepTest, EveryScreenStateRendersAtEveryFrameSize) {
 
     std::mutex lock;
     std::vector<std::string> failures;
-    std::vector<std::string> notes; // faults of texts not yet held to the check
     std::atomic<size_t> next{0};
     auto fail = [&](const Job& job, const std::string& why) {
         std::lock_guard<std::mutex> guard(lock);
@@ -420,14 +410,7 @@ TEST_F(VisualSweepTest, EveryScreenStateRendersAtEveryFrameSize) {
         if (c.expect != "-" && lastDump(output).find(c.expect) == std::string::npos) {
             return fail(job, "the scene does not show " + c.expect);
         }
-        for (const std::string& fault : unread) {
-            if (notYetChecked(c.name, fault)) {
-                std::lock_guard<std::mutex> guard(lock);
-                notes.push_back(c.name + " at " + job.frame + ": " + fault);
-            } else {
-                fail(job, fault);
-            }
-        }
+        for (const std::string& fault : unread) fail(job, fault);
     };
 
     const unsigned workers = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
@@ -446,7 +429,6 @@ TEST_F(VisualSweepTest, EveryScreenStateRendersAtEveryFrameSize) {
             writeContactSheet(pngs, out / ("sheet-" + c.name + ".png"));
         }
     }
-    for (const std::string& note : notes) std::printf("not yet checked: %s\n", note.c_str());
     for (const std::string& failure : failures) ADD_FAILURE() << failure;
     EXPECT_EQ(failures.size(), 0u) << "of " << jobs.size() << " frames";
 }
