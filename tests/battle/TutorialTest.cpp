@@ -76,14 +76,20 @@ protected:
     bool startShown() {
         return layer->getLoading().getButton() && HeadlessHost::isShown(layer->getLoading().getButton());
     }
-    // Steps until the prompt is up (prompts after a kill come with the next frame).
+    // Steps until the prompt is up and has slid all the way in, readable (prompts after a kill
+    // come with the next frame; taps during the slide-in are not taken).
     bool waitForPrompt(int n, double maxSeconds = 2) {
-        return stepUntil([&] { return prompt() == BattleTips::tutorialPrompt(n); }, maxSeconds);
+        return stepUntil(
+            [&] { return prompt() == BattleTips::tutorialPrompt(n) && layer->getLoading().hasSettled(); }, maxSeconds);
     }
     // Steps until the first lesson holds a footman near the right edge.
     bool waitForHold() {
         return stepUntil(
-            [&] { return footman() && footman()->isPaused() && layer->getTutorial().isTutorialWaitingForTap(); }, 40);
+            [&] {
+                return footman() && footman()->isPaused() && layer->getTutorial().isTutorialWaitingForTap() &&
+                       layer->getLoading().hasSettled();
+            },
+            40);
     }
     // Steps until the footman walks fully onto the screen.
     bool waitForFootmanOnScreen() {
@@ -192,7 +198,11 @@ TEST_F(TutorialTest, AFootmanThatComesTooCloseIsTakenBackAndTheNextMustBeHeldAnd
     ASSERT_FALSE(layer->getTutorial().isTutorialWaitingForTap());
     EnemyLayer* first = footman();
     ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(stepUntil([&] { return prompt() == BattleTips::tutorialPrompt(2); }, 30));
+    // He fades off where he stands before the prompt says why.
+    ASSERT_TRUE(stepUntil([&] { return !layer->getState().enemies.get()->containsObject(first); }, 30));
+    EXPECT_NE(first->getParent(), nullptr) << "gone without being seen to go";
+    EXPECT_NE(prompt(), BattleTips::tutorialPrompt(2));
+    ASSERT_TRUE(stepUntil([&] { return prompt() == BattleTips::tutorialPrompt(2); }, 2));
     EXPECT_FALSE(startShown());
     EXPECT_TRUE(layer->getTutorial().isTutorialPromptShown());
     // Taken back, not killed; a new footman of second 1 comes from the right.
@@ -202,7 +212,7 @@ TEST_F(TutorialTest, AFootmanThatComesTooCloseIsTakenBackAndTheNextMustBeHeldAnd
     EXPECT_NE(footman(), first);
     EXPECT_GT(leftEdge(footman()), 0.9f * w());
     EXPECT_EQ(layer->getState().spawnedCount, 2);
-    EXPECT_EQ(layer->getState().elapsedSeconds, 1);
+    EXPECT_LE(layer->getState().elapsedSeconds, 2) << "the spawn clock restarted when he was taken back";
     EXPECT_FALSE(layer->getTutorial().getTutorialMayFire());
 
     // Until the new footman is held and tapped, taps fire nothing.
@@ -221,8 +231,11 @@ TEST_F(TutorialTest, AFootmanThatComesTooCloseIsTakenBackAndTheNextMustBeHeldAnd
     engine::Sprite* pointer = layer->getTutorial().getHelpArrow();
     EXPECT_TRUE(HeadlessHost::isShown(pointer));
     EXPECT_EQ(pointer->numberOfRunningActions(), 2u);
-    EXPECT_NEAR(pointer->getPositionX(), 0.68f * w(), 0.01f * w());
-    EXPECT_NEAR(pointer->getPositionY(), 0.92f * h(), 0.01f * h());
+    // Somewhere on its one bob from its place below the HUD's band towards the footman.
+    EXPECT_GE(pointer->getPositionX(), 0.77f * w() - 1);
+    EXPECT_LE(pointer->getPositionX(), 0.82f * w() + 1);
+    EXPECT_LE(pointer->getPositionY(), 0.76f * h() + 1);
+    EXPECT_GE(pointer->getPositionY(), 0.71f * h() - 1);
     tapLayer(centre(footman()));
     stepSeconds(0.3);
     EXPECT_EQ(log.count("Fire arrow :: After loop"), shotsBefore + 1);
@@ -302,6 +315,8 @@ TEST_F(TutorialTest, FireheadsAllSpentElsewhereComeBackForTheLockLesson) {
     ASSERT_TRUE(shootFootmanDown());
     ASSERT_TRUE(waitForPrompt(3));
     tapButton(layer->getHud().arrowIconOfKind(kFirehead));
+    // The next prompt is read before the throws (a tap while it slides in is not taken).
+    ASSERT_TRUE(waitForPrompt(4));
     // Every Firehead thrown over the footman's head, each selected again after its shot.
     const engine::Vec2 sky(0.7f * w(), 0.84f * h());
     for (int i = 0; i < 10; ++i) {
