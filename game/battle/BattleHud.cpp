@@ -104,7 +104,12 @@ void BattleHud::addTopBar() {
                                         Vec2(0.4f * content.width, 0.89f * content.height), 1.0f,
                                         Color3B(255, 255, 255), Color3B(0, 0, 0), false);
     if (timerLabel) {
-        TextPlate::addBehind(timerLabel, 0.008f * h);
+        // The clock's plate rests on the band's bottom, so that it hides no health bar of the top
+        // lane (they hang just below the band).
+        const float padding = 0.008f * h;
+        TextPlate::addBehind(timerLabel, padding);
+        const float halfHeight = 0.5f * timerLabel->getContentSize().height * timerLabel->getScaleY();
+        timerLabel->setPositionY(std::max(timerLabel->getPositionY(), BattleLayout::hudBandBottom() + padding + halfHeight));
         layer.addChild(timerLabel, BattleLayout::kHudZOrder);
     }
 

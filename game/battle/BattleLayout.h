@@ -12,6 +12,9 @@ public:
     // Drawing order on the battle layer: the enemies' projectiles over the battlefield's units; the
     // heads-up display over everything the battle draws (units, the hero, spears, blood), so that
     // nothing of the fight covers a counter or a button; the footer icons over the footer strip.
+    // The ground (background, wall, archer, mines, placement points) at 0; the battlefield's units,
+    // their coins and graves on the battlefield layer just above it.
+    static constexpr int kBattlefieldZOrder = 1;
     static constexpr int kProjectileZOrder = 2;
     static constexpr int kHudZOrder = 110;
     static constexpr int kFooterIconsZOrder = 111;

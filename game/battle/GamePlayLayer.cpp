@@ -207,7 +207,7 @@ void GamePlayLayer::addGamePlayContentItems() {
     const float fieldX = state.wall ? state.wall->boundingBox().getMaxX() : 0.16f * w;
     state.battlefield = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), w - fieldX, 0.7f * h);
     state.battlefield->setPosition(fieldX, 0.15f * h);
-    addChild(state.battlefield, 1);
+    addChild(state.battlefield, BattleLayout::kBattlefieldZOrder);
 
     hud->addTopBar();
     hud->startFooterIcons();

@@ -137,6 +137,30 @@ Rect intersection(const Rect& a, const Rect& b) {
     return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
+// Where a node sits in its screen: the layer it belongs to (the scene's child above it) and the
+// branch of that layer it is drawn in (the layer's child above it, or the node itself), whose
+// z-order places it among the layer's parts. Null layer: the node is the scene or a layer itself.
+struct Place {
+    const Node* layer = nullptr;
+    const Node* branch = nullptr;
+};
+
+Place placeOf(const Node* node) {
+    const Node* branch = nullptr;
+    for (const Node* at = node; at && at->getParent(); branch = at, at = at->getParent()) {
+        if (at->getParent()->getParent() == nullptr) {
+            return {branch ? at : nullptr, branch};
+        }
+    }
+    return {};
+}
+
+void setPlace(JsonValue& entry, const Node* node) {
+    const Place place = placeOf(node);
+    entry.set("layer", place.layer ? place.layer->getClassName() : std::string());
+    entry.set("z", place.branch ? place.branch->getZOrder() : 0);
+}
+
 } // namespace
 
 TextReport::TextReport(engine::Director& director) : director(director) {
@@ -151,6 +175,7 @@ TextReport::TextReport(engine::Director& director) : director(director) {
         Rect box;
     };
     std::vector<Cover> covers;
+    JsonValue drawn = JsonValue::makeArray();
     for (size_t i = 0; i < commands.size(); ++i) {
         const engine::DrawCommand& command = commands[i];
         if (command.type != engine::DrawCommandType::Triangles || command.vertexCount == 0) {
@@ -158,7 +183,7 @@ TextReport::TextReport(engine::Director& director) : director(director) {
         }
         const auto& vertices = list.getVertices();
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        uint8_t alpha = 255;
+        uint8_t alpha = 255, mostAlpha = 0;
         for (uint32_t v = command.firstVertex; v < command.firstVertex + command.vertexCount; ++v) {
             const engine::DrawVertex& vertex = vertices[v];
             x0 = std::min(x0, vertex.position.x);
@@ -166,9 +191,23 @@ TextReport::TextReport(engine::Director& director) : director(director) {
             x1 = std::max(x1, vertex.position.x);
             y1 = std::max(y1, vertex.position.y);
             alpha = std::min(alpha, vertex.color.a);
+            mostAlpha = std::max(mostAlpha, vertex.color.a);
         }
-        if (alpha >= (command.texture == 0 ? kVeilOpacity : kPictureOpacity)) {
-            covers.push_back({i, Rect(x0, y0, x1 - x0, y1 - y0)});
+        const Rect box(x0, y0, x1 - x0, y1 - y0);
+        const bool hides = alpha >= (command.texture == 0 ? kVeilOpacity : kPictureOpacity);
+        if (hides) {
+            covers.push_back({i, box});
+        }
+        if (mostAlpha > 0 && command.node) {
+            JsonValue entry = JsonValue::makeObject();
+            entry.set("order", static_cast<double>(i));
+            entry.set("node", command.node->getClassName());
+            setPlace(entry, command.node);
+            entry.set("box", boxJson(toFrame(box)));
+            entry.set("opacity", mostAlpha);
+            entry.set("veil", command.texture == 0);
+            entry.set("hides", hides);
+            drawn.append(std::move(entry));
         }
     }
 
@@ -215,6 +254,8 @@ TextReport::TextReport(engine::Director& director) : director(director) {
         JsonValue entry = JsonValue::makeObject();
         entry.set("text", run.text);
         entry.set("node", label->getClassName());
+        entry.set("order", static_cast<double>(i));
+        setPlace(entry, label);
         const engine::TextPaint paint = run.paintFor(command.color, command.opacity);
         JsonValue fill = JsonValue::makeArray();
         fill.append(paint.fillColor.r);
@@ -252,6 +293,7 @@ TextReport::TextReport(engine::Director& director) : director(director) {
         }
     }
     report.set("texts", std::move(texts));
+    report.set("drawn", std::move(drawn));
 }
 
 TextReport::~TextReport() { showTexts(); }

@@ -25,7 +25,15 @@ class Label;
 // earlier children the one under its centre; the visible area, "", when there is none); "covered"
 // (something drawn after it hides its centre: a picture, or a colour veil of half opacity or more,
 // as a popup's dimming); "shadow" (it is one of the copies under an extruded text, not the face a
-// player reads) and "family" (the same number for a text and the copies of it under it).
+// player reads) and "family" (the same number for a text and the copies of it under it); "order"
+// (its place in the draw list), "layer" (the class of the scene's layer it belongs to) and "z"
+// (the z-order of that layer's branch it is drawn in).
+//
+// Beside the texts, "drawn": every other drawing of the frame a player may see (any opacity above
+// zero), with its "order", "node" (the class of the node that drew it), "layer", "z", "box",
+// "opacity" (its most opaque corner), "veil" (a plain colour, no picture) and "hides" (it hides
+// what is under it, as for "covered"), so that what is
+// drawn over or under a text can be told from its place in the drawing.
 //
 // The report also hides the readable texts for a second drawing of the same moment, whose pixels
 // are then what lies behind each text.

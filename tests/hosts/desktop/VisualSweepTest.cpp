@@ -1,7 +1,8 @@
 // The visual sweep: every screen state listed in tests/screens/data/visual/cases.txt, rendered by
 // the desktop program's screenshot mode and checked to be a real picture of the state the case
 // asks for, in which every text reads (ReadingCheck: contrast against what is behind it, inside its
-// room and the screen, over no other text). The everyday run takes each case at one of the frame
+// room and the screen, over no other text; in a battle, HudRoomCheck: no text of the HUD meets
+// what the fight draws). The everyday run takes each case at one of the frame
 // sizes a player's screen may have (4:3, 3:2, 16:9, 16:10 and two odd ones), in turn, so every
 // state and every size is seen in a few seconds; MORVEK_VISUAL_FULL=1 (the "visual" CTest label,
 // and run.sh there) takes every case at all of them. Set MORVEK_VISUAL_OUT to a folder to keep the
@@ -9,7 +10,9 @@
 // renders only the cases whose name contains WORD.
 #include "engine/base/Size.h"
 #include "engine/services/SqliteKeyValueStore.h"
+#include "game/battle/BattleLayout.h"
 #include "game/shell/AppDelegate.h"
+#include "tests/hosts/desktop/HudRoomCheck.h"
 #include "tests/hosts/desktop/ReadingCheck.h"
 
 #include <SDL.h>
@@ -401,8 +404,16 @@ TEST_F(VisualSweepTest, EveryScreenStateRendersAtEveryFrameSize) {
         const bool sized = frame->w == fw && frame->h == fh;
         const size_t colours = colourCount(frame);
         SDL_Surface* behind = loadRgba(textReport.string() + ".png");
-        const std::vector<std::string> unread =
-            sized ? ReadingCheck::faults(readText(textReport), frame, behind) : std::vector<std::string>();
+        const std::string report = readText(textReport);
+        std::vector<std::string> unread =
+            sized ? ReadingCheck::faults(report, frame, behind) : std::vector<std::string>();
+        // In a battle, nothing of the fight meets the HUD's texts.
+        const HudRoomCheck::Orders battleOrders{BattleLayout::kBattlefieldZOrder, BattleLayout::kHudZOrder,
+                                                BattleLayout::kFooterIconsZOrder + 1};
+        for (const std::string& fault :
+             HudRoomCheck::faults(report, "GamePlayLayer", battleOrders, "CustomProgressTimer")) {
+            unread.push_back(fault);
+        }
         SDL_FreeSurface(frame);
         if (behind) SDL_FreeSurface(behind);
         if (!sized) return fail(job, "the PNG is not the frame's size");
