@@ -268,6 +268,7 @@ void BattleHeroes::placeHero(engine::Node* button) {
         hero->setPosition(target);
         hero->setRowNum(row);
     }
+    hero->keepHealthBarBelow(layer.convertToWorldSpace(engine::Vec2(0, BattleLayout::hudBandBottom())).y);
     heroActive = true;
     heroPlacementZone->setVisible(false);
     if (heroPlacementMenu) {

@@ -83,6 +83,7 @@ public:
     HeroLayer* getHero() const { return hero; }
     int getHeroTime() const { return heroTime; }
     int getHeroTimeLeft() const { return heroTimeLeft; }
+    engine::Sprite* getHeroTimerIcon() const { return heroTimerIcon; }
     engine::Label* getHeroTimerLabel() const { return heroTimerLabel; }
     CustomProgressTimer* getHeroTimerBar() const { return heroTimerBar; }
     engine::Array* getHeroEngagedEnemies() const { return heroEngagedEnemies.get(); }

@@ -63,6 +63,11 @@ bool HeroLayer::init(int type, const engine::Vec2& position, int row, int startH
     return true;
 }
 
+namespace {
+// Where the health bar's bottom sits over the hero, in shares of his height.
+constexpr float kHealthBarHeight = 1.4f;
+} // namespace
+
 void HeroLayer::addComponents() {
     setContentSize(engine::Size(unitHeight * designWidth / designHeight, unitHeight));
     const engine::Size size = getContentSize();
@@ -82,11 +87,20 @@ void HeroLayer::addComponents() {
         healthBar->setAnchorPoint(engine::Vec2(0, 0));
         healthBar->setType(engine::ProgressTimer::Type::Bar);
         healthBar->setPercentage(100);
-        healthBar->setPosition(0, 1.4f * size.height);
+        healthBar->setPosition(0, kHealthBarHeight * size.height);
         healthBar->setMidpoint(engine::Vec2(0, 0));
         healthBar->setBarChangeRate(engine::Vec2(1, 0));
         addChild(healthBar);
     }
+}
+
+void HeroLayer::keepHealthBarBelow(float worldTop) {
+    if (!healthBar) {
+        return;
+    }
+    const float localTop = convertToNodeSpace(engine::Vec2(0, worldTop)).y;
+    const float barHeight = healthBar->getContentSize().height * healthBar->getScaleY();
+    healthBar->setPositionY(std::min(kHealthBarHeight * getContentSize().height, localTop - barHeight));
 }
 
 int HeroLayer::decreaseHealth(int damage) {

@@ -59,6 +59,9 @@ public:
     const std::string& getAttackAnimation() const { return attackAnimation; }
     engine::SkeletonNode* getSkeleton() const { return skeleton; }
     CustomProgressTimer* getHealthBar() const { return healthBar; }
+    // Sets the health bar at its height over the hero, or lower where that would reach above
+    // `worldTop` (a hero in the top lane would otherwise carry his bar into the HUD's band).
+    void keepHealthBarBelow(float worldTop);
 
 protected:
     HeroLayer() = default;

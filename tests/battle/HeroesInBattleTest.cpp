@@ -3,13 +3,16 @@
 #include "engine/scene/Director.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/MenuItem.h"
+#include "engine/widgets/Sprite.h"
 #include "game/battle/BattleHeroes.h"
 #include "game/battle/BattleHud.h"
+#include "game/battle/BattleLayout.h"
 #include "game/battle/EnemyAttacks.h"
 #include "game/battle/HeroLayer.h"
 #include "game/battle/HitEffects.h"
 #include "game/battle/MoustacheLayer.h"
 #include "game/shell/CustomMenuItemImage.h"
+#include "game/shell/CustomProgressTimer.h"
 
 #include <string>
 #include <vector>
@@ -283,6 +286,38 @@ TEST_F(HeroesInBattleTest, ThePointsShowOnlyWhilePlacingAndTheirTapThrowsNoSpear
     EXPECT_TRUE(layer->getHeroes().placementPointTakes(centre));
     EXPECT_FALSE(layer->getShots().tapBattlefield(centre));
     EXPECT_EQ(log.count("ANGLE TO ROTATE FOR TAVROK"), throwsBefore);
+}
+
+// Placed in any lane, and moved from the top lane to the bottom one, the hero keeps his health bar
+// below the HUD's band (at its height over him where there is room), and his timer badge up in the
+// band touches neither him nor his bar.
+TEST_F(HeroesInBattleTest, TheHerosBarKeepsBelowTheHudsBandAndHisTimerClearOfHimInEveryLane) {
+    ASSERT_NE(startWithHero("#footman@3:90", 1, 1), nullptr);
+    const float band = BattleLayout::hudBandBottom();
+    float naturalY = -1;
+    for (int lane : {4, 3, 2, 1, 0, 4, 0}) {
+        SCOPED_TRACE("lane " + std::to_string(lane));
+        HeroLayer* hero = place(lane);
+        ASSERT_NE(hero, nullptr);
+        step(30);
+        CustomProgressTimer* bar = hero->getHealthBar();
+        ASSERT_NE(bar, nullptr);
+        const engine::Size barSize = bar->getContentSize();
+        const engine::Vec2 lowLeft = layer->convertToNodeSpace(bar->convertToWorldSpace(engine::Vec2(0, 0)));
+        const engine::Vec2 upRight =
+            layer->convertToNodeSpace(bar->convertToWorldSpace(engine::Vec2(barSize.width, barSize.height)));
+        const engine::Rect barBox(lowLeft, engine::Size(upRight.x - lowLeft.x, upRight.y - lowLeft.y));
+        EXPECT_LE(barBox.getMaxY(), band + 0.5f);
+        EXPECT_GT(barBox.getMinY(), hero->boundingBox().getMinY()) << "the bar is over the hero";
+        if (lane == 0) {
+            if (naturalY < 0) naturalY = bar->getPositionY();
+            EXPECT_FLOAT_EQ(bar->getPositionY(), naturalY) << "back at its height in the bottom lane";
+        }
+        engine::Sprite* badge = layer->getHeroes().getHeroTimerIcon();
+        ASSERT_NE(badge, nullptr);
+        EXPECT_FALSE(badge->boundingBox().intersectsRect(hero->boundingBox()));
+        EXPECT_FALSE(badge->boundingBox().intersectsRect(barBox));
+    }
 }
 
 } // namespace

@@ -189,6 +189,32 @@ TEST_F(TutorialTest, WhileTheTapIsAwaitedOnlyATapInTheAimZoneResumesTheFootmanAn
     EXPECT_EQ(log.count("Fire arrow :: After loop"), 1u);
 }
 
+// A prompt is read before it is answered: a tap on the held footman while the prompt still slides
+// in neither takes the prompt away nor throws a spear; the same tap once it has settled does both.
+TEST_F(TutorialTest, ATapWhileThePromptSlidesInIsNotTakenAndOneAfterItSettlesIs) {
+    startTutorial();
+    ASSERT_TRUE(stepUntil(
+        [&] { return footman() && footman()->isPaused() && layer->getTutorial().isTutorialWaitingForTap(); }, 40));
+    ASSERT_NE(layer->getLoading().getLayer(), nullptr);
+    ASSERT_FALSE(layer->getLoading().hasSettled()) << "the prompt comes with the hold and slides in";
+    const float heldAt = leftEdge(footman());
+    tapLayer(centre(footman()));
+    step();
+    EXPECT_EQ(prompt(), BattleTips::tutorialPrompt(1));
+    EXPECT_TRUE(layer->getTutorial().isTutorialWaitingForTap());
+    EXPECT_TRUE(layer->getState().arrows.get()->empty());
+    EXPECT_EQ(log.count("Fire arrow :: After loop"), 0u);
+
+    ASSERT_TRUE(waitForHold());
+    EXPECT_FLOAT_EQ(leftEdge(footman()), heldAt);
+    tapLayer(centre(footman()));
+    stepSeconds(0.3);
+    EXPECT_EQ(layer->getLoading().getLayer(), nullptr);
+    EXPECT_FALSE(layer->getTutorial().isTutorialWaitingForTap());
+    EXPECT_LT(leftEdge(footman()), heldAt);
+    EXPECT_EQ(log.count("Fire arrow :: After loop"), 1u);
+}
+
 TEST_F(TutorialTest, AFootmanThatComesTooCloseIsTakenBackAndTheNextMustBeHeldAndTappedBeforeAShot) {
     startTutorial();
     ASSERT_TRUE(waitForHold());
