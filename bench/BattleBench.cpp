@@ -1,11 +1,13 @@
 // What a battle costs: one battle frame (the battle's passes, the actions and the scheduler, the
 // draw-list visit, the profile's commit) on the heaviest campaign day and on crowds of 4x and 16x
-// its units and arrows (and 64x, a probe for costs that grow faster than the crowd), the whole
-// campaign's simulated seconds per real second, and the peak memory of a battle.
+// its units and arrows (and 64x and 256x, probes for costs that grow faster than the crowd), the
+// whole campaign's simulated seconds per real second, and the peak memory of a battle.
 //
 // As a Google Benchmark program every measurement is a benchmark (BM_BattleFrame/1, /4, /16, /64,
-// BM_Campaign, BM_BattlePeakMemory). With --markdown it runs the same measurements once and prints
-// the tables of docs/performance.md (bench/performance-report puts them there).
+// /256, BM_Campaign, BM_BattlePeakMemory). With --markdown it runs the same measurements once and
+// prints the tables of docs/performance.md (bench/performance-report puts them there). With
+// --crowds [FRAMES] it prints only the frame logic of the big crowds (16x, 64x, 256x): milliseconds
+// per frame, median and p99, and per live unit, the table that shows whether logic stays linear.
 //
 // The battles are played by the autopilot on the profile the autopilot's own campaign reaches the
 // heaviest day with (a fresh install played up to the day before it), copied for every battle. A
@@ -257,7 +259,8 @@ BENCHMARK(BM_BattleFrame)
     ->Arg(1)
     ->Arg(4)
     ->Arg(16)
-    ->Arg(64) // not a target: a probe for costs that grow faster than the crowd
+    ->Arg(64)  // not targets: probes for costs that grow faster than the crowd
+    ->Arg(256)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(6000);
@@ -414,6 +417,28 @@ int printMarkdown(size_t frames) {
     return 0;
 }
 
+// The frame logic (no draw lists) of the big crowds, one row per crowd.
+int printCrowds(size_t frames) {
+    const int day = CrowdLevel::heaviestDay();
+    std::printf("Day %d crowded k-fold, played by the autopilot, %zu frames timed per crowd, logic alone (no draw "
+                "list).\n\n",
+                day, frames);
+    std::printf("| crowd | live units (mean / peak) | arrows in flight (mean) | logic ms per frame: median | p99 "
+                "| mean | µs per live unit (mean) | share of 16.7 ms (p99) |\n");
+    std::printf("|------:|------:|------:|------:|------:|------:|------:|------:|\n");
+    for (int copies : {16, 64, 256}) {
+        const FrameSample s = measureFrames(copies, frames, false);
+        const double units = std::max(1.0, s.unitFrames / std::max(1.0, s.frames()));
+        std::printf("| %dx | %s / %zu | %s | %s | %s | %s | %s | %s%% |\n", copies, number(units, 1).c_str(),
+                    s.peakUnits, number(s.arrowFrames / std::max(1.0, s.frames()), 1).c_str(),
+                    number(s.percentile(0.5) / 1000.0, 3).c_str(), number(s.percentile(0.99) / 1000.0, 3).c_str(),
+                    number(s.mean() / 1000.0, 3).c_str(), number(s.mean() / units, 3).c_str(),
+                    number(100.0 * s.percentile(0.99) / 1000.0 / kBudgetMs, 1).c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -430,6 +455,13 @@ int main(int argc, char** argv) {
                 frames = static_cast<size_t>(std::max(1000L, std::atol(argv[i + 1])));
             }
             return printMarkdown(frames);
+        }
+        if (std::strcmp(argv[i], "--crowds") == 0) {
+            size_t frames = 20000;
+            if (i + 1 < argc) {
+                frames = static_cast<size_t>(std::max(1000L, std::atol(argv[i + 1])));
+            }
+            return printCrowds(frames);
         }
     }
     benchmark::Initialize(&argc, argv);
