@@ -164,10 +164,8 @@ bool Scheduler::isScheduled(const Ref* target, SelSchedule selector) const {
 }
 
 void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, std::function<void(float)> callback) {
-    for (auto& u : updates) {
-        if (!u->dead && u->target == target) {
-            return; // one update callback per target, as registered first
-        }
+    if (updateIndex.count(target)) {
+        return; // one update callback per target, as registered first
     }
     auto entry = std::make_unique<UpdateEntry>();
     entry->target = target;
@@ -175,17 +173,18 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, std::func
     entry->paused = paused;
     entry->callback = std::move(callback);
     entry->freshIn = updating ? stepCount : 0;
+    updateIndex[target] = entry.get();
     auto it = std::upper_bound(updates.begin(), updates.end(), priority,
                                [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
     updates.insert(it, std::move(entry));
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
-    for (auto& u : updates) {
-        if (u->target == target && !u->dead) {
-            u->dead = true;
-            needsCompaction = true;
-        }
+    auto it = updateIndex.find(target);
+    if (it != updateIndex.end()) {
+        it->second->dead = true;
+        updateIndex.erase(it);
+        needsCompaction = true;
     }
     if (!updating) {
         compact();
@@ -218,20 +217,24 @@ void Scheduler::unscheduleAll() {
     for (auto& u : updates) {
         u->dead = true;
     }
+    updateIndex.clear();
     needsCompaction = true;
     if (!updating) {
         compact();
     }
 }
 
+Scheduler::UpdateEntry* Scheduler::findUpdate(const Ref* target) const {
+    auto it = updateIndex.find(target);
+    return it == updateIndex.end() ? nullptr : it->second;
+}
+
 void Scheduler::pauseTarget(Ref* target) {
     if (TargetTimers* owner = findTimers(target)) {
         owner->paused = true;
     }
-    for (auto& u : updates) {
-        if (u->target == target && !u->dead) {
-            u->paused = true;
-        }
+    if (UpdateEntry* entry = findUpdate(target)) {
+        entry->paused = true;
     }
 }
 
@@ -239,10 +242,8 @@ void Scheduler::resumeTarget(Ref* target) {
     if (TargetTimers* owner = findTimers(target)) {
         owner->paused = false;
     }
-    for (auto& u : updates) {
-        if (u->target == target && !u->dead) {
-            u->paused = false;
-        }
+    if (UpdateEntry* entry = findUpdate(target)) {
+        entry->paused = false;
     }
 }
 
@@ -250,10 +251,8 @@ bool Scheduler::isTargetPaused(const Ref* target) const {
     if (TargetTimers* owner = findTimers(target)) {
         return owner->paused;
     }
-    for (auto& u : updates) {
-        if (u->target == target && !u->dead) {
-            return u->paused;
-        }
+    if (UpdateEntry* entry = findUpdate(target)) {
+        return entry->paused;
     }
     return false;
 }

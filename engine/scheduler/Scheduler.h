@@ -25,6 +25,9 @@ class Ref;
 //
 // Pausing applies to the timers and update callback a target has at that moment; a target whose
 // last timer went away forgets its paused state (new timers take the paused flag they are given).
+// Pausing, resuming and unscheduling find a target's timers and its update callback through an
+// index by target, so their cost does not grow with the number of other targets (a battle pauses
+// and resumes units while hundreds of others run); the lists the steps walk keep their order.
 class Scheduler {
 public:
     static constexpr int kPrioritySystem = INT_MIN;
@@ -64,6 +67,7 @@ private:
     struct UpdateEntry;
 
     TargetTimers* findTimers(const Ref* target) const;
+    UpdateEntry* findUpdate(const Ref* target) const;
     TargetTimers& timersFor(Ref* target, bool paused);
     void addTimer(Ref* target, std::unique_ptr<Timer> timer, bool paused);
     void runTimer(TargetTimers& owner, Timer& timer, double dt);
@@ -72,6 +76,7 @@ private:
     std::vector<std::unique_ptr<TargetTimers>> targets;              // in first-scheduled order
     std::unordered_map<const Ref*, TargetTimers*> targetIndex;        // live entries of `targets`
     std::vector<std::unique_ptr<UpdateEntry>> updates;                // sorted by priority, stable
+    std::unordered_map<const Ref*, UpdateEntry*> updateIndex;         // the live entry of `updates` per target
     bool updating = false;                                            // inside update(): defer erasure
     uint64_t stepCount = 0;                                           // steps begun, numbering fresh marks
     bool needsCompaction = false;                                     // dead entries are waiting

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scheduler/Scheduler.h"
 
+#include <string>
 #include <vector>
 
 using engine::Node;
@@ -150,6 +151,84 @@ TEST_F(SchedulerTest, DestroyedNodeLeavesNoTimerBehind) {
     }
     step(3); // would touch freed memory under the sanitizer if a timer survived
     SUCCEED();
+}
+
+// Several targets with an update callback (at mixed priorities) and a timer each, writing one
+// shared log of who ran, so a test sees both which callbacks ran and in what order.
+class SchedulerTargetsTest : public SchedulerTest {
+protected:
+    void SetUp() override {
+        SchedulerTest::SetUp();
+        engine::Scheduler& scheduler = director.getScheduler();
+        const int priorities[] = {3, -1, 3, 0};
+        for (int i = 0; i < 4; ++i) {
+            TimerNode* n = addTimerNode();
+            nodes.push_back(n);
+            const std::string name(1, static_cast<char>('a' + i));
+            scheduler.scheduleUpdate(n, priorities[i], false, [this, name](float) { log += "u" + name + " "; });
+            scheduler.schedule(n, 1, [this, name](float) { log += "t" + name + " "; }, 0, engine::kRepeatForever, 0,
+                               false);
+        }
+    }
+    std::string stepLog() {
+        log.clear();
+        step(1);
+        return log;
+    }
+
+    std::vector<TimerNode*> nodes;
+    std::string log;
+};
+
+TEST_F(SchedulerTargetsTest, PausingOneTargetLeavesTheOthersAndTheirOrderAlone) {
+    engine::Scheduler& scheduler = director.getScheduler();
+    const std::string all = "ub ud ua uc ta tb tc td ";
+    EXPECT_EQ(stepLog(), all);
+
+    scheduler.pauseTarget(nodes[2]);
+    EXPECT_TRUE(scheduler.isTargetPaused(nodes[2]));
+    EXPECT_FALSE(scheduler.isTargetPaused(nodes[0]));
+    EXPECT_EQ(stepLog(), "ub ud ua ta tb td ");
+    scheduler.pauseTarget(nodes[1]);
+    EXPECT_EQ(stepLog(), "ud ua ta td ");
+    // Resumed targets come back in their old places, not at the end.
+    scheduler.resumeTarget(nodes[2]);
+    EXPECT_EQ(stepLog(), "ud ua uc ta tc td ");
+    scheduler.resumeTarget(nodes[1]);
+    EXPECT_EQ(stepLog(), all);
+    // Resuming a target that is not paused, or one the scheduler never saw, changes nothing.
+    scheduler.resumeTarget(nodes[0]);
+    engine::RefPtr<TimerNode> stranger(TimerNode::create(&director));
+    scheduler.pauseTarget(stranger.get());
+    scheduler.resumeTarget(stranger.get());
+    EXPECT_FALSE(scheduler.isTargetPaused(stranger.get()));
+    EXPECT_EQ(stepLog(), all);
+}
+
+TEST_F(SchedulerTargetsTest, TargetRemovedWhilePausedLeavesNothingBehind) {
+    engine::Scheduler& scheduler = director.getScheduler();
+    engine::RefPtr<TimerNode> kept(nodes[1]);
+    scheduler.pauseTarget(nodes[1]);
+    scheduler.unscheduleAllForTarget(nodes[1]);
+    EXPECT_FALSE(scheduler.isTargetPaused(nodes[1]));
+    EXPECT_EQ(stepLog(), "ud ua uc ta tc td ");
+    // Scheduled again, it starts unpaused at the end of its priority and of the timers.
+    scheduler.scheduleUpdate(nodes[1], 0, false, [this](float) { log += "ub2 "; });
+    scheduler.schedule(nodes[1], 1, [this](float) { log += "tb2 "; }, 0, engine::kRepeatForever, 0, false);
+    EXPECT_EQ(stepLog(), "ud ub2 ua uc ta tc td tb2 ");
+
+    // A paused node taken off the scene and destroyed: the others run on, in order.
+    scheduler.pauseTarget(nodes[3]);
+    nodes[3]->removeFromParentAndCleanup(true);
+    EXPECT_EQ(stepLog(), "ub2 ua uc ta tc tb2 ");
+    // Removed from inside a step while paused: the rest of that step is unchanged.
+    scheduler.pauseTarget(nodes[0]);
+    scheduler.scheduleUpdate(nodes[2], 0, false, nullptr); // one update per target: ignored
+    scheduler.schedule(nodes[2], 2, [this](float) { director.getScheduler().unscheduleAllForTarget(nodes[0]); }, 0,
+                       engine::kRepeatForever, 0, false);
+    EXPECT_EQ(stepLog(), "ub2 uc tc tb2 ");
+    scheduler.resumeTarget(nodes[0]);
+    EXPECT_EQ(stepLog(), "ub2 uc tc tb2 ");
 }
 
 } // namespace
