@@ -32,6 +32,7 @@
 #include "game/battle/ProjectileKinds.h"
 #include "game/battle/SpearKinds.h"
 #include "game/battle/TavrokLayer.h"
+#include "game/battle/UnitBoxGrid.h"
 #include "game/shell/CustomMenuItemImage.h"
 #include "game/shell/GameSession.h"
 #include "game/shell/HitRects.h"
@@ -246,6 +247,8 @@ void ArcherShots::updateArrowHits() {
     // Each unit's box is worked out once for all arrows (it takes two transforms through the node
     // tree, which made the pass grow with units times arrows in a crowd). Nothing in the pass moves
     // a unit except a hit, so the boxes are taken again after each one, in the list's new order.
+    // The boxes are bucketed by where they are (UnitBoxGrid), so a spear is tested only against
+    // the units near it; the grid answers the first unit in list order, as a walk of the list would.
     std::vector<Rect> boxes;
     const auto takeBoxes = [&]() {
         boxes.clear();
@@ -253,18 +256,14 @@ void ArcherShots::updateArrowHits() {
         for (size_t i = 0; i < state.enemies->count(); ++i) {
             boxes.push_back(arrowTargetBox(state.enemies->at<EnemyLayer>(i)));
         }
+        unitGrid.rebuild(boxes);
     };
     takeBoxes();
     for (size_t a = 0; a < state.arrows->count(); ++a) {
         auto* arrow = state.arrows->at<Arrow>(a);
         const Rect arrowBox = HitRects::resizeRect(arrow->boundingBox(), -0.8f, -0.8f);
-        EnemyLayer* hit = nullptr;
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            if (boxes[i].intersectsRect(arrowBox)) {
-                hit = state.enemies->at<EnemyLayer>(i);
-                break;
-            }
-        }
+        const size_t first = unitGrid.firstHit(arrowBox);
+        EnemyLayer* hit = first == UnitBoxGrid::kNone ? nullptr : state.enemies->at<EnemyLayer>(first);
         if (hit) {
             killedList->removeAllObjects();
             applyArrowHit(arrow, hit, arrowBox, killedList.get());

@@ -3,6 +3,7 @@
 #include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
+#include "game/battle/UnitBoxGrid.h"
 
 #include <functional>
 #include <vector>
@@ -106,4 +107,5 @@ private:
     bool arrowLocked = false;                           // the lock is on: the selection outlives a throw
     std::vector<Arrow*> spentArrows;                    // the frame's spears that hit something
     engine::RefPtr<engine::Array> killedList;           // units one spear brought to 0
+    UnitBoxGrid unitGrid;                               // the spear pass's unit boxes, bucketed by place
 };

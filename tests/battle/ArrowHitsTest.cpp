@@ -203,4 +203,59 @@ TEST_F(ArrowHitsTest, ArrowsShootDownTheGeneralsProjectilesButNotBalls) {
     }
 }
 
+// A spear in a crowd (more units than the pass tests one by one, so their boxes are bucketed by
+// place) hits the unit a walk of the whole list would: the first of the list on its path in the
+// frame it gets there. The units not placed stand off the field, far from any spear.
+struct CrowdCase {
+    const char* what;
+    std::vector<size_t> stacked; // units standing on the spot aimed at, in any order
+    int ahead;                   // a unit halfway along the path (hit first in flight), or -1
+    size_t expected;             // the unit hit
+};
+
+void PrintTo(const CrowdCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ArrowInACrowdTest : public ArrowHitsTest, public ::testing::WithParamInterface<CrowdCase> {};
+
+TEST_P(ArrowInACrowdTest, TheSpearHitsTheUnitTheWholeListWouldGiveIt) {
+    const CrowdCase& c = GetParam();
+    std::string giants = "#giant@";
+    const size_t crowdSize = 40;
+    for (size_t i = 0; i < crowdSize; ++i) {
+        giants += (i ? "," : "") + std::to_string(i % 5 + 1) + ":1";
+    }
+    ASSERT_NE(startDay(giants), nullptr);
+    ASSERT_EQ(layer->getState().enemies.get()->count(), crowdSize);
+    std::vector<EnemyLayer*> units;
+    for (size_t i = 0; i < crowdSize; ++i) {
+        units.push_back(hold(unitAt(i), fieldX(0.1f + 0.02f * static_cast<float>(i)), -3 * visible().height));
+    }
+    for (size_t i : c.stacked) {
+        hold(units[i], fieldX(0.6f), rowY(2));
+    }
+    const Vec2 aim = centre(units[c.stacked.front()]);
+    if (c.ahead >= 0) {
+        // Its centre on the line from the archer to the spot, halfway.
+        EnemyLayer* unit = hold(units[static_cast<size_t>(c.ahead)], fieldX(0.3f), rowY(2));
+        const Vec2 halfway = archerAt() + (aim - archerAt()) * 0.5f;
+        const Vec2 off = halfway - centre(unit);
+        hold(unit, unit->getPositionX() + off.x, unit->getPositionY() + off.y);
+    }
+    shoot(5, aim);
+    for (size_t i = 0; i < crowdSize; ++i) {
+        EXPECT_EQ(units[i]->getHealth() < 500, i == c.expected) << "unit " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrangements, ArrowInACrowdTest,
+    ::testing::Values(CrowdCase{"one late in the list", {33}, -1, 33},
+                      CrowdCase{"two stacked, the earlier hit", {31, 7}, -1, 7},
+                      CrowdCase{"a stack of the list's end", {39, 36, 38, 37}, -1, 36},
+                      CrowdCase{"a later unit ahead on the path", {2, 5}, 30, 30},
+                      CrowdCase{"an earlier unit ahead on the path", {35}, 1, 1}),
+    [](const ::testing::TestParamInfo<CrowdCase>& param) { return "case" + std::to_string(param.index); });
+
 } // namespace
