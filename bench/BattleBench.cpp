@@ -57,6 +57,8 @@ struct FrameSample {
     size_t peakUnits = 0;
     size_t peakArrows = 0;
     int battles = 0;
+    long kills = 0; // what the battles played (summed where each stopped): the same for a change
+    long gold = 0;  // that must not change play
 
     void add(double us, size_t units, size_t arrows, size_t projectiles) {
         microseconds.push_back(us);
@@ -102,6 +104,8 @@ FrameSample measureFrames(int copies, size_t frames, bool drawLists, ProfilePlac
             const CrowdBattle::Census on = fight.census();
             sample.add(us, on.units, on.spears, on.projectiles);
         }
+        sample.kills += fight.battle().getState().killedCount;
+        sample.gold += fight.battle().getState().battleGold;
         if (sample.battles > 50) {
             break;
         }
@@ -426,6 +430,7 @@ int printCrowds(size_t frames) {
     std::printf("| crowd | live units (mean / peak) | arrows in flight (mean) | logic ms per frame: median | p99 "
                 "| mean | µs per live unit (mean) | share of 16.7 ms (p99) |\n");
     std::printf("|------:|------:|------:|------:|------:|------:|------:|------:|\n");
+    std::string played;
     for (int copies : {16, 64, 256}) {
         const FrameSample s = measureFrames(copies, frames, false);
         const double units = std::max(1.0, s.unitFrames / std::max(1.0, s.frames()));
@@ -435,7 +440,10 @@ int printCrowds(size_t frames) {
                     number(s.mean() / 1000.0, 3).c_str(), number(s.mean() / units, 3).c_str(),
                     number(100.0 * s.percentile(0.99) / 1000.0 / kBudgetMs, 1).c_str());
         std::fflush(stdout);
+        played += " " + std::to_string(copies) + "x: " + std::to_string(s.battles) + " battles, " +
+                  std::to_string(s.kills) + " kills, " + std::to_string(s.gold) + " gold;";
     }
+    std::printf("\nPlayed:%s\n", played.c_str());
     return 0;
 }
 

@@ -249,12 +249,25 @@ void ArcherShots::updateArrowHits() {
     // a unit except a hit, so the boxes are taken again after each one, in the list's new order.
     // The boxes are bucketed by where they are (UnitBoxGrid), so a spear is tested only against
     // the units near it; the grid answers the first unit in list order, as a walk of the list would.
+    // Taking the boxes does not move anything, so the battlefield's and the layer's transforms
+    // are worked out once for all units (arrowTargetBox works them out for each one, with the same
+    // arithmetic and so the same boxes).
     std::vector<Rect> boxes;
     const auto takeBoxes = [&]() {
         boxes.clear();
         boxes.reserve(state.enemies->count());
-        for (size_t i = 0; i < state.enemies->count(); ++i) {
-            boxes.push_back(arrowTargetBox(state.enemies->at<EnemyLayer>(i)));
+        if (!state.battlefield) {
+            for (size_t i = 0; i < state.enemies->count(); ++i) {
+                boxes.push_back(arrowTargetBox(state.enemies->at<EnemyLayer>(i)));
+            }
+        } else {
+            const engine::AffineTransform fieldToWorld = state.battlefield->nodeToWorldTransform();
+            const engine::AffineTransform worldToLayer = layer.worldToNodeTransform();
+            for (size_t i = 0; i < state.enemies->count(); ++i) {
+                auto* unit = state.enemies->at<EnemyLayer>(i);
+                const Rect box(worldToLayer.apply(fieldToWorld.apply(unit->getPosition())), unit->boundingBox().size);
+                boxes.push_back(narrowedToHitWidth(unit, box));
+            }
         }
         unitGrid.rebuild(boxes);
     };
@@ -377,7 +390,10 @@ void ArcherShots::removeSpentArrows() {
 }
 
 Rect ArcherShots::arrowTargetBox(EnemyLayer* unit) const {
-    Rect box = layer.getBoundingBoxToNodeSpace(state.battlefield, unit, &layer);
+    return narrowedToHitWidth(unit, layer.getBoundingBoxToNodeSpace(state.battlefield, unit, &layer));
+}
+
+Rect ArcherShots::narrowedToHitWidth(EnemyLayer* unit, Rect box) {
     // A kind whose picture sticks out (the cannon's carriage) takes arrows on part of its box.
     const EnemyKind* kind = unit->getKind();
     if (kind && kind->hitWidthShare != 1.0f) {

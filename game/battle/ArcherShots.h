@@ -97,6 +97,8 @@ private:
     // The unit's box in battle-layer coordinates (narrowed about its centre for a kind that takes
     // spears on part of it: the cannon).
     engine::Rect arrowTargetBox(EnemyLayer* unit) const;
+    // The unit's whole box narrowed to the part its kind takes spears on.
+    static engine::Rect narrowedToHitWidth(EnemyLayer* unit, engine::Rect box);
 
     BattleContext& battle;                              // the effects, the deaths, the attacks' projectiles, the HUD's icons
     GamePlayLayer& layer;                               // where spears fly
