@@ -152,6 +152,23 @@ int doubleToInteger(double value) {
 
 KeyValueStore::~KeyValueStore() = default;
 
+void KeyValueStore::setValueForKey(const std::string& key, const Value& value) {
+    switch (typeOfValue(value)) {
+    case ValueType::Integer:
+        setIntegerForKey(key, std::get<int>(value));
+        break;
+    case ValueType::Bool:
+        setBoolForKey(key, std::get<bool>(value));
+        break;
+    case ValueType::Double:
+        setDoubleForKey(key, std::get<double>(value));
+        break;
+    case ValueType::String:
+        setStringForKey(key, std::get<std::string>(value));
+        break;
+    }
+}
+
 int KeyValueStore::toInteger(const Value& value) {
     switch (typeOfValue(value)) {
     case ValueType::Integer:

@@ -36,6 +36,8 @@ public:
     virtual void setBoolForKey(const std::string& key, bool value) = 0;
     virtual void setDoubleForKey(const std::string& key, double value) = 0;
     virtual void setStringForKey(const std::string& key, const std::string& value) = 0;
+    // Writes a value with the setter of its own type (what a recording or a copied profile holds).
+    void setValueForKey(const std::string& key, const Value& value);
     // Adds `delta` to an integer in one step (the read and the write cannot be split by another
     // thread), saturating at the int limits, and returns the new value. Currency and stock changes
     // use it: the purchase callback credits from another thread while the game may be spending.

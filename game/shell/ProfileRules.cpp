@@ -102,23 +102,6 @@ Value converted(const Value& value, Type type) {
     return value;
 }
 
-void write(KeyValueStore& store, const std::string& key, const Value& value) {
-    switch (KeyValueStore::typeOfValue(value)) {
-    case Type::Integer:
-        store.setIntegerForKey(key, std::get<int>(value));
-        break;
-    case Type::Bool:
-        store.setBoolForKey(key, std::get<bool>(value));
-        break;
-    case Type::Double:
-        store.setDoubleForKey(key, std::get<double>(value));
-        break;
-    case Type::String:
-        store.setStringForKey(key, std::get<std::string>(value));
-        break;
-    }
-}
-
 std::string describe(const Value& value) {
     return TextHelpers::printableText(KeyValueStore::toText(value)) + " (" +
            ProfileKeys::typeName(KeyValueStore::typeOfValue(value)) + ")";
@@ -187,7 +170,7 @@ std::vector<ProfileRules::Repair> ProfileRules::repair(KeyValueStore& store) {
         if (KeyValueStore::typeOfValue(value) == entry.type && value == entry.value) {
             continue;
         }
-        write(store, entry.key, value);
+        store.setValueForKey(entry.key, value);
         repairs.push_back({entry.key, describe(entry.value), describe(value)});
         engine::logWarning("Profile: \"%s\" held %s, outside what the game keeps there; it is now %s",
                            TextHelpers::printableText(entry.key).c_str(), repairs.back().was.c_str(),

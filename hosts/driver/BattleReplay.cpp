@@ -18,9 +18,6 @@
 #include <sys/mman.h>
 #endif
 
-using Type = engine::KeyValueStore::ValueType;
-using Value = engine::KeyValueStore::Value;
-
 namespace {
 
 // Battle seconds beyond the level's game time a recording without an end frame may run.
@@ -75,23 +72,6 @@ std::string writeLevelFolder(const std::string& text) {
     return pattern;
 }
 
-void write(engine::KeyValueStore& store, const std::string& key, const Value& value) {
-    switch (engine::KeyValueStore::typeOfValue(value)) {
-    case Type::Integer:
-        store.setIntegerForKey(key, std::get<int>(value));
-        break;
-    case Type::Bool:
-        store.setBoolForKey(key, std::get<bool>(value));
-        break;
-    case Type::Double:
-        store.setDoubleForKey(key, std::get<double>(value));
-        break;
-    case Type::String:
-        store.setStringForKey(key, std::get<std::string>(value));
-        break;
-    }
-}
-
 // The battle layer a scene holds, or null (a refused level gives the map's scene).
 GamePlayLayer* battleLayerOf(engine::Scene* scene) {
     for (engine::Node* child : scene->getChildren()) {
@@ -135,7 +115,7 @@ void BattleReplay::mapLevelScript(engine::FileUtils& files) const {
 
 void BattleReplay::restore(engine::KeyValueStore& profile, AppJavaSide& javaSide) {
     for (const auto& [key, value] : take.profile) {
-        write(profile, key, value);
+        profile.setValueForKey(key, value);
     }
     javaSide.setClock(take.clockSeconds);
     profileBefore = BattleReport::snapshot(profile);

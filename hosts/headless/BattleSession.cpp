@@ -44,23 +44,6 @@ BattleRecording::Input::Kind recordedKind(HeadlessHost::Input input) {
     return Kind::Back;
 }
 
-void write(engine::KeyValueStore& store, const std::string& key, const Value& value) {
-    switch (engine::KeyValueStore::typeOfValue(value)) {
-    case Type::Integer:
-        store.setIntegerForKey(key, std::get<int>(value));
-        break;
-    case Type::Bool:
-        store.setBoolForKey(key, std::get<bool>(value));
-        break;
-    case Type::Double:
-        store.setDoubleForKey(key, std::get<double>(value));
-        break;
-    case Type::String:
-        store.setStringForKey(key, std::get<std::string>(value));
-        break;
-    }
-}
-
 // The battle layer a scene holds, or null (a refused level gives the map's scene).
 GamePlayLayer* battleLayerOf(engine::Scene* scene) {
     for (engine::Node* child : scene->getChildren()) {
@@ -172,7 +155,7 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
         replayer->restore(h.profile(), h.javaSide());
     }
     for (const auto& [key, value] : settings) {
-        write(h.profile(), key, value);
+        h.profile().setValueForKey(key, value);
     }
     profileBefore = BattleReport::snapshot(h.profile());
     engine::Director& director = h.director();

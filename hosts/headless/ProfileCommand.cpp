@@ -151,23 +151,6 @@ std::optional<Value> parseValue(Type type, const std::string& text, std::string&
     return std::nullopt;
 }
 
-void store(Store& profile, const std::string& key, const Value& value) {
-    switch (engine::KeyValueStore::typeOfValue(value)) {
-    case Type::Integer:
-        profile.setIntegerForKey(key, std::get<int>(value));
-        break;
-    case Type::Bool:
-        profile.setBoolForKey(key, std::get<bool>(value));
-        break;
-    case Type::Double:
-        profile.setDoubleForKey(key, std::get<double>(value));
-        break;
-    case Type::String:
-        profile.setStringForKey(key, std::get<std::string>(value));
-        break;
-    }
-}
-
 std::optional<Value> find(Store& profile, const std::string& key) {
     for (auto& entry : profile.entries()) {
         if (entry.key == key) {
@@ -214,7 +197,7 @@ int set(Store& profile, const std::string& key, const std::string& text, Type ty
                      ProfileKeys::typeName(type), problem.c_str());
         return kUsageError;
     }
-    store(profile, key, *value);
+    profile.setValueForKey(key, *value);
     profile.flush();
     if (profile.lastFlushFailed()) {
         std::fprintf(stderr, "morvek profile: could not save the profile: %s\n", profile.lastError().c_str());

@@ -42,7 +42,6 @@
 namespace reliability {
 
 using Value = engine::KeyValueStore::Value;
-using ValueType = engine::KeyValueStore::ValueType;
 
 // The Java side's seconds clock in every run: late enough that "one day before" is positive.
 constexpr double kClock = 2000000;
@@ -57,23 +56,6 @@ struct Setting {
 using testsupport::LogLines;
 using testsupport::TempDir;
 
-inline void writeValue(engine::KeyValueStore& store, const std::string& key, const Value& value) {
-    switch (engine::KeyValueStore::typeOfValue(value)) {
-    case ValueType::Integer:
-        store.setIntegerForKey(key, std::get<int>(value));
-        break;
-    case ValueType::Bool:
-        store.setBoolForKey(key, std::get<bool>(value));
-        break;
-    case ValueType::Double:
-        store.setDoubleForKey(key, std::get<double>(value));
-        break;
-    case ValueType::String:
-        store.setStringForKey(key, std::get<std::string>(value));
-        break;
-    }
-}
-
 // Writes a profile file as a player's device could hold it: the first-run values of a real launch,
 // then the settings over them, flushed.
 inline void writeProfile(const std::string& path, const std::vector<Setting>& settings) {
@@ -87,7 +69,7 @@ inline void writeProfile(const std::string& path, const std::vector<Setting>& se
     }
     auto store = engine::SqliteKeyValueStore::open(path);
     for (const Setting& setting : settings) {
-        writeValue(*store, setting.key, setting.value);
+        store->setValueForKey(setting.key, setting.value);
     }
     store->flush();
 }

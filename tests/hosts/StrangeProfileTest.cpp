@@ -410,7 +410,7 @@ protected:
         EXPECT_GE(battle->getState().battleGems, 0);
         if (afterLaunch) {
             for (const Setting& setting : GetParam().settings) {
-                reliability::writeValue(session.host().profile(), setting.key, setting.value);
+                session.host().profile().setValueForKey(setting.key, setting.value);
             }
             battle->getEnd().gameWin();
             session.host().advanceSeconds(2);
@@ -477,7 +477,7 @@ TEST_P(StrangeProfileTest, EveryScreenBuildsAndShowsSaneNumbers) {
 TEST_P(StrangeProfileTest, ScreensStillWorkWhenTheValuesArriveAfterLaunch) {
     GameRun run;
     for (const Setting& setting : GetParam().settings) {
-        reliability::writeValue(run.profile(), setting.key, setting.value);
+        run.profile().setValueForKey(setting.key, setting.value);
     }
     checkNumbers = false;
     visitHome(run);
