@@ -58,6 +58,18 @@ const GamePlayLayer::FramePass GamePlayLayer::kFramePasses[5] = {
 
 // --- building the scene ---
 
+GamePlayLayer* GamePlayLayer::inScene(const engine::Scene* scene) {
+    if (!scene) {
+        return nullptr;
+    }
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<GamePlayLayer*>(child)) {
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
 engine::Scene* GamePlayLayer::createScene(GameSession& session) {
     GamePlayLayer* layer = create(session);
     if (!layer) {

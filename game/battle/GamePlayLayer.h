@@ -71,6 +71,8 @@ public:
     static engine::Scene* createScene(GameSession& session);
     // Null when the level script has no line for the current level.
     static GamePlayLayer* create(GameSession& session);
+    // The battle layer a scene holds, or null (no scene, or a scene of another screen).
+    static GamePlayLayer* inScene(const engine::Scene* scene);
     bool init() override;
 
     // --- the battle's life ---

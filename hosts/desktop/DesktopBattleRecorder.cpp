@@ -17,18 +17,6 @@
 
 namespace {
 
-GamePlayLayer* battleIn(engine::Scene* scene) {
-    if (!scene) {
-        return nullptr;
-    }
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<GamePlayLayer*>(child)) {
-            return layer;
-        }
-    }
-    return nullptr;
-}
-
 BattleRecording::Input::Kind kindOf(HeadlessHost::Input input) {
     using Kind = BattleRecording::Input::Kind;
     switch (input) {
@@ -77,9 +65,9 @@ void DesktopBattleRecorder::watch(engine::Director& director, engine::KeyValueSt
         return;
     }
     engine::Scene* pending = director.getNextScene();
-    GamePlayLayer* building = battleIn(pending);
+    GamePlayLayer* building = GamePlayLayer::inScene(pending);
     if (!building) {
-        building = battleIn(director.getRunningScene());
+        building = GamePlayLayer::inScene(director.getRunningScene());
         pending = building ? director.getRunningScene() : nullptr;
     }
     if (!building) {

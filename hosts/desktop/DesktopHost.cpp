@@ -801,16 +801,7 @@ bool DesktopHost::gameSteps() const {
 // --- speed and pause ---
 
 bool DesktopHost::battleOnScreen() const {
-    const engine::Scene* scene = directorPtr->getRunningScene();
-    if (!scene) {
-        return false;
-    }
-    for (engine::Node* child : scene->getChildren()) {
-        if (dynamic_cast<GamePlayLayer*>(child)) {
-            return true;
-        }
-    }
-    return false;
+    return GamePlayLayer::inScene(directorPtr->getRunningScene()) != nullptr;
 }
 
 int DesktopHost::currentSpeed() const {

@@ -72,16 +72,6 @@ std::string writeLevelFolder(const std::string& text) {
     return pattern;
 }
 
-// The battle layer a scene holds, or null (a refused level gives the map's scene).
-GamePlayLayer* battleLayerOf(engine::Scene* scene) {
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<GamePlayLayer*>(child)) {
-            return layer;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 BattleReplay::BattleReplay(const BattleRecording& recording) : take(recording) {
@@ -125,7 +115,7 @@ GamePlayLayer* BattleReplay::build(engine::Director& on, GameSession& session, s
     session.currentLevel = take.level;
     session.isTutorial = take.tutorial;
     engine::Scene* scene = GamePlayLayer::createScene(session);
-    GamePlayLayer* layer = battleLayerOf(scene);
+    GamePlayLayer* layer = GamePlayLayer::inScene(scene);
     if (!layer) {
         error = "levels.txt has no line for level " + std::to_string(take.level) + "; the battle does not start";
         return nullptr;

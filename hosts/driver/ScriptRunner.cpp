@@ -110,16 +110,7 @@ void ScriptRunner::cannotAct(const Script::Line& line, const std::string& why) {
 }
 
 GamePlayLayer* ScriptRunner::battle() const {
-    engine::Scene* scene = host.director().getRunningScene();
-    if (!scene) {
-        return nullptr;
-    }
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<GamePlayLayer*>(child)) {
-            return layer;
-        }
-    }
-    return nullptr;
+    return GamePlayLayer::inScene(host.director().getRunningScene());
 }
 
 bool ScriptRunner::point(const std::string& x, const std::string& y, engine::Vec2& world,

@@ -44,16 +44,6 @@ BattleRecording::Input::Kind recordedKind(HeadlessHost::Input input) {
     return Kind::Back;
 }
 
-// The battle layer a scene holds, or null (a refused level gives the map's scene).
-GamePlayLayer* battleLayerOf(engine::Scene* scene) {
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<GamePlayLayer*>(child)) {
-            return layer;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 BattleSession::BattleSession(BattleOptions settings) : options(std::move(settings)) {
@@ -188,7 +178,7 @@ BattleSession::StartResult BattleSession::open(std::string& error) {
     session.currentLevel = options.level;
     session.isTutorial = tutorial;
     engine::Scene* scene = GamePlayLayer::createScene(session);
-    GamePlayLayer* layer = battleLayerOf(scene);
+    GamePlayLayer* layer = GamePlayLayer::inScene(scene);
     if (!layer) {
         error = "levels.txt has no line for level " + std::to_string(options.level) + "; the battle does not start";
         return StartResult::LevelRefused;
