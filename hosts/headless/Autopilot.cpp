@@ -72,7 +72,8 @@ float rayEntry(const Vec2& from, float degrees, const Rect& box) {
 
 } // namespace
 
-Autopilot::Autopilot(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+Autopilot::Autopilot(uint64_t seed, const PlayerModel& playerModel)
+    : model(playerModel), state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
 
 double Autopilot::random() {
     // splitmix64: the same sequence on every platform.
@@ -81,6 +82,27 @@ double Autopilot::random() {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     z ^= z >> 31;
     return static_cast<double>(z >> 11) / 9007199254740992.0;
+}
+
+double Autopilot::gaussian() {
+    // Box-Muller on two fractions of the sequence.
+    const double u = std::max(1e-12, random());
+    const double v = random();
+    return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * 3.14159265358979 * v);
+}
+
+bool Autopilot::mayTapAt(const UnitView* target) const {
+    const int serial = target ? target->unit.serial : 0;
+    if (model.retargetSeconds > 0 && serial != lastTarget && now - lastTapAt < model.retargetSeconds) {
+        return false; // the finger is still on its way from the last target
+    }
+    if (target && model.reactionSeconds > 0) {
+        auto seen = firstSeen.find(serial);
+        if (seen == firstSeen.end() || now - seen->second < model.reactionSeconds) {
+            return false; // not noticed yet
+        }
+    }
+    return true;
 }
 
 void Autopilot::beforeFrame(HeadlessHost& host, GamePlayLayer& battle) { beforeFrame(host, battle, battle.snapshot()); }
@@ -107,6 +129,9 @@ void Autopilot::beforeFrame(HeadlessHost& host, GamePlayLayer& battle, const Bat
     if (!view.canFire || view.archerFrozen || view.tipShowing) {
         return;
     }
+    if (model.tapsPerSecond > 0 && now - lastTapAt < 1.0 / model.tapsPerSecond) {
+        return;
+    }
     Shot shot;
     if (!chooseShot(view, shot)) {
         return;
@@ -116,10 +141,17 @@ void Autopilot::beforeFrame(HeadlessHost& host, GamePlayLayer& battle, const Bat
     }
     shot.at.x += static_cast<float>((random() * 2 - 1) * kJitter);
     shot.at.y += static_cast<float>((random() * 2 - 1) * kJitter);
+    if (model.tapSpread > 0) {
+        // A finger's tap lands about the point meant.
+        shot.at.x += static_cast<float>(gaussian() * model.tapSpread * screenWidth);
+        shot.at.y += static_cast<float>(gaussian() * model.tapSpread * screenWidth);
+    }
     host.tapAt(battle.convertToWorldSpace(shot.at));
     if (battle.snapshot().canFire) {
         return; // the tap did not fire (it fell outside what the battle accepts)
     }
+    lastTapAt = now;
+    lastTarget = shot.target ? shot.target->unit.serial : 0;
     ++counts.shots[shot.kind];
     if (shot.kind == ItemStats::BOMB_ARROW && shot.target && shot.target->unit.kind == EnemyKinds::THRACKUS) {
         thrackusStunnedUntil =
@@ -140,7 +172,7 @@ bool Autopilot::handleLifeSaver(HeadlessHost& host, const BattleSnapshot& battle
     // A life saver owned is spent on the wall; without one the offer is closed (buying more is a
     // purchase with real money, which the autopilot never makes).
     engine::KeyValueStore* store = engine::Director::current()->getUserDefault();
-    const bool owned = store && store->getIntegerForKey("life_saver_count") > 0;
+    const bool owned = model.usesLifeSavers && store && store->getIntegerForKey("life_saver_count") > 0;
     const BattleSnapshot::Button& button = owned ? battle.useLifeSaver : battle.closeOffer;
     if (button.tappable() && !button.pending && !offerAnswered) {
         host.tapNode(button.node);
@@ -162,6 +194,15 @@ void Autopilot::drinkIfLow(HeadlessHost& host, const BattleSnapshot& battle) {
         incoming += projectile.damage;
     }
     const int health = battle.archerHealth, most = battle.archerMaxHealth;
+    if (model.potionBelow >= 0) {
+        // A person drinks when the health bar looks low.
+        if (health < model.potionBelow * most) {
+            host.tapNode(battle.potion.node);
+            ++counts.potions;
+            nextPotionAt = now + 1.0;
+        }
+        return;
+    }
     if (health <= most - potionHeal && (2 * health <= most || health <= incoming + 30)) {
         host.tapNode(battle.potion.node);
         ++counts.potions;
@@ -196,7 +237,7 @@ float Autopilot::laneWeight(int hero, int row, float heroX) const {
 bool Autopilot::handleHero(HeadlessHost& host, const BattleSnapshot& battle) {
     const int hero = battle.hero;
     const BattleSnapshot::Button& icon = battle.heroIcon;
-    if (hero == 0 || !icon.node) {
+    if (hero == 0 || !icon.node || !model.usesHero) {
         return false;
     }
     if (heroLane >= 0) {
@@ -310,9 +351,12 @@ void Autopilot::look(const BattleSnapshot& battle) {
         view.stopLeft = unit.stopLeft;
         view.health = unit.health + unit.shield;
         for (const Pending& p : pending) {
-            if (p.unit == unit.serial) {
+            if (p.unit == unit.serial && model.countsDamageInFlight) {
                 view.health -= p.damage;
             }
+        }
+        if (unit.box.getMidX() < screenWidth) {
+            firstSeen.emplace(unit.serial, now); // kept from the first frame it showed
         }
         view.damageRate = damageRateOf(unit);
         switch (unit.kind) {
@@ -383,6 +427,9 @@ void Autopilot::look(const BattleSnapshot& battle) {
             shot.arrival = meetAfter;
             shot.score = kind.worth;
             shot.damage = kind.damage;
+            if (model.reactionSeconds > 0 && distance / kind.speed < meetAfter + model.reactionSeconds) {
+                continue; // a person would see it too late to meet it
+            }
             if (inWindow(at)) {
                 projectiles.push_back(shot);
             }
@@ -438,6 +485,9 @@ const Autopilot::UnitView* Autopilot::firstHit(float degrees) const {
 bool Autopilot::chooseShot(const BattleSnapshot& battle, Shot& shot) {
     bool found = false;
     for (const Shot& candidate : projectiles) {
+        if (!model.shootsProjectiles || !mayTapAt(nullptr)) {
+            break;
+        }
         const float score = candidate.score + static_cast<float>(random()) * 1e-3f;
         if (!found || score > shot.score) {
             shot = candidate;
@@ -455,8 +505,33 @@ bool Autopilot::chooseShot(const BattleSnapshot& battle, Shot& shot) {
         if (view.unit.kind == EnemyKinds::FROST_GIANT && view.unit.shielded && !shieldBreaker) {
             continue;
         }
+        if (!model.isExpert() && !mayTapAt(&view)) {
+            continue;
+        }
         float arrival = 0;
-        const Vec2 centre = leadPoint(view, arrival);
+        Vec2 centre = leadPoint(view, arrival);
+        if (!model.leadsTargets) {
+            centre = Vec2(view.box.getMidX(), view.box.getMidY()); // where it is now
+        }
+        if (!model.weighsThreats) {
+            // The unit itself is tapped, whoever stands in the spear's way.
+            if (!inWindow(centre)) {
+                continue;
+            }
+            if (found && shot.target == nullptr) {
+                break; // a projectile flying at Morvek comes first
+            }
+            // The one nearest the wall: the leftmost on the field.
+            const float score = -view.box.getMinX() + static_cast<float>(random()) * 1e-3f;
+            if (!found || score > shot.score) {
+                shot.at = centre;
+                shot.target = &view;
+                shot.arrival = arrival;
+                shot.score = score;
+                found = true;
+            }
+            continue;
+        }
         // The centre first, then other parts of the box, for a line no other unit stands in.
         const Rect box = boxAfter(view, arrival);
         const Vec2 tries[] = {centre, Vec2(centre.x, box.getMinY() + 0.8f * box.size.height),
@@ -501,7 +576,33 @@ bool Autopilot::chooseShot(const BattleSnapshot& battle, Shot& shot) {
     return true;
 }
 
+int Autopilot::chooseKindForBigTargets(const BattleSnapshot& battle, const UnitView& view, const Shot& shot) const {
+    const int type = view.unit.kind;
+    const int fire = battle.stockOf(ItemStats::FIRE_ARROW);
+    const int bombs = battle.stockOf(ItemStats::BOMB_ARROW);
+    if (type == EnemyKinds::FROST_GIANT && view.unit.shielded) {
+        return fire > 0 ? ItemStats::FIRE_ARROW : ItemStats::BOMB_ARROW;
+    }
+    if (fire > 0 && isBig(type)) {
+        return ItemStats::FIRE_ARROW;
+    }
+    if (bombs > 0 && (EnemyKinds::isGeneral(type) || blastHits(shot.at, shot.arrival) >= 4)) {
+        return ItemStats::BOMB_ARROW;
+    }
+    if (battle.stockOf(ItemStats::ICE_ARROW) > 0 && type == EnemyKinds::KNIGHT && !view.unit.frozen &&
+        view.walking && view.secondsToWall < 3) {
+        return ItemStats::ICE_ARROW;
+    }
+    return ItemStats::NORMAL_ARROW;
+}
+
 int Autopilot::chooseKind(const BattleSnapshot& battle, const UnitView& view, const Shot& shot) const {
+    if (model.specials == PlayerModel::Specials::None) {
+        return ItemStats::NORMAL_ARROW;
+    }
+    if (model.specials == PlayerModel::Specials::BigTargets) {
+        return chooseKindForBigTargets(battle, view, shot);
+    }
     const int type = view.unit.kind;
     const int fire = battle.stockOf(ItemStats::FIRE_ARROW);
     const int bombs = battle.stockOf(ItemStats::BOMB_ARROW);

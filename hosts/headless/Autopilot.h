@@ -4,8 +4,10 @@
 #include "engine/base/Vec2.h"
 #include "game/battle/BattleSnapshot.h"
 #include "game/battle/ItemStats.h"
+#include "hosts/headless/PlayerModel.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,9 +44,15 @@ struct AutopilotStats {
 // reach) and moves when his lane goes quiet; a potion is drunk when Morvek is low; a fallen wall
 // gets a life saver when one is owned. The seed varies only its own tie-breaks and a small aim
 // jitter.
+//
+// It plays under a player model's limits (PlayerModel): a unit is tapped only once it has been in
+// view for the model's reaction time, taps keep to its rate and its time to move to a new target,
+// each tap lands off the point aimed at by its spread, and the finer moves (leading, projectiles,
+// clear lines, special spears, the hero) are made only when the model makes them. The model's
+// errors come from the seed's sequence, so a run is repeatable. The expert model has no limits.
 class Autopilot {
 public:
-    explicit Autopilot(uint64_t seed = 1);
+    explicit Autopilot(uint64_t seed = 1, const PlayerModel& model = PlayerModel::of(PlayerModel::Skill::Expert));
 
     // Looks at the battle and taps what a player would tap before the next frame (START when the
     // panel offers it, then the icons and the battlefield).
@@ -125,7 +133,14 @@ private:
     int damageOf(int kind) const;
     // A fraction in [0, 1) from the autopilot's own sequence.
     double random();
+    // A standard normal draw from the same sequence.
+    double gaussian();
+    // The kind a player of the model's Specials::BigTargets fires at the unit.
+    int chooseKindForBigTargets(const BattleSnapshot& battle, const UnitView& view, const Shot& shot) const;
+    // A human's limits allow a tap at the target (null: a projectile) now.
+    bool mayTapAt(const UnitView* target) const;
 
+    PlayerModel model;             // the limits it plays under
     uint64_t state;                // the seeded sequence
     AutopilotStats counts;         // what it did
     double now = 0;                // battle seconds, counted in frames seen
@@ -149,4 +164,7 @@ private:
     double heroAskedAt = 0;          // battle seconds when the hero icon was tapped
     double heroMovedAt = -1e9;       // battle seconds of the last placement
     bool offerAnswered = false;      // the open life saver offer had its tap
+    std::map<int, double> firstSeen; // battle seconds each unit (by serial) first showed on screen
+    double lastTapAt = -1e9;         // battle seconds of the last tap that fired
+    int lastTarget = -1;             // serial of its target (0: a projectile, -1: none yet)
 };

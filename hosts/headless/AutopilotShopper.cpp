@@ -165,7 +165,54 @@ PrepareForWarLayer* preparationScreen(HeadlessHost& host) {
 
 } // namespace
 
-AutopilotShopper::AutopilotShopper(HeadlessHost& owner) : host(owner) {}
+AutopilotShopper::AutopilotShopper(HeadlessHost& owner, PlayerModel::Shopping how) : host(owner), shopping(how) {}
+
+bool AutopilotShopper::nextPlainStep(engine::KeyValueStore& profile, int day, PlayerModel::Shopping how,
+                                     const std::set<std::pair<int, int>>& done, Step& step) {
+    const Holdings held{profile};
+    // A novice keeps half of what he has: he buys only with twice the price in hand.
+    const int spare = how == PlayerModel::Shopping::Little ? 2 : 1;
+    const std::map<std::string, int> enemies = enemiesOf(day);
+    const bool generals = std::any_of(enemies.begin(), enemies.end(), [](const auto& entry) {
+        const EnemyKind* kind = EnemyKinds::findByScriptName(entry.first);
+        return kind && kind->general;
+    });
+    const int fire = ItemStats::FIRE_ARROW;
+    if (generals && !done.count({Catalogue::ATTACK, fire}) && held.unlocked(Catalogue::ATTACK, fire)) {
+        const int level = std::max(1, held.level(Catalogue::ATTACK, fire));
+        for (int offer = Catalogue::OFFER_COUNT; offer >= 1; --offer) {
+            if (held.balance(Catalogue::ATTACK) >= spare * Catalogue::offerPrice(Catalogue::ATTACK, fire, offer, level)) {
+                step = {Step::Buy, Catalogue::ATTACK, fire, offer};
+                return true;
+            }
+        }
+    }
+    for (int group : {Catalogue::HEROES, Catalogue::DEFENCES, Catalogue::ATTACK}) {
+        for (int number = 1; number <= Catalogue::itemCount(group); ++number) {
+            if (done.count({group, number}) || !held.unlocked(group, number)) {
+                continue;
+            }
+            const int balance = held.balance(group);
+            if (!Catalogue::isStocked(group, number)) {
+                const std::optional<int> price = Catalogue::upgradePrice(group, held.level(group, number));
+                if (price && balance >= spare * *price) {
+                    step = {Step::Upgrade, group, number, 0};
+                    return true;
+                }
+                continue;
+            }
+            // Hero time while no hire waits for a battle; other stocks once they have run out.
+            const bool wanted = group == Catalogue::HEROES ? profile.getIntegerForKey("selected_hero") == 0
+                                                           : held.stock(group, number) == 0;
+            const int price = Catalogue::offerPrice(group, number, 1, std::max(1, held.level(group, number)));
+            if (wanted && balance >= spare * price) {
+                step = {Step::Buy, group, number, 1};
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 bool AutopilotShopper::nextStep(engine::KeyValueStore& profile, int day, Step& step) {
     const Holdings held{profile};
@@ -214,11 +261,17 @@ bool AutopilotShopper::nextStep(engine::KeyValueStore& profile, int day, Step& s
 std::vector<std::string> AutopilotShopper::shop(int day) {
     std::vector<std::string> done;
     engine::KeyValueStore& profile = host.profile();
+    std::set<std::pair<int, int>> dealtWith;
     for (int i = 0; i < kMaxSteps; ++i) {
         Step step;
-        if (!preparationScreen(host) || !nextStep(profile, day, step)) {
+        if (!preparationScreen(host)) {
             break;
         }
+        if (shopping == PlayerModel::Shopping::ForTheDay ? !nextStep(profile, day, step)
+                                                          : !nextPlainStep(profile, day, shopping, dealtWith, step)) {
+            break;
+        }
+        dealtWith.insert({step.group, step.number});
         PrepareForWarPopUp* popup = openItem(step.group, step.number);
         if (!popup) {
             break;
@@ -227,7 +280,7 @@ std::vector<std::string> AutopilotShopper::shop(int day) {
         if (played) {
             done.push_back(describe(step, profile));
         }
-        if (!closePopup(openPopup()) || !played) {
+        if (!closePopup(openPopup()) || !played || shopping == PlayerModel::Shopping::Little) {
             break;
         }
     }

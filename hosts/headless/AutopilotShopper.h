@@ -1,6 +1,10 @@
 #pragma once
 
+#include "hosts/headless/PlayerModel.h"
+
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -22,6 +26,13 @@ class PrepareForWarPopUp;
 // spear upgrades while their stock is used up and the gold left is twice the price; and a hero
 // upgrade when its gems are spare and no hire is pending. Each buy takes the largest offer the
 // balance allows.
+//
+// A person shops more simply (PlayerModel::Shopping): a casual player goes down the screen's
+// panels in order (heroes, defences, attack items) and takes each item it can afford once a
+// visit, the smallest offer of a stock that has run out, hero time while none is hired, an
+// upgrade of the armour or the wall, and on a general's day first the largest pack of fire arrows
+// it can afford, as the general's tip tells; a novice takes only the first of those, and only with
+// twice its price in hand.
 class AutopilotShopper {
 public:
     // One thing to do on the screen.
@@ -32,7 +43,8 @@ public:
         int offer = 0;  // 1..3 for a buy
     };
 
-    explicit AutopilotShopper(HeadlessHost& host);
+    explicit AutopilotShopper(HeadlessHost& host,
+                              PlayerModel::Shopping shopping = PlayerModel::Shopping::ForTheDay);
 
     // Shops on the running preparation screen for the day and comes back to a fresh preparation
     // screen; each line of the result tells one thing bought or upgraded ("upgrade Armor to 2",
@@ -41,6 +53,10 @@ public:
 
     // The next step for the day by the profile's values, or false when nothing more is worth it.
     static bool nextStep(engine::KeyValueStore& profile, int day, Step& step);
+    // The next step of a person's way of shopping, skipping the items (group, number) already
+    // dealt with on this visit; false when nothing more is taken.
+    static bool nextPlainStep(engine::KeyValueStore& profile, int day, PlayerModel::Shopping shopping,
+                              const std::set<std::pair<int, int>>& done, Step& step);
 
 private:
     // Opens the popup on the item with a tap on its button (scrolled into view); null on failure.
@@ -53,5 +69,6 @@ private:
     bool tapAndSettle(const engine::Node* button, double seconds = 0.25);
     PrepareForWarPopUp* openPopup() const;
 
-    HeadlessHost& host; // the game being played
+    HeadlessHost& host;             // the game being played
+    PlayerModel::Shopping shopping; // how it decides
 };

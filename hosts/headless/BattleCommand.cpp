@@ -116,6 +116,8 @@ const CommandHelp& BattleCommand::help() {
              "The autopilot plays: spears, heroes, potions and the life saver offer."},
             {"seed", Kind::Value, "N",
              "The autopilot's own tie-breaks and aim jitter (with --autopilot; default 1)."},
+            {"skill", Kind::Value, "novice|casual|expert",
+             "The kind of player the autopilot plays as (with --autopilot; default expert, no limits)."},
             {"record", Kind::Value, "FILE", "Records the battle's inputs into FILE for morvek replay."},
             {"frame-stats", Kind::Flag, "",
              "Adds frameMicros to the report: the real time the battle's frames took (p50, p99 and max, in "
@@ -195,6 +197,15 @@ int BattleCommand::run(int argc, char** argv) {
     options.autofire = args.has("autofire");
     options.autopilot = args.has("autopilot");
     options.autopilotSeed = seed ? static_cast<uint64_t>(*seed) : 1;
+    if (auto skill = args.value("skill")) {
+        const auto parsed = PlayerModel::parse(*skill);
+        if (!parsed || !args.has("autopilot")) {
+            return usage.usageError(parsed ? std::string("--skill goes with --autopilot")
+                                           : std::string("--skill takes ") + PlayerModel::names() + ", not \"" +
+                                                 *skill + "\"");
+        }
+        options.autopilotSkill = *parsed;
+    }
     options.scriptOptions.lenient = args.has("lenient");
     options.bridgeLogPath = args.value("bridge-log").value_or("");
     const std::string recordPath = args.value("record").value_or("");

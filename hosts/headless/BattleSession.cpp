@@ -62,7 +62,7 @@ BattleSession::BattleSession(BattleOptions settings) : options(std::move(setting
         }
     }
     if (options.autopilot) {
-        pilot = std::make_unique<Autopilot>(options.autopilotSeed);
+        pilot = std::make_unique<Autopilot>(options.autopilotSeed, PlayerModel::of(options.autopilotSkill));
         addFrameHook([](BattleSession& s) {
             if (s.battle() && !s.hasEnded()) {
                 s.pilot->beforeFrame(s.host(), *s.battle());

@@ -7,6 +7,7 @@
 #include "hosts/driver/BattleRecording.h"
 #include "hosts/driver/Script.h"
 #include "hosts/driver/ScriptRunner.h"
+#include "hosts/headless/PlayerModel.h"
 
 #include <functional>
 #include <map>
@@ -38,6 +39,7 @@ struct BattleOptions {
     bool autofire = false;                   // tap the enemy nearest the wall whenever the archer can fire
     bool autopilot = false;                  // the autopilot plays (its taps come before each frame)
     uint64_t autopilotSeed = 1;              // the autopilot's own tie-breaks and aim jitter
+    PlayerModel::Skill autopilotSkill = PlayerModel::Skill::Expert; // the kind of player it plays as
     bool record = false;                     // record the battle's inputs (recording())
     bool drawFrames = true;                  // frames produce draw lists (a simulation may skip them)
     ScriptRunner::Options scriptOptions;     // how the script runs: strict or lenient, dumps

@@ -27,6 +27,9 @@ const CommandHelp& campaignHelp() {
         {
             {"autopilot", Kind::Flag, "", "The autopilot plays (the only player a campaign has).", true},
             {"seed", Kind::Value, "N", "The autopilot's own choices (default 1)."},
+            {"skill", Kind::Value, "novice|casual|expert",
+             "The kind of player the autopilot plays as, with a person's reaction, tap spread and tap rate "
+             "and a person's way of shopping (docs/balance.md); expert, the default, has no limits."},
             {"assets", Kind::Value, "DIR",
              "A folder searched before the generated assets (a tuned levels.txt)."},
             {"days", Kind::Value, "FIRST-LAST", "The days to play, within 1-15 (default 1-15)."},
@@ -116,6 +119,13 @@ int CampaignCommand::run(int argc, char** argv) {
     }
     if (clock) {
         options.clockSeconds = *clock;
+    }
+    if (auto skill = args.value("skill")) {
+        const auto parsed = PlayerModel::parse(*skill);
+        if (!parsed) {
+            return usage.usageError(std::string("--skill takes ") + PlayerModel::names() + ", not \"" + *skill + "\"");
+        }
+        options.skill = *parsed;
     }
     options.profilePath = args.value("profile").value_or("");
     options.trace = args.has("trace");

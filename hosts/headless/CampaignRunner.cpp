@@ -425,7 +425,8 @@ bool CampaignRunner::openDay(int day) {
 
 engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<std::string>& bought) {
     engine::JsonValue out = engine::JsonValue::makeObject();
-    AutopilotShopper shopper(*hostPtr);
+    const PlayerModel& model = PlayerModel::of(options.skill);
+    AutopilotShopper shopper(*hostPtr, model.shopping);
     for (const std::string& line : shopper.shop(day)) {
         bought.push_back(line);
         say("day " + std::to_string(day) + ": " + line);
@@ -445,8 +446,8 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
     engine::RefPtr<GamePlayLayer> battle(layer);
     engine::RefPtr<engine::Scene> scene(hostPtr->director().getRunningScene());
     // Each attempt plays with choices of its own, so a replayed day is not the same battle again.
-    Autopilot pilot(options.seed * 1000003ull + static_cast<uint64_t>(day) * 131ull +
-                    static_cast<uint64_t>(attempt));
+    Autopilot pilot(options.seed * 1000003ull + static_cast<uint64_t>(day) * 131ull + static_cast<uint64_t>(attempt),
+                    model);
     BattleSnapshot view = battle->snapshot();
     const long frames = static_cast<long>((view.gameTime + kBattleMargin + 30) / kStep);
     // Every unit that came onto the field, by its serial, to count its health once.

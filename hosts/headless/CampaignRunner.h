@@ -2,6 +2,7 @@
 
 #include "engine/base/Json.h"
 #include "engine/base/Vec2.h"
+#include "hosts/headless/PlayerModel.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,7 @@ struct BattleSnapshot;
 // How a campaign run is set up.
 struct CampaignOptions {
     uint64_t seed = 1;                       // the autopilot's own choices
+    PlayerModel::Skill skill = PlayerModel::Skill::Expert; // the kind of player it plays as
     std::vector<std::string> extraAssetDirs; // searched first (a tuned "levels.txt")
     int firstDay = 1;                        // the days played, in order
     int lastDay = 15;
