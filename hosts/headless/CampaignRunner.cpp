@@ -168,6 +168,7 @@ engine::JsonValue CampaignRunner::run() {
         engine::JsonValue entry = engine::JsonValue::makeObject();
         entry.set("day", day);
         std::vector<std::string> bought;
+        engine::JsonValue revives = engine::JsonValue::makeArray();
         engine::JsonValue last;
         int attempt = 0;
         std::string result = "loss";
@@ -176,9 +177,17 @@ engine::JsonValue CampaignRunner::run() {
             if (!openDay(day)) {
                 break;
             }
+            if (attempt == 1) {
+                // What the player has as the day's preparation screen opens.
+                entry.set("goldAtPreparation", hostPtr->profile().getIntegerForKey("total_gold"));
+                entry.set("gemsAtPreparation", hostPtr->profile().getIntegerForKey("total_gems"));
+            }
             last = playAttempt(day, attempt, bought);
             if (!stopped.empty()) {
                 break;
+            }
+            for (const engine::JsonValue& seconds : last["reviveSeconds"].elements()) {
+                revives.append(seconds);
             }
             result = last["result"].asString();
             say("day " + std::to_string(day) + " attempt " + std::to_string(attempt) + ": " + result +
@@ -204,6 +213,9 @@ engine::JsonValue CampaignRunner::run() {
             boughtList.append(line);
         }
         entry.set("bought", boughtList);
+        if (revives.size() > 0) {
+            entry.set("reviveSeconds", revives);
+        }
         entry.set("totalGold", hostPtr->profile().getIntegerForKey("total_gold"));
         entry.set("totalGems", hostPtr->profile().getIntegerForKey("total_gems"));
         days.append(entry);
@@ -453,10 +465,35 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
     // Every unit that came onto the field, by its serial, to count its health once.
     std::set<int> arrived;
     int enemyHealth = 0;
+    // The battle seconds each life saver bought: from its use to the wall's next fall or the end.
+    engine::JsonValue revives = engine::JsonValue::makeArray();
+    int saversUsed = 0;
+    long reviveFrames = -1; // frames played since the last life saver, -1 when none is counting
+    bool reviveAsked = false; // a life saver was tapped and its offer has not closed yet
+    auto reviveOver = [&] {
+        if (reviveFrames >= 0) {
+            revives.append(std::round(static_cast<double>(reviveFrames) * kStep * 10) / 10);
+            reviveFrames = -1;
+        }
+    };
     for (long i = 0; i < frames && hostPtr->director().getRunningScene() == scene.get(); ++i) {
         pilot.beforeFrame(*hostPtr, *battle, view);
+        if (pilot.stats().lifeSaversUsed > saversUsed) {
+            saversUsed = pilot.stats().lifeSaversUsed;
+            reviveAsked = true;
+        }
         hostPtr->stepFrame();
         view = battle->snapshot();
+        if (reviveAsked && !view.lifeSaverOffer) {
+            reviveAsked = false; // the wall is whole again and the battle goes on
+            reviveFrames = 0;
+        } else if (reviveFrames >= 0) {
+            if (view.lifeSaverOffer || view.ended) {
+                reviveOver();
+            } else if (!view.paused) {
+                ++reviveFrames;
+            }
+        }
         for (const BattleSnapshot::Unit& unit : view.units) {
             if (arrived.insert(unit.serial).second) {
                 enemyHealth += unit.maxHealth + unit.shield;
@@ -466,6 +503,8 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
             say(traceLine(day, view, pilot.stats()));
         }
     }
+    reviveOver();
+    out.set("reviveSeconds", revives);
     if (!waitForScreen<GameWinLoseLayer>(kScreenWait)) {
         fail("the battle of day " + std::to_string(day) + " did not end on the results screen");
         return out;

@@ -51,7 +51,9 @@ struct CampaignOptions {
 // "enemyHealth", the health of every unit that came, shields included), the winning attempt's
 // "endedBy", "elapsedSeconds", "killed", "battleGold", "battleGems", "wallHealth", "archerHealth"
 // (and "wallMaxHealth", "archerMaxHealth"), "bought" (everything the shopper did that day) and
-// "totalGold" / "totalGems" after the day. A run that cannot go on (a day lost at every attempt, a
+// "totalGold" / "totalGems" after the day, "goldAtPreparation" / "gemsAtPreparation" as its
+// preparation screen first opened and, on a day a life saver was used, "reviveSeconds": the battle
+// seconds each one bought, from its use to the wall's next fall or the battle's end. A run that cannot go on (a day lost at every attempt, a
 // screen that never came) says why in "stoppedBecause".
 class CampaignRunner {
 public:
