@@ -427,8 +427,13 @@ void Autopilot::look(const BattleSnapshot& battle) {
             shot.arrival = meetAfter;
             shot.score = kind.worth;
             shot.damage = kind.damage;
-            if (model.reactionSeconds > 0 && distance / kind.speed < meetAfter + model.reactionSeconds) {
-                continue; // a person would see it too late to meet it
+            if (model.reactionSeconds > 0) {
+                // The first of a kind takes a person by surprise; the ones after come in the
+                // thrower's rhythm, and a person taps them as they leave his hand.
+                const double since = now - firstProjectileSeen.emplace(kind.projectile, now).first->second;
+                if (since < model.reactionSeconds) {
+                    continue;
+                }
             }
             if (inWindow(at)) {
                 projectiles.push_back(shot);
@@ -484,8 +489,11 @@ const Autopilot::UnitView* Autopilot::firstHit(float degrees) const {
 
 bool Autopilot::chooseShot(const BattleSnapshot& battle, Shot& shot) {
     bool found = false;
+    if (model.shootsProjectiles && !projectiles.empty() && !mayTapAt(nullptr)) {
+        return false; // the finger is on its way to what flies at Morvek
+    }
     for (const Shot& candidate : projectiles) {
-        if (!model.shootsProjectiles || !mayTapAt(nullptr)) {
+        if (!model.shootsProjectiles) {
             break;
         }
         const float score = candidate.score + static_cast<float>(random()) * 1e-3f;
@@ -583,7 +591,9 @@ int Autopilot::chooseKindForBigTargets(const BattleSnapshot& battle, const UnitV
     if (type == EnemyKinds::FROST_GIANT && view.unit.shielded) {
         return fire > 0 ? ItemStats::FIRE_ARROW : ItemStats::BOMB_ARROW;
     }
-    if (fire > 0 && isBig(type)) {
+    // The generals' tips say what fire is for: the others get only what the shield and Thrackus
+    // can spare.
+    if (fire > 0 && isBig(type) && (type == EnemyKinds::THRACKUS || fire > fireReserve)) {
         return ItemStats::FIRE_ARROW;
     }
     if (bombs > 0 && (EnemyKinds::isGeneral(type) || blastHits(shot.at, shot.arrival) >= 4)) {

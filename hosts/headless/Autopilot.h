@@ -165,6 +165,7 @@ private:
     double heroMovedAt = -1e9;       // battle seconds of the last placement
     bool offerAnswered = false;      // the open life saver offer had its tap
     std::map<int, double> firstSeen; // battle seconds each unit (by serial) first showed on screen
+    std::map<int, double> firstProjectileSeen; // battle seconds the first projectile of each kind flew
     double lastTapAt = -1e9;         // battle seconds of the last tap that fired
     int lastTarget = -1;             // serial of its target (0: a projectile, -1: none yet)
 };

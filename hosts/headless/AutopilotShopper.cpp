@@ -173,12 +173,14 @@ bool AutopilotShopper::nextPlainStep(engine::KeyValueStore& profile, int day, Pl
     // A novice keeps half of what he has: he buys only with twice the price in hand.
     const int spare = how == PlayerModel::Shopping::Little ? 2 : 1;
     const std::map<std::string, int> enemies = enemiesOf(day);
-    const bool generals = std::any_of(enemies.begin(), enemies.end(), [](const auto& entry) {
-        const EnemyKind* kind = EnemyKinds::findByScriptName(entry.first);
-        return kind && kind->general;
-    });
+    int generals = 0;
+    for (const auto& [name, count] : enemies) {
+        const EnemyKind* kind = EnemyKinds::findByScriptName(name);
+        generals += kind && kind->general ? count : 0;
+    }
     const int fire = ItemStats::FIRE_ARROW;
-    if (generals && !done.count({Catalogue::ATTACK, fire}) && held.unlocked(Catalogue::ATTACK, fire)) {
+    // A pack of five fire arrows for each general the day sends.
+    if (held.stock(Catalogue::ATTACK, fire) < 5 * generals && held.unlocked(Catalogue::ATTACK, fire)) {
         const int level = std::max(1, held.level(Catalogue::ATTACK, fire));
         for (int offer = Catalogue::OFFER_COUNT; offer >= 1; --offer) {
             if (held.balance(Catalogue::ATTACK) >= spare * Catalogue::offerPrice(Catalogue::ATTACK, fire, offer, level)) {

@@ -30,8 +30,8 @@ class PrepareForWarPopUp;
 // A person shops more simply (PlayerModel::Shopping): a casual player goes down the screen's
 // panels in order (heroes, defences, attack items) and takes each item it can afford once a
 // visit, the smallest offer of a stock that has run out, hero time while none is hired, an
-// upgrade of the armour or the wall, and on a general's day first the largest pack of fire arrows
-// it can afford, as the general's tip tells; a novice takes only the first of those, and only with
+// upgrade of the armour or the wall, and on a general's day first the largest packs of fire arrows
+// it can afford, as the generals' tips tell, up to five arrows for each general; a novice takes only the first of those, and only with
 // twice its price in hand.
 class AutopilotShopper {
 public:

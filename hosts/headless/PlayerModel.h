@@ -13,8 +13,9 @@ struct PlayerModel {
     // Which special spears it fires, and at what.
     enum class Specials {
         None,       // normal spears only
-        BigTargets, // fire on giants and generals (the shield only fire wears), bombs on a general
-                    // or a clump of four, ice on a knight about to reach the wall
+        BigTargets, // fire on the Frost giant's shield (only fire wears it) and Thrackus, and on
+                    // Croctus and giants what those two can spare, bombs on a general or a clump of four, ice on a knight about to
+                    // reach the wall
         All         // the autopilot's full rules (fans for tridents, ice on what would get away)
     };
     // How it spends on the war preparation screen.
