@@ -114,6 +114,51 @@ TEST(Campaign, AutopilotWinsEveryDayWithinThreeAttemptsAsTheDaysGrowHarder) {
     }
 }
 
+// The people the campaign is tuned for: a novice (slow to react, taps spread about the point,
+// nearest unit first, normal spears only) wins each of the first three days within three attempts,
+// and so does a casual player; each day's preparation screen finds them able to buy something, and
+// the same seed plays the same run again. A novice plays worse than the expert: more taps for the
+// same days, and more of them wasted.
+TEST(Campaign, PeopleOfEachModelWinTheFirstDaysWithinThreeAttempts) {
+    QuietLog quiet;
+    for (PlayerModel::Skill skill : {PlayerModel::Skill::Novice, PlayerModel::Skill::Casual}) {
+        SCOPED_TRACE(PlayerModel::of(skill).name);
+        CampaignOptions options;
+        options.skill = skill;
+        options.lastDay = 3;
+        options.maxAttempts = 3;
+        CampaignRunner runner(options);
+        const engine::JsonValue report = runner.run();
+        EXPECT_TRUE(runner.allWon()) << report.dump();
+        ASSERT_EQ(report["days"].size(), 3u) << report.dump();
+        for (const engine::JsonValue& day : report["days"].elements()) {
+            EXPECT_EQ(day["result"].asString(), "win") << day.dump();
+            EXPECT_LE(day["attempts"].asNumber(), 3) << day.dump();
+        }
+        // The cheapest pack of the screen costs 1000 gold.
+        EXPECT_GE(report["days"][2]["goldAtPreparation"].asNumber(), 1000) << report.dump();
+        CampaignRunner again(options);
+        EXPECT_EQ(again.run().dump(), report.dump());
+    }
+}
+
+TEST(Campaign, TheSkillNamesTheModelAndOnlyAKnownOne) {
+    auto novice = runVerb(&CampaignCommand::run, "campaign",
+                          {"--autopilot", "--days", "1-1", "--skill", "novice", "--json"});
+    auto expert = runVerb(&CampaignCommand::run, "campaign", {"--autopilot", "--days", "1-1", "--json"});
+    auto named = runVerb(&CampaignCommand::run, "campaign",
+                         {"--autopilot", "--days", "1-1", "--skill", "expert", "--json"});
+    ASSERT_EQ(novice.code, 0) << novice.err;
+    ASSERT_EQ(expert.code, 0) << expert.err;
+    EXPECT_EQ(named.out, expert.out); // expert is the default
+    // The novice takes longer over the same day: he reacts late and taps the nearest unit.
+    EXPECT_GT(parsed(novice.out)["days"][0]["elapsedSeconds"].asNumber(),
+              parsed(expert.out)["days"][0]["elapsedSeconds"].asNumber());
+    auto unknown = runVerb(&CampaignCommand::run, "campaign", {"--autopilot", "--skill", "master"});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_NE(unknown.err.find("novice|casual|expert"), std::string::npos) << unknown.err;
+}
+
 // `morvek campaign --json` prints one object with the tutorial and the days, each day with its
 // result, attempts and the winning battle's figures; progress goes to standard error. The same seed
 // plays the same campaign again, to the byte.
