@@ -30,6 +30,8 @@ constexpr float kJitter = 3.0f;
 // The lane weight (damage per second coming at the hero, by how soon) that calls for the hero: a
 // footman about ten seconds away, or a few units further off.
 constexpr float kHeroPressure = 10.0f;
+// Bombs a player who knows Thrackus keeps for him: each holds his axes for the stun's length.
+constexpr int kBombsForThrackus = 5;
 
 // Damage per second a unit deals once it attacks, as the enemy table weighs it: blows on the wall,
 // or its projectiles at the wall and the archer (the Frost giant's ice also freezes the archer,
@@ -332,9 +334,11 @@ void Autopilot::look(const BattleSnapshot& battle) {
     const int fireDamage = std::max(1, damageOf(ItemStats::FIRE_ARROW));
     auto fireFor = [fireDamage](int health) { return (health + fireDamage - 1) / fireDamage; };
     fireReserve = 0;
+    bombReserve = 0;
     for (const auto& [second, name] : generals) {
         if (second > battle.elapsedSeconds && second <= battle.gameTime) {
             fireReserve += name == "frost_giant" ? fireFor(250) : name == "thrackus" ? fireFor(1000) : 0;
+            bombReserve += name == "thrackus" ? kBombsForThrackus : 0;
         }
     }
 
@@ -365,6 +369,7 @@ void Autopilot::look(const BattleSnapshot& battle) {
             break;
         case EnemyKinds::THRACKUS:
             fireReserve += fireFor(unit.health / 2);
+            bombReserve += kBombsForThrackus;
             break;
         default:
             break;
@@ -591,12 +596,18 @@ int Autopilot::chooseKindForBigTargets(const BattleSnapshot& battle, const UnitV
     if (type == EnemyKinds::FROST_GIANT && view.unit.shielded) {
         return fire > 0 ? ItemStats::FIRE_ARROW : ItemStats::BOMB_ARROW;
     }
+    // Thrackus's axes stop while a bomb's blast holds him: the bombs kept for him go once he
+    // throws, one as the last stun ends.
+    if (bombs > 0 && type == EnemyKinds::THRACKUS && view.unit.attacking &&
+        now + shot.arrival >= thrackusStunnedUntil - 0.2) {
+        return ItemStats::BOMB_ARROW;
+    }
     // The generals' tips say what fire is for: the others get only what the shield and Thrackus
     // can spare.
     if (fire > 0 && isBig(type) && (type == EnemyKinds::THRACKUS || fire > fireReserve)) {
         return ItemStats::FIRE_ARROW;
     }
-    if (bombs > 0 && (EnemyKinds::isGeneral(type) || blastHits(shot.at, shot.arrival) >= 4)) {
+    if (bombs > bombReserve && type != EnemyKinds::THRACKUS && (EnemyKinds::isGeneral(type) || blastHits(shot.at, shot.arrival) >= 4)) {
         return ItemStats::BOMB_ARROW;
     }
     if (battle.stockOf(ItemStats::ICE_ARROW) > 0 && type == EnemyKinds::KNIGHT && !view.unit.frozen &&

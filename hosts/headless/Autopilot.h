@@ -157,6 +157,7 @@ private:
     bool levelsRead = false; // levels and the generals' spawn seconds are known
     std::vector<std::pair<int, std::string>> generals; // the level's generals: second and kind name
     int fireReserve = 0;                               // fire arrows kept for the generals alive and to come
+    int bombReserve = 0; // bombs kept for Thrackus while he is on the field or still to come
     double thrackusStunnedUntil = 0; // battle seconds when the last bomb's stun on Thrackus ends
     int potionHeal = 50;             // what one potion heals at its level
     double nextPotionAt = 0;         // battle seconds before which no second potion is drunk

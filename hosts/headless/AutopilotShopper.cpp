@@ -189,6 +189,18 @@ bool AutopilotShopper::nextPlainStep(engine::KeyValueStore& profile, int day, Pl
             }
         }
     }
+    // On Thrackus's day, as his tip tells: the bombs upgraded so that
+    // their blast holds him longer, each step while the gold left still buys five at the new level.
+    const int bomb = ItemStats::BOMB_ARROW;
+    if (enemies.count("thrackus") && how == PlayerModel::Shopping::FirstOffered && held.unlocked(Catalogue::ATTACK, bomb)) {
+        const int level = std::max(1, held.level(Catalogue::ATTACK, bomb));
+        const std::optional<int> price = Catalogue::upgradePrice(Catalogue::ATTACK, level);
+        if (price && held.balance(Catalogue::ATTACK) - *price >=
+                         Catalogue::offerPrice(Catalogue::ATTACK, bomb, Catalogue::OFFER_COUNT, level + 1)) {
+            step = {Step::Upgrade, Catalogue::ATTACK, bomb, 0};
+            return true;
+        }
+    }
     for (int group : {Catalogue::HEROES, Catalogue::DEFENCES, Catalogue::ATTACK}) {
         for (int number = 1; number <= Catalogue::itemCount(group); ++number) {
             if (done.count({group, number}) || !held.unlocked(group, number)) {
@@ -210,6 +222,24 @@ bool AutopilotShopper::nextPlainStep(engine::KeyValueStore& profile, int day, Pl
             if (wanted && balance >= spare * price) {
                 step = {Step::Buy, group, number, 1};
                 return true;
+            }
+        }
+    }
+    // With what the panels left, a general's day is worth stocking up for: a pack of five potions and five bombs (a bomb's
+    // blast holds a general still), the largest offer it can afford while it holds fewer.
+    if (generals > 0 && how == PlayerModel::Shopping::FirstOffered) {
+        const std::pair<int, int> stocks[] = {{Catalogue::DEFENCES, ItemStats::HEALTH_POTION},
+                                              {Catalogue::ATTACK, ItemStats::BOMB_ARROW}};
+        for (const auto& [group, number] : stocks) {
+            if (!held.unlocked(group, number) || held.stock(group, number) >= 5) {
+                continue;
+            }
+            const int level = std::max(1, held.level(group, number));
+            for (int offer = Catalogue::OFFER_COUNT; offer >= 1; --offer) {
+                if (held.balance(group) >= Catalogue::offerPrice(group, number, offer, level)) {
+                    step = {Step::Buy, group, number, offer};
+                    return true;
+                }
             }
         }
     }
