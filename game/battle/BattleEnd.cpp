@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/String.h"
+#include "engine/base/Array.h"
 #include "engine/scene/Director.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/battle/BattleContext.h"
@@ -13,6 +14,8 @@
 #include "game/battle/BattleHud.h"
 #include "game/battle/BattleLayout.h"
 #include "game/battle/BattleState.h"
+#include "game/battle/EnemyLayer.h"
+#include "game/battle/HitEffects.h"
 #include "game/battle/GamePlayLayer.h"
 #include "game/battle/SaveMeLayer.h"
 #include "game/battle/Wall.h"
@@ -36,6 +39,8 @@ namespace {
 constexpr int kLastDay = 15;
 // Seconds the life saver offer waits for a life saver before the battle is lost.
 constexpr float kSaveMeCountdown = 3.2f;
+// Seconds the units at their stop points are stunned when a life saver repairs the wall.
+constexpr float kReviveStunSeconds = 3.0f;
 // The in-app pack of ten life savers.
 constexpr int kLifeSaverPack = 9;
 } // namespace
@@ -229,6 +234,16 @@ void BattleEnd::resetWallHealthPoint() {
     NodeAnimations::resumeActionsAndSchedulers(&layer);
     if (state.wall) {
         state.wall->resetWallHealth();
+    }
+    // The crowd that brought the wall down is still at it: the units at their stop points reel
+    // back for a moment, or the repaired wall would fall again within a second or two.
+    if (state.enemies && battle.effects) {
+        for (engine::Ref* object : state.enemies->snapshot()) {
+            auto* unit = static_cast<EnemyLayer*>(object);
+            if (unit->isAttacking() && !unit->getActionByTag(HitEffects::kStunActionTag)) {
+                battle.effects->stunFor(unit, kReviveStunSeconds);
+            }
+        }
     }
 }
 

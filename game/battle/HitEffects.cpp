@@ -56,8 +56,9 @@ void HitEffects::blast(const Rect& arrowBox, engine::Array* killed, int damage,
     }
 }
 
-void HitEffects::stun(EnemyLayer* unit, int level) {
-    const float seconds = static_cast<float>(ItemStats::bombStunSeconds(level));
+void HitEffects::stun(EnemyLayer* unit, int level) { stunFor(unit, static_cast<float>(ItemStats::bombStunSeconds(level))); }
+
+void HitEffects::stunFor(EnemyLayer* unit, float seconds) {
     if (unit->isFrozen()) {
         // Already held still by the ice: stopping its actions would cancel the thaw and leave it
         // frozen for good, so the thaw is only pushed back to the stun's end when that is later.

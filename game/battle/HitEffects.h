@@ -34,6 +34,8 @@ public:
     // Stunned for the bomb level's time, then walking (or attacking) again. A frozen unit stays
     // frozen; its thaw comes no earlier than the stun's end.
     void stun(EnemyLayer* unit, int level);
+    // Stunned for `seconds`, then walking (or attacking) again, as stun() does for a bomb's level.
+    void stunFor(EnemyLayer* unit, float seconds);
     // An ice arrow's hit: frozen for the ice level's time; a new hit restarts the freeze.
     void freeze(EnemyLayer* unit, int level);
     // A blood splash on the unit's skeleton (it moves with the unit), gone after 0.3 s.

@@ -139,6 +139,20 @@ TEST_F(BattleEndCommandTest, TheLifeSaverOfferWithAndWithoutLifeSavers) {
     }
 }
 
+// The repaired wall is not brought down again at once by the crowd that broke it: the units at
+// the wall are stunned for three seconds, then need their blows again (ten footmen break it in
+// about two seconds).
+TEST_F(BattleEndCommandTest, ALifeSaverStunsTheUnitsAtTheWallAndTheBattleGoesOn) {
+    levels({kSiege});
+    const engine::JsonValue fell = battle({"--level", "1", "--set", "life_saver_count=0"});
+    const engine::JsonValue saved =
+        battle({"--level", "1", "--set", "life_saver_count=1", "--script", script("0 saveme use\n")});
+    EXPECT_EQ(changed(saved, "life_saver_count"), 0);
+    EXPECT_EQ(saved["endedBy"].asString(), "wall");
+    EXPECT_GE(saved["elapsedSeconds"].asNumber() - fell["elapsedSeconds"].asNumber(), 4.5);
+    EXPECT_EQ(saved["spawned"].asNumber(), fell["spawned"].asNumber());
+}
+
 TEST_F(BattleEndCommandTest, AHeroIsPlacedByItsVerbAndItsHireIsSpent) {
     levels({"Day 1#game_time@20#footman@3:1"});
     engine::JsonValue out = battle({"--level", "1", "--set", "selected_hero=2", "--set",
