@@ -39,8 +39,6 @@ namespace {
 constexpr int kLastDay = 15;
 // Seconds the life saver offer waits for a life saver before the battle is lost.
 constexpr float kSaveMeCountdown = 3.2f;
-// Seconds the units at their stop points are stunned when a life saver repairs the wall.
-constexpr float kReviveStunSeconds = 3.0f;
 // The in-app pack of ten life savers.
 constexpr int kLifeSaverPack = 9;
 } // namespace
@@ -237,11 +235,11 @@ void BattleEnd::resetWallHealthPoint() {
     }
     // The crowd that brought the wall down is still at it: the units at their stop points reel
     // back for a moment, or the repaired wall would fall again within a second or two.
-    if (state.enemies && battle.effects) {
+    if (state.enemies && battle.effects && state.reviveStunSeconds > 0) {
         for (engine::Ref* object : state.enemies->snapshot()) {
             auto* unit = static_cast<EnemyLayer*>(object);
             if (unit->isAttacking() && !unit->getActionByTag(HitEffects::kStunActionTag)) {
-                battle.effects->stunFor(unit, kReviveStunSeconds);
+                battle.effects->stunFor(unit, static_cast<float>(state.reviveStunSeconds));
             }
         }
     }

@@ -16,9 +16,9 @@ struct GameSession;
 // on the first win of the highest unlocked day, banks all the loot and hands the session the
 // next day and the seconds left; a loss banks half the gold and all the gems; either shows the
 // results screen. The wall's fall first offers a life saver over the paused battle for a few
-// seconds (used: the wall is repaired, the units at it are stunned for a moment and the battle
-// goes on). The surrender button or the back
-// key asks "Quit ?" over the paused battle; Okay leaves for the map keeping nothing earned.
+// seconds (used: the wall is repaired, the units at it are stunned for the level line's
+// revive_stun seconds and the battle goes on). The surrender button or the back key asks "Quit ?"
+// over the paused battle; Okay leaves for the map keeping nothing earned.
 //
 // It owns the two popups' state; the outcome and the ended flag are BattleState's.
 class BattleEnd {

@@ -35,6 +35,7 @@ struct BattleState {
     int gameTime = 0;                    // battle length in seconds
     int scoreValue = 0;                  // the level's "score" number; nothing reads it
     int keyCarrierIndex = 0;             // spawn entry whose enemy carries the key
+    int reviveStunSeconds = 0;           // the stun of the units at the wall when a life saver repairs it
     std::vector<std::string> spawnNames; // the spawn table, in parallel lists: kind of each entry,
     std::vector<int> spawnSeconds;       // its battle second,
     std::vector<int> spawnRows;          // and its lane row

@@ -54,6 +54,7 @@ bool EnemySpawner::readLevel() {
     state.keyCarrierIndex = line.keyCarrierIndex;
     state.gameTime = line.gameTime;
     state.scoreValue = line.scoreValue;
+    state.reviveStunSeconds = line.reviveStunSeconds;
     return true;
 }
 

@@ -66,6 +66,13 @@ LevelLine LevelLine::parse(const std::string& line, int level) {
                             level, f, out.gameTime, kMaxGameTime, kMaxGameTime);
                 out.gameTime = kMaxGameTime;
             }
+        } else if (name == "revive_stun") {
+            const int seconds = TextHelpers::leadingInteger(value);
+            out.reviveStunSeconds = std::clamp(seconds, 0, kMaxReviveStun);
+            if (out.reviveStunSeconds != seconds) {
+                engine::log("levels.txt: level %d, field %zu: revive_stun %d is not 0 to %d s, taken as %d", level, f,
+                            seconds, kMaxReviveStun, out.reviveStunSeconds);
+            }
         } else if (name.empty()) {
             engine::log("levels.txt: level %d, field %zu has no enemy name, skipped", level, f);
         } else {

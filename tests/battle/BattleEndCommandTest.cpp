@@ -44,6 +44,9 @@ protected:
 
 // Ten footmen at the wall bring it down within seconds of their arrival.
 const char* const kSiege = "Day 1#game_time@120#footman@1:1,2:1,3:1,4:1,5:1,1:1,2:1,3:1,4:1,5:1";
+// The same siege on a day whose life savers stun the units at the wall for three seconds.
+const char* const kSiegeWithStun =
+    "Day 2#game_time@120#revive_stun@3#footman@1:1,2:1,3:1,4:1,5:1,1:1,2:1,3:1,4:1,5:1";
 
 TEST_F(BattleEndCommandTest, TheFirstWinOfEachDayRaisesItsUnlockCounterAndAReplayRaisesNothing) {
     // Days that end at their first tick.
@@ -139,18 +142,26 @@ TEST_F(BattleEndCommandTest, TheLifeSaverOfferWithAndWithoutLifeSavers) {
     }
 }
 
-// The repaired wall is not brought down again at once by the crowd that broke it: the units at
-// the wall are stunned for three seconds, then need their blows again (ten footmen break it in
-// about two seconds).
-TEST_F(BattleEndCommandTest, ALifeSaverStunsTheUnitsAtTheWallAndTheBattleGoesOn) {
-    levels({kSiege});
-    const engine::JsonValue fell = battle({"--level", "1", "--set", "life_saver_count=0"});
-    const engine::JsonValue saved =
-        battle({"--level", "1", "--set", "life_saver_count=1", "--script", script("0 saveme use\n")});
-    EXPECT_EQ(changed(saved, "life_saver_count"), 0);
-    EXPECT_EQ(saved["endedBy"].asString(), "wall");
-    EXPECT_GE(saved["elapsedSeconds"].asNumber() - fell["elapsedSeconds"].asNumber(), 4.5);
-    EXPECT_EQ(saved["spawned"].asNumber(), fell["spawned"].asNumber());
+// The repaired wall is not brought down again at once by the crowd that broke it: on a day with
+// revive_stun the units at the wall are stunned for its seconds, then need their blows again (ten
+// footmen break it in about two seconds); a day without the field repairs the wall with no stun,
+// as every line written before the stun played.
+TEST_F(BattleEndCommandTest, ALifeSaverStunsTheUnitsAtTheWallForTheDaysReviveStun) {
+    levels({kSiege, kSiegeWithStun});
+    std::map<int, double> revived; // level -> seconds the life saver bought
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        const std::string day = std::to_string(level);
+        const engine::JsonValue fell = battle({"--level", day, "--set", "life_saver_count=0"});
+        const engine::JsonValue saved =
+            battle({"--level", day, "--set", "life_saver_count=1", "--script", script("0 saveme use\n")});
+        EXPECT_EQ(changed(saved, "life_saver_count"), 0);
+        EXPECT_EQ(saved["endedBy"].asString(), "wall");
+        EXPECT_EQ(saved["spawned"].asNumber(), fell["spawned"].asNumber());
+        revived[level] = saved["elapsedSeconds"].asNumber() - fell["elapsedSeconds"].asNumber();
+    }
+    EXPECT_LT(revived[1], 3) << "no stun: the crowd breaks the repaired wall at once";
+    EXPECT_GE(revived[2], 4.5) << "three seconds of stun, then the blows again";
 }
 
 TEST_F(BattleEndCommandTest, AHeroIsPlacedByItsVerbAndItsHireIsSpent) {

@@ -94,6 +94,34 @@ TEST_P(LevelLineTest, ReadsTheSpawnTableAndKeywords) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, LevelLineTest, ::testing::ValuesIn(lineCases));
 
+// The stun of a life saver's revive: absent is none, as lines written before it play; a value
+// outside 0 to kMaxReviveStun is logged and taken as the nearest bound.
+TEST(LevelLineReviveStunTest, ReadsTheSecondsWithinTheirBounds) {
+    struct StunCase {
+        const char* line;
+        int seconds;
+        bool logged;
+    };
+    const StunCase cases[] = {
+        {"Day#game_time@90#revive_stun@3#footman@1:1", 3, false},
+        {"Day#game_time@90#footman@1:1", 0, false},
+        {"Day#revive_stun@0", 0, false},
+        {"Day#revive_stun@abc", 0, false},
+        {"Day#revive_stun@30", LevelLine::kMaxReviveStun, false},
+        {"Day#revive_stun@31", LevelLine::kMaxReviveStun, true},
+        {"Day#revive_stun@99999999999", LevelLine::kMaxReviveStun, true},
+        {"Day#revive_stun@-2", 0, true},
+    };
+    for (const StunCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        shelltest::LogLines log;
+        const LevelLine line = LevelLine::parse(c.line, 4);
+        EXPECT_EQ(line.reviveStunSeconds, c.seconds);
+        EXPECT_EQ(log.countContaining("levels.txt: level 4, field 1: revive_stun"), c.logged ? 1u : 0u);
+        EXPECT_TRUE(line.spawnNames.empty() || line.spawnNames[0] == "footman") << "not read as a kind";
+    }
+}
+
 TEST(LevelLineLogTest, EverySkippedPieceIsLoggedWithItsLevel) {
     shelltest::LogLines log;
     const LevelLine line = LevelLine::parse("Day##junk#footman@1:2,7,9:3#@1:1", 7);
