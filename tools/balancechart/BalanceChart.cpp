@@ -19,6 +19,11 @@ constexpr Rgb kGeneral{0.80, 0.33, 0.22};
 constexpr Rgb kHealth{0.45, 0.30, 0.62};
 constexpr Rgb kWall{0.33, 0.62, 0.36};
 constexpr Rgb kLost{0.75, 0.20, 0.20};
+// The players' lines, in the order given (novice, casual, expert in the balance run): drawn from
+// the last to the first, each thinner than the one under it, so lines that meet stay in sight.
+constexpr Rgb kPlayerColours[] = {{0.90, 0.55, 0.10}, {0.30, 0.50, 0.78}, {0.33, 0.62, 0.36}};
+constexpr double kPlayerWidths[] = {2.0, 3.5, 6.0};
+constexpr int kMostPlayers = 3;
 
 void colour(cairo_t* cr, const Rgb& c) {
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
@@ -88,8 +93,9 @@ Box panel(cairo_t* cr, const Box& area, const std::string& title, double top, in
 
 } // namespace
 
-bool BalanceChart::writePng(const std::vector<Day>& days, const std::string& title, const std::string& path,
-                            int width, int height, std::string& error) {
+bool BalanceChart::writePng(const std::vector<Day>& days, const std::vector<Player>& players,
+                            const std::string& title, const std::string& path, int width, int height,
+                            std::string& error) {
     if (days.empty()) {
         error = "no days to draw";
         return false;
@@ -153,16 +159,68 @@ bool BalanceChart::writePng(const std::vector<Day>& days, const std::string& tit
         text(cr, value, slot(plot, d), y - 9, 11, 0.5);
     }
 
-    // Wall health left.
+    // Wall health left, a line a player.
     plot = panel(cr, {0, top + 2 * panelHeight, static_cast<double>(width), panelHeight},
-                 "Wall health left at the win, % (attempts above; red: not won)", 100, n);
-    for (int d = 0; d < n; ++d) {
-        const double h = plot.h * std::clamp(days[d].wallLeftPercent, 0.0, 100.0) / 100;
-        colour(cr, days[d].won ? kWall : kLost);
-        cairo_rectangle(cr, slot(plot, d) - barWidth / 2, plot.y + plot.h - h, barWidth, std::max(h, 2.0));
-        cairo_fill(cr);
+                 "Wall health left at the day's end, % (xN: won at attempt N; a cross: lost)", 100, n);
+    const int playerCount = std::min(static_cast<int>(players.size()), kMostPlayers);
+    auto wallY = [&](const Day& day) {
+        return plot.y + plot.h - plot.h * (day.won ? std::clamp(day.wallLeftPercent, 0.0, 100.0) : 0) / 100;
+    };
+    auto daySlot = [&](const Day& day) { return slot(plot, std::clamp(day.day - 1, 0, n - 1)); };
+    for (int p = playerCount - 1; p >= 0; --p) {
+        const std::vector<Day>& played = players[p].days;
+        colour(cr, kPlayerColours[p]);
+        cairo_set_line_width(cr, kPlayerWidths[p]);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        for (size_t d = 0; d < played.size(); ++d) {
+            if (d == 0) {
+                cairo_move_to(cr, daySlot(played[d]), wallY(played[d]));
+            } else {
+                cairo_line_to(cr, daySlot(played[d]), wallY(played[d]));
+            }
+        }
+        cairo_stroke(cr);
+        for (const Day& day : played) {
+            const double x = daySlot(day), y = wallY(day);
+            if (day.won) {
+                colour(cr, kPlayerColours[p]);
+                cairo_arc(cr, x, y, kPlayerWidths[p] / 2 + 2.5, 0, 2 * M_PI);
+                cairo_fill(cr);
+            } else {
+                colour(cr, kLost);
+                cairo_set_line_width(cr, 3);
+                cairo_move_to(cr, x - 7, y - 7);
+                cairo_line_to(cr, x + 7, y + 7);
+                cairo_move_to(cr, x - 7, y + 7);
+                cairo_line_to(cr, x + 7, y - 7);
+                cairo_stroke(cr);
+            }
+        }
+    }
+    // Attempts beyond the first, over the players' points: under a line at 100 % they go below
+    // it, each player's on its own row so that labels of one day do not meet.
+    for (int p = 0; p < playerCount; ++p) {
+        for (const Day& day : players[p].days) {
+            if (day.won && day.attempts <= 1) {
+                continue;
+            }
+            const double x = daySlot(day), y = wallY(day);
+            const std::string note = day.won ? "x" + std::to_string(day.attempts) : "lost x" + std::to_string(day.attempts);
+            colour(cr, day.won ? kPlayerColours[p] : kLost);
+            const double row = 14.0 * p;
+            text(cr, note, x, y < plot.y + 30 ? y + 18 + row : y - 10 - row, 11, 0.5, true);
+        }
+    }
+    // The legend, in the panel's top right corner below the 100 % line's labels.
+    for (int p = 0; p < playerCount; ++p) {
+        const double x = plot.x + plot.w - 110, y = plot.y + plot.h - 16 - 18.0 * (playerCount - 1 - p);
+        colour(cr, kPlayerColours[p]);
+        cairo_set_line_width(cr, kPlayerWidths[p]);
+        cairo_move_to(cr, x, y - 4);
+        cairo_line_to(cr, x + 26, y - 4);
+        cairo_stroke(cr);
         colour(cr, kInk);
-        text(cr, "x" + std::to_string(days[d].attempts), slot(plot, d), plot.y + plot.h - h - 4, 11, 0.5);
+        text(cr, players[p].name, x + 34, y, 12);
     }
     colour(cr, kInk);
     text(cr, "campaign day", width / 2.0, height - 8, 13, 0.5);

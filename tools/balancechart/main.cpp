@@ -1,8 +1,10 @@
 // morvek-balancechart: turns a `morvek campaign --autopilot --json` report into the balance chart
 // (a PNG) and the balance table (Markdown on standard output); reports of more runs (other seeds)
 // given after the chart add a table of the attempts and wall left of every day in every run.
+// Each --player NAME=REPORT draws that run's wall left as a line of its own (at most three); with
+// none, the first report's run is the one line.
 //
-//   morvek-balancechart CAMPAIGN.json CHART.png [MORE.json ...] [--title TEXT]
+//   morvek-balancechart CAMPAIGN.json CHART.png [MORE.json ...] [--player NAME=REPORT ...] [--title TEXT]
 #include "tools/balancechart/BalanceChart.h"
 
 #include "engine/base/Json.h"
@@ -44,18 +46,53 @@ std::string joined(const engine::JsonValue& list, const char* separator) {
     return out;
 }
 
+// A day of a campaign report as the chart draws it.
+BalanceChart::Day chartDay(const engine::JsonValue& d) {
+    BalanceChart::Day day;
+    day.day = static_cast<int>(d["day"].asNumber());
+    day.units = static_cast<int>(d["spawnEntries"].asNumber());
+    const double gameTime = d["gameTime"].asNumber();
+    day.healthPerSecond = gameTime > 0 ? d["enemyHealth"].asNumber() / gameTime : 0;
+    day.attempts = static_cast<int>(d["attempts"].asNumber());
+    day.won = d["result"].asString() == "win";
+    const double wallMax = d["wallMaxHealth"].asNumber();
+    day.wallLeftPercent = day.won && wallMax > 0 ? 100.0 * d["wallHealth"].asNumber() / wallMax : 0;
+    for (const engine::JsonValue& kind : d["kinds"].elements()) {
+        day.general = day.general || isGeneral(kind.asString());
+    }
+    return day;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: morvek-balancechart CAMPAIGN.json CHART.png [MORE.json ...] [--title TEXT]\n");
+        std::fprintf(stderr, "usage: morvek-balancechart CAMPAIGN.json CHART.png [MORE.json ...] "
+                             "[--player NAME=REPORT ...] [--title TEXT]\n");
         return 2;
     }
     std::string title = "Campaign balance, played by the autopilot";
     std::vector<std::string> more;
+    std::vector<BalanceChart::Player> players;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--title") == 0 && i + 1 < argc) {
             title = argv[++i];
+        } else if (std::strcmp(argv[i], "--player") == 0 && i + 1 < argc) {
+            const std::string spec = argv[++i];
+            const size_t equals = spec.find('=');
+            engine::JsonValue run;
+            if (equals == std::string::npos || equals == 0) {
+                std::fprintf(stderr, "morvek-balancechart: --player takes NAME=REPORT, not %s\n", spec.c_str());
+                return 2;
+            }
+            if (!readReport(spec.substr(equals + 1), run)) {
+                return 1;
+            }
+            BalanceChart::Player player{spec.substr(0, equals), {}};
+            for (const engine::JsonValue& d : run["days"].elements()) {
+                player.days.push_back(chartDay(d));
+            }
+            players.push_back(player);
         } else {
             more.push_back(argv[i]);
         }
@@ -71,20 +108,12 @@ int main(int argc, char** argv) {
     std::printf("|----:|------:|------:|:---------|------:|------:|------:|:------|:------|------:|------:|--"
                 "----:|------:|\n");
     for (const engine::JsonValue& d : report["days"].elements()) {
-        BalanceChart::Day day;
-        day.day = static_cast<int>(d["day"].asNumber());
-        day.units = static_cast<int>(d["spawnEntries"].asNumber());
+        const BalanceChart::Day day = chartDay(d);
         const double gameTime = d["gameTime"].asNumber();
-        day.healthPerSecond = gameTime > 0 ? d["enemyHealth"].asNumber() / gameTime : 0;
-        day.attempts = static_cast<int>(d["attempts"].asNumber());
-        day.won = d["result"].asString() == "win";
-        const double wallMax = d["wallMaxHealth"].asNumber();
-        day.wallLeftPercent = day.won && wallMax > 0 ? 100.0 * d["wallHealth"].asNumber() / wallMax : 0;
         engine::JsonValue generals = engine::JsonValue::makeArray();
         for (const engine::JsonValue& kind : d["kinds"].elements()) {
             if (isGeneral(kind.asString())) {
                 generals.append(kind.asString());
-                day.general = true;
             }
         }
         days.push_back(day);
@@ -140,8 +169,11 @@ int main(int argc, char** argv) {
             std::printf("\n");
         }
     }
+    if (players.empty()) {
+        players.push_back({"the run", days});
+    }
     std::string why;
-    if (!BalanceChart::writePng(days, title, argv[2], 1200, 900, why)) {
+    if (!BalanceChart::writePng(days, players, title, argv[2], 1200, 900, why)) {
         std::fprintf(stderr, "morvek-balancechart: %s\n", why.c_str());
         return 1;
     }
