@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -150,6 +151,15 @@ std::string describe(const AutopilotShopper::Step& step, engine::KeyValueStore& 
            name;
 }
 
+// A step as it was meant, for a step that did not happen.
+std::string intent(const AutopilotShopper::Step& step) {
+    const std::string name = Catalogue::displayName(step.group, step.number);
+    if (step.kind == AutopilotShopper::Step::Upgrade) {
+        return "upgrade " + name;
+    }
+    return "buy " + std::to_string(Catalogue::offerQuantity(step.group, step.number, step.offer)) + " " + name;
+}
+
 PrepareForWarLayer* preparationScreen(HeadlessHost& host) {
     engine::Scene* scene = host.director().getRunningScene();
     if (!scene) {
@@ -192,7 +202,10 @@ bool AutopilotShopper::nextPlainStep(engine::KeyValueStore& profile, int day, Pl
     // On Thrackus's day, as his tip tells: the bombs upgraded so that
     // their blast holds him longer, each step while the gold left still buys five at the new level.
     const int bomb = ItemStats::BOMB_ARROW;
-    if (enemies.count("thrackus") && how == PlayerModel::Shopping::FirstOffered && held.unlocked(Catalogue::ATTACK, bomb)) {
+    // The popup upgrades only an item whose stock is used up, so this comes before any bombs
+    // are bought on the visit.
+    if (enemies.count("thrackus") && how == PlayerModel::Shopping::FirstOffered && held.unlocked(Catalogue::ATTACK, bomb) &&
+        held.stock(Catalogue::ATTACK, bomb) == 0) {
         const int level = std::max(1, held.level(Catalogue::ATTACK, bomb));
         const std::optional<int> price = Catalogue::upgradePrice(Catalogue::ATTACK, level);
         if (price && held.balance(Catalogue::ATTACK) - *price >=
@@ -292,8 +305,10 @@ bool AutopilotShopper::nextStep(engine::KeyValueStore& profile, int day, Step& s
 
 std::vector<std::string> AutopilotShopper::shop(int day) {
     std::vector<std::string> done;
+    refusedSteps.clear();
     engine::KeyValueStore& profile = host.profile();
     std::set<std::pair<int, int>> dealtWith;
+    std::set<std::tuple<int, int, int>> failed; // (kind, group, number) of the steps that did not happen
     for (int i = 0; i < kMaxSteps; ++i) {
         Step step;
         if (!preparationScreen(host)) {
@@ -303,16 +318,33 @@ std::vector<std::string> AutopilotShopper::shop(int day) {
                                                           : !nextPlainStep(profile, day, shopping, dealtWith, step)) {
             break;
         }
+        // The profile is as it was when the step failed, so the choice would come round again
+        // and again: the visit ends.
+        const std::tuple<int, int, int> key{step.kind, step.group, step.number};
+        if (failed.count(key)) {
+            refusedSteps.push_back(intent(step) + " again: the visit ends");
+            break;
+        }
         dealtWith.insert({step.group, step.number});
         PrepareForWarPopUp* popup = openItem(step.group, step.number);
         if (!popup) {
+            refusedSteps.push_back(intent(step) + ": its popup did not open");
             break;
         }
         const bool played = play(popup, step);
         if (played) {
             done.push_back(describe(step, profile));
+        } else {
+            // Not what the shopper expected (a refusal, a question that never came): said, and
+            // the visit goes on with whatever else is worth it.
+            refusedSteps.push_back(intent(step) + ": the popup did not do it");
+            failed.insert(key);
         }
-        if (!closePopup(openPopup()) || !played || shopping == PlayerModel::Shopping::Little) {
+        if (!closePopup(openPopup())) {
+            refusedSteps.push_back("the popup did not close");
+            break;
+        }
+        if (shopping == PlayerModel::Shopping::Little) {
             break;
         }
     }

@@ -48,8 +48,12 @@ public:
 
     // Shops on the running preparation screen for the day and comes back to a fresh preparation
     // screen; each line of the result tells one thing bought or upgraded ("upgrade Armor to 2",
-    // "buy 5 Firehead"). Stops early (with what it did) when the screen does not answer a tap.
+    // "buy 5 Firehead"). A step the popup does not do is told in refusals() and the visit goes
+    // on; it stops early when the same step would be tried again or the screen does not answer.
     std::vector<std::string> shop(int day);
+    // The steps of the last visit that did not happen, and why ("upgrade Missiles: the popup did
+    // not do it").
+    const std::vector<std::string>& refusals() const { return refusedSteps; }
 
     // The next step for the day by the profile's values, or false when nothing more is worth it.
     static bool nextStep(engine::KeyValueStore& profile, int day, Step& step);
@@ -69,6 +73,7 @@ private:
     bool tapAndSettle(const engine::Node* button, double seconds = 0.25);
     PrepareForWarPopUp* openPopup() const;
 
-    HeadlessHost& host;             // the game being played
-    PlayerModel::Shopping shopping; // how it decides
+    HeadlessHost& host;                     // the game being played
+    PlayerModel::Shopping shopping;         // how it decides
+    std::vector<std::string> refusedSteps;  // the last visit's steps that did not happen
 };

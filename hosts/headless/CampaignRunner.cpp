@@ -443,6 +443,9 @@ engine::JsonValue CampaignRunner::playAttempt(int day, int attempt, std::vector<
         bought.push_back(line);
         say("day " + std::to_string(day) + ": " + line);
     }
+    for (const std::string& line : shopper.refusals()) {
+        say("day " + std::to_string(day) + ": could not " + line);
+    }
     PrepareForWarLayer* prepare = screen<PrepareForWarLayer>();
     CustomMenuItemImage* go = prepare ? ScreenButtons::labelled(*hostPtr, "Continue", prepare) : nullptr;
     if (!go) {
