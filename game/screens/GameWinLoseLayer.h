@@ -61,6 +61,8 @@ public:
     int getGoldShown() const { return goldShown; }
     int getGemsShown() const { return gemsShown; }
     CountingLabel* getGoldLabel() const { return goldLabel; }
+    // The gold or the gems are still counting up towards what the profile holds.
+    bool isCountingUp() const { return framesLeft > 0 || (goldLabel && goldLabel->isCounting()); }
     engine::Label* getGemsLabel() const { return gemsLabel; }
     engine::Label* getBonusLabel() const { return bonusLabel; }
     // The rate-us popup while it is open, else null.

@@ -37,6 +37,7 @@ namespace {
 constexpr double kStep = engine::Director::kFrameStep;
 // Seconds a screen may take to come after the tap that asks for it.
 constexpr double kScreenWait = 5;
+constexpr double kCountUpStep = 0.1; // how often a wait for the results' count-up looks again
 // The splash runs 17 s before it routes the player on.
 constexpr double kSplashWait = 25;
 // Seconds the tutorial may take: three footmen, each walking in from the right, a second try for
@@ -545,6 +546,11 @@ bool CampaignRunner::leaveResults() {
         return false;
     }
     hostPtr->advanceSeconds(1.0);
+    if (options.waitForCountUp) {
+        for (double waited = 0; results->isCountingUp() && waited < kScreenWait; waited += kCountUpStep) {
+            hostPtr->advanceSeconds(kCountUpStep);
+        }
+    }
     // A player who enjoys the game agrees to rate it; that leaves for the map at once.
     if (TouchDisableLayer* rateUs = results->getRateUsLayer()) {
         if (engine::MenuItem* sure =

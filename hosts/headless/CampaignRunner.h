@@ -28,6 +28,9 @@ struct CampaignOptions {
     std::string profilePath; // empty: a fresh install in memory; else go on from it
     bool trace = false;      // a progress line for every second of every battle
     bool drawFrames = false; // frames produce draw lists (nothing shows them here)
+    // The results screen is left only once its gold and gems have counted up (the demo's picture
+    // of it shows the totals); otherwise a second after it opens, as the campaign always has.
+    bool waitForCountUp = false;
     // Given the game's host as soon as it exists, before the game launches: a watcher sets its
     // observers here.
     std::function<void(HeadlessHost&)> onHostReady;

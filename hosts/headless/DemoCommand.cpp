@@ -191,6 +191,7 @@ int DemoCommand::run(int argc, char** argv) {
         }
     }
     options.drawFrames = noPictures.empty();
+    options.waitForCountUp = true;
 
     const std::string frameSize = std::to_string(static_cast<int>(options.frameWidth)) + "x" +
                                   std::to_string(static_cast<int>(options.frameHeight));
