@@ -136,19 +136,25 @@ void BattleHud::addTopBar() {
 
 void BattleHud::startFooterIcons() { iconCursorX = 0.03f * BattleLayout::visibleSize().width; }
 
-void BattleHud::addHeroIcon(int hero, int level) {
+Size BattleHud::placeInFooter(engine::Node* icon) {
+    // Every footer icon is an eighth of the screen high, centred on the footer, after the last one.
     const float h = BattleLayout::visibleSize().height;
+    const Size size = icon->getContentSize();
+    icon->setAnchorPoint(Vec2(0.5f, 0.5f));
+    icon->setScale(size.height > 0 ? 0.125f * h / size.height : 1.0f);
+    icon->setPosition(0.075f * h + iconCursorX, 0.5f * size.height);
+    iconCursorX += 1.05f * size.width;
+    return size;
+}
+
+void BattleHud::addHeroIcon(int hero, int level) {
     heroIcon = CustomMenuItemImage::create(
         "game_icon_normal.png", "game_icon_selected.png", false, &layer,
         [this](engine::Node* button) { battle.heroes->heroIconClicked(static_cast<CustomMenuItemImage*>(button)); });
     if (!heroIcon) {
         return;
     }
-    const Size size = heroIcon->getContentSize();
-    heroIcon->setAnchorPoint(Vec2(0.5f, 0.5f));
-    heroIcon->setScale(size.height > 0 ? 0.125f * h / size.height : 1.0f);
-    heroIcon->setPosition(0.075f * h + iconCursorX, 0.5f * size.height);
-    iconCursorX += 1.05f * size.width;
+    const Size size = placeInFooter(heroIcon);
 
     if (engine::Sprite* portrait = engine::Sprite::create(BattleLayout::itemIcon(ItemCatalogue::HEROES, hero, level))) {
         portrait->setPosition(0.5f * size.width, 0.6f * size.height);
@@ -195,14 +201,10 @@ void BattleHud::addArrowIcons() {
         if (!icon) {
             continue;
         }
-        const Size size = icon->getContentSize();
-        icon->setAnchorPoint(Vec2(0.5f, 0.5f));
-        icon->setScale(size.height > 0 ? 0.125f * h / size.height : 1.0f);
-        icon->setPosition(0.075f * h + iconCursorX, 0.5f * size.height);
+        placeInFooter(icon);
         icon->setArrowType(kind);
         icon->setNumberOfRemainingArrows(stock);
         arrowIcons->addObject(icon);
-        iconCursorX += 1.05f * size.width;
     }
     arrowIconMenu = engine::Menu::createWithArray(arrowIcons.get());
     arrowIconMenu->setPosition(0, 0);
@@ -226,7 +228,6 @@ void BattleHud::addArrowIcons() {
 }
 
 void BattleHud::addDefenceIcons() {
-    const float h = BattleLayout::visibleSize().height;
     for (int item = ItemStats::ARMOR; item <= ItemStats::HEALTH_POTION; ++item) {
         const int stock =
             state.profile ? state.profile->getIntegerForKey(ProfileKeys::itemKey("defence_count", item)) : 0;
@@ -244,14 +245,10 @@ void BattleHud::addDefenceIcons() {
         icon->setCallback(&layer, [this](engine::Node* tapped) {
             battle.defences->defenceIconClicked(static_cast<DefenceIconMenuItemImage*>(tapped));
         });
-        const Size size = icon->getContentSize();
-        icon->setAnchorPoint(Vec2(0.5f, 0.5f));
-        icon->setScale(size.height > 0 ? 0.125f * h / size.height : 1.0f);
-        icon->setPosition(0.075f * h + iconCursorX, 0.5f * size.height);
+        placeInFooter(icon);
         icon->setType(item);
         icon->setNumberOfRemainingCount(stock);
         defenceIcons->addObject(icon);
-        iconCursorX += 1.05f * size.width;
     }
     engine::Menu* menu = engine::Menu::createWithArray(defenceIcons.get());
     menu->setPosition(0, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/Size.h"
 #include "game/battle/BattleEvents.h"
 
 namespace engine {
@@ -97,6 +98,8 @@ public:
     DefenceIconMenuItemImage* getPotionIcon() const;
 
 private:
+    // Scales and places a footer icon at the cursor and moves the cursor past it; its unscaled size.
+    engine::Size placeInFooter(engine::Node* icon);
     // The key reached the life savers' icon: it goes, and the icon pulses.
     void keyArrived(engine::Node* key);
 
